@@ -1,0 +1,36 @@
+#include "status.h"
+
+#include "operator_ui.h"
+
+#include <cmath>
+
+namespace tavrin {
+
+void ShowStatusMessage(OperatorUi& ui, const QString& message, const QString& detail) {
+    StatusColor color = StatusColor::Black;
+    QString text = message;
+    if (message.startsWith(QStringLiteral("<<注意>>"))) {
+        color = StatusColor::Red;
+    } else if (message.left(3).toUpper() == QLatin1String("RED")) {
+        color = StatusColor::Red;
+        text = message.mid(3);
+    } else if (message.left(4).toUpper() == QLatin1String(" RED")) {
+        color = StatusColor::Red;
+        text = message.mid(4);
+    }
+    ui.showStatusLine(text + QLatin1Char(' ') + detail, color);
+}
+
+void ShowProgress(OperatorUi& ui, ProgressMode mode, double minimum, double maximum, double value) {
+    if (mode == ProgressMode::Off || value == maximum)
+        ui.showProgressBar(false, minimum, maximum, value, QString());
+    if (mode != ProgressMode::On || std::trunc(maximum / 100.0) == 0) return;
+    const double step = std::nearbyint(maximum / 100.0); // halves to even
+    if (step == 0 || std::fmod(std::nearbyint(value), step) != 0) return;
+    // The quotient first, then times 100, truncated: 29 of 100 shows 28%, as it always has.
+    const double percent = std::trunc((value / maximum) * 100.0);
+    ui.showProgressBar(true, minimum, maximum, value,
+                       QString::number(qint64(percent)) + QLatin1Char('%'));
+}
+
+} // namespace tavrin
