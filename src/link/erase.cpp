@@ -1,0 +1,117 @@
+#include "erase.h"
+
+#include "erase_command.h"
+
+#include "board_channel.h"
+#include "core/operator_ui.h"
+#include "core/session.h"
+#include "core/status.h"
+
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace tavrin {
+
+namespace {
+
+// What a part has in place of an erase code.
+constexpr int PowerLetterOnly = -1; // the power letter goes out and the wait for "@" fails
+constexpr int LeaveAlone = -2;      // nothing is sent and the result is not touched
+
+struct EraseCodes {
+    const char* letters; // after the power letter
+    int chip;
+    int program;
+    int eeprom;
+};
+
+constexpr int EraseLimitMs = 3000;
+
+// Names compare exactly, case and every character.
+const std::vector<std::pair<QStringList, EraseCodes>>& eraseTable() {
+    static const std::vector<std::pair<QStringList, EraseCodes>> table{
+        {{"PIC12F629", "PIC12F675", "PIC16F630", "PIC16F676", "PIC16F627A", "PIC16F628A",
+          "PIC16F648A"},
+         {"bd", 7, 8, 9}},
+        {{"PIC16F627", "PIC16F628", "PIC16F84A"}, {"bd", 4, 5, 6}},
+        {{"PIC16C84", "PIC16F83", "PIC16F84", "PIC16F870", "PIC16F871", "PIC16F872", "PIC16F873",
+          "PIC16F874", "PIC16F876", "PIC16F877"},
+         {"bd", 1, 2, 3}},
+        {{"QZ-WRT400"}, {"bD", 1, 2, 3}},
+        {{"WRT400"}, {"bD", PowerLetterOnly, 2, 3}},
+        {{"PIC16F818", "PIC16F819", "PIC16F87", "PIC16F88", "PIC16F873A", "PIC16F874A",
+          "PIC16F876A", "PIC16F877A"},
+         {"bd", 10, 11, 12}},
+        // The 16F7x have no EEPROM; their chip erase also clears program memory.
+        {{"PIC16F73", "PIC16F74", "PIC16F76", "PIC16F77"}, {"bd", 8, PowerLetterOnly, LeaveAlone}},
+        // The PIC18 chip erase code is the one the PIC18 modules send after the same letters; a
+        // command without it would leave the board waiting for a code that the next
+        // re-identification would supply.
+        {{"PIC18F252", "PIC18F452"}, {"Xbd", 0x80, PowerLetterOnly, LeaveAlone}},
+    };
+    return table;
+}
+
+constexpr EraseCodes UnknownPart{"", PowerLetterOnly, PowerLetterOnly, PowerLetterOnly};
+
+EraseCodes eraseCodesOf(const QString& name) {
+    for (const auto& [names, codes] : eraseTable())
+        if (names.contains(name, Qt::CaseSensitive)) return codes;
+    return UnknownPart;
+}
+
+int codeFor(const EraseCodes& codes, EraseArea area) {
+    switch (area) {
+    case EraseArea::Chip:
+        return codes.chip;
+    case EraseArea::Program:
+        return codes.program;
+    case EraseArea::Eeprom:
+        break;
+    }
+    return codes.eeprom;
+}
+
+} // namespace
+
+bool eraseApplies(const QString& deviceName, EraseArea area) {
+    return codeFor(eraseCodesOf(deviceName), area) != LeaveAlone;
+}
+
+// A byte left over from an earlier exchange must not pass for the board's answer, so the input
+// is cleared before the command.
+void sendErase(BoardChannel& channel, EraseArea area, const QString& doneText,
+               const QString& failedText, QString& result) {
+    const EraseCodes codes = eraseCodesOf(channel.session().device.SelectedDevice);
+    const int code = codeFor(codes, area);
+    channel.discardInput();
+    channel.sendPowerLetter();
+    if (code >= 0) {
+        channel.sendLetters(codes.letters);
+        channel.sendByteNoPause(std::uint8_t(code));
+    }
+    bool erased = false;
+    if (channel.waitForBytes(1, WaitLimit::total(EraseLimitMs)) == WaitResult::Complete)
+        erased = endCodeAt(channel.takeReply(), 0);
+    result = erased ? result::OK : result::ER;
+    ShowStatusMessage(channel.ui(), erased ? doneText : failedText);
+}
+
+void EraseProgramMemory(BoardChannel& channel, QString& result) {
+    ShowStatusMessage(channel.ui(), QStringLiteral("Ｆｌａｓｈプログラムメモリ消去中........."));
+    channel.pumpEvents();
+    sendErase(channel, EraseArea::Program, QStringLiteral("プログラムメモリを消去ました。"),
+              QStringLiteral("プログラムメモリを消去に失敗しました。"), result);
+}
+
+void EraseEepromMemory(BoardChannel& channel, QString& result) {
+    if (!eraseApplies(channel.session().device.SelectedDevice, EraseArea::Eeprom)) return;
+    ShowStatusMessage(channel.ui(), QStringLiteral("ＥＥＰＲＯＭデータメモリ消去中........."));
+    channel.pumpEvents();
+    sendErase(channel, EraseArea::Eeprom, QStringLiteral("成功。"), QStringLiteral("失敗。"),
+              result);
+}
+
+} // namespace tavrin
