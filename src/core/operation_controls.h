@@ -1,0 +1,34 @@
+// The controls every operation switches off while it runs and back on afterwards, the check that
+// a part is selected, the Program button's caption, and the emptying of the views when another
+// part is chosen.
+#pragma once
+
+#include <QString>
+
+namespace tavrin {
+
+struct Session;
+class OperatorUi;
+
+// Enables the operation buttons, tabs, device list and menus; the extended-program button only
+// for types that are not one-time-programmable or EPROM.
+void EnableOperationControls(const Session& s, OperatorUi& ui);
+// Disables the same list (the extended-program button too) and gives the focus to the window.
+void DisableOperationControls(OperatorUi& ui);
+
+// "OK" when a part is selected; otherwise tells the person, focuses the device list and gives
+// "NG". Returns whether the result is "OK".
+bool CheckDeviceSelected(const Session& s, OperatorUi& ui, QString& result);
+
+// The Program button shows the blank-skip state; the skip menu item and the extended-program
+// button are offered only for flash families (by the device name's first six characters).
+void UpdateProgramButton(const Session& s, OperatorUi& ui, bool blankSkipChecked);
+
+// Empties the memory views, the ID and configuration texts, the size labels and the grids. The
+// images are left as they are.
+void ClearDeviceInfoDisplay(OperatorUi& ui);
+
+inline const QString kProgramButtonCaption = QStringLiteral("プログラム(&P)");
+inline const QString kBlankSkipCaptionLine = QStringLiteral("ﾌﾞﾗﾝｸﾁｪｯｸ ｽｷｯﾌﾟ");
+
+} // namespace tavrin
