@@ -1,0 +1,75 @@
+// The assembler settings window forwards the person's own edits: filling it at load is no change,
+// a click on the display box is one, and a file that is not a tool is refused with a message.
+#include "core/session.h"
+#include "core/settings_store.h"
+#include "tools/logic/assembler_settings.h"
+#include "tools/widgets/frm_mpasmwin.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavrin;
+
+class AssemblerSettingsWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void forwardsOnlyThePersonsEdits();
+};
+
+void AssemblerSettingsWindow::forwardsOnlyThePersonsEdits() {
+    Session s;
+    s.app.AsmToolPath = QStringLiteral("/old/gpasm");
+    MemorySettingsStore settings;
+    settings.setValue(QStringLiteral("AsmFilePathWithFileName"), s.app.AsmToolPath);
+    settings.setValue(QStringLiteral("AsmOption"), QStringLiteral("-q -w 1"));
+    settings.setValue(QStringLiteral("EditerA"), QStringLiteral("False"));
+    settings.setValue(QStringLiteral("EditerB"), QStringLiteral("True"));
+    const auto before = settings.all();
+
+    {
+        AssemblerSettings model(s, settings);
+        frmMPASMWIN window(model);
+        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtAsmPath"))->text(),
+                 s.app.AsmToolPath);
+        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtAsmOption"))->text(),
+                 QStringLiteral("-q -w 1"));
+        QVERIFY(window.findChild<QRadioButton*>(QStringLiteral("Option_Editer"))->isChecked());
+        QVERIFY(!model.changed());
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("OKButton")),
+                          Qt::LeftButton);
+        QCOMPARE(settings.all(), before);
+    }
+    {
+        AssemblerSettings model(s, settings);
+        frmMPASMWIN window(model);
+        window.show();
+        QStringList notices;
+        window.setFileChooser([](const QString&, const QString& folder, const QString&) {
+            return folder + QStringLiteral("/readme.txt");
+        });
+        window.setRefusalNotice([&](const QString&, const QString& text) { notices << text; });
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdOpenAsm")),
+                          Qt::LeftButton);
+        QCOMPARE(notices,
+                 QStringList{QStringLiteral("アセンブラ、または、コンパイラを指定してください。")});
+        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtAsmPath"))->text(),
+                 QStringLiteral("/old/gpasm"));
+        auto* display = window.findChild<QCheckBox*>(QStringLiteral("Chk_asm_option_Display"));
+        QTest::mouseClick(display, Qt::LeftButton);
+        QVERIFY(display->isChecked());
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("OKButton")),
+                          Qt::LeftButton);
+        QCOMPARE(settings.value(QStringLiteral("Display_option"), QString()), QStringLiteral("1"));
+        QCOMPARE(settings.value(QStringLiteral("AsmOption"), QString()), QStringLiteral("-q -w 1"));
+        QCOMPARE(settings.value(QStringLiteral("EditerA"), QString()), QStringLiteral("False"));
+        QCOMPARE(settings.value(QStringLiteral("AsmFilePathWithFileName"), QString()),
+                 QStringLiteral("/old/gpasm"));
+    }
+}
+
+QTEST_MAIN(AssemblerSettingsWindow)
+#include "assembler_settings_window_test.moc"
