@@ -35,7 +35,7 @@ void blankCheck12(BoardChannel& channel, QString& cpFlag, QString& result) {
     testCodeProtection(channel, word, cpFlag);
     s.run.ConfigAndHigh = reply[0];
     s.run.ConfigAndLow = reply[1];
-    result = configWord12Erased(s.device.SelectedDevice, word) ? result::OK : result::NG;
+    result = configWord12Erased(s.device, word) ? result::OK : result::NG;
 }
 
 // The ID and configuration words of a 14-bit area reply must AND to the erased word, or to

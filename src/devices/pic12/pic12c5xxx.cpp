@@ -88,7 +88,7 @@ void Pic12C5xxx::ReadForBlankCheck(QString& programResult, QString& configResult
     }
     run.ConfigAndHigh = r[0];
     run.ConfigAndLow = r[1];
-    configResult = configWord12Erased(s.device.SelectedDevice, word) ? result::OK : result::NG;
+    configResult = configWord12Erased(s.device, word) ? result::OK : result::NG;
 }
 
 // The board's scan of the first `count` stream words: their AND, high byte first, then "@".
