@@ -8,9 +8,9 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
+#include "devices/common/blank_check_end.h"
 #include "devices/common/operation_epilogue.h"
 #include "devices/common/read_verdict.h"
-#include "devices/common/result_log.h"
 #include "link/board_channel.h"
 #include "link/board_link.h"
 #include "link/program_size.h"
@@ -168,7 +168,7 @@ void Pic12C5xxx::BlankCheckDevice() {
             MessageIcon::Exclamation, MessageButtons::Ok, QStringLiteral("ブランクチェック"),
             run.BlankReportText + configLine + (cpFlag == result::CP ? kProtected : QString()));
     }
-    writeLogLine(ui, ctx_.dataDir, operationEndLine(OperationEnd::BlankCheck, ctx_.now()));
+    endBlankCheck(ctx_);
 }
 
 void Pic12C5xxx::ReadDevice() {
