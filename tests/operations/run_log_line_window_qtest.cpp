@@ -155,6 +155,8 @@ void RunLogLineWindow::aBoardLostAtTheBlankCheckEndsTheRun_data() {
     QTest::newRow("PIC16C715 program memory") << "PIC16C715" << counter << "bS";
     QTest::newRow("PIC12F683 program memory") << "PIC12F683" << blink683 << "bs";
     QTest::newRow("PIC12F683 EEPROM") << "PIC12F683" << blink683 << "rsd";
+    QTest::newRow("PIC12C508A program memory")
+        << "PIC12C508A" << QString::fromUtf8(PIC12_DATA "blink508a.hex") << "bs";
 }
 
 // The board goes away while the program run's blank check waits for its reply (which the board

@@ -70,14 +70,17 @@ void Pic12C5xxx::ReadForBlankCheck(QString& programResult, QString& configResult
     run.CalibWordRead = false;
     status(QStringLiteral("ブランクチェック中..........プログラムメモリー"));
     scanProgramMemory(programResult);
+    // A board that went away ends the check: its loss, told already, stays the last word.
+    if (ch.lostSinceOpened()) return;
 
     status(QStringLiteral("ブランクチェック中..........コンフィグ・ＩＤワード"));
     sendConfigAreaLetters(ch, "rsc");
     const auto& r = s.link.ReceiveBuffer;
     if (readConfigWord12(ch) != AreaRead::Complete || !endCodeAt(r, 2)) {
         configResult = result::ER;
-        status(QStringLiteral("コンフィギュレーションワードブランクチェック失敗。　　"
-                              "終了コードを受信できませんでした。"));
+        if (!ch.lostSinceOpened())
+            status(QStringLiteral("コンフィギュレーションワードブランクチェック失敗。　　"
+                                  "終了コードを受信できませんでした。"));
         return;
     }
     cpFlag = result::Skipped;
@@ -110,10 +113,13 @@ void Pic12C5xxx::scanProgramMemory(QString& programResult) {
     RunState& run = ctx_.s.run;
     const std::int32_t words = ctx_.s.device.ProgramWordCount;
     const auto program = scan(words, true);
+    // A board that went away has been told of: its loss stays the last word.
+    const BoardChannel& ch = ctx_.link.channel();
     if (!program) {
         programResult = result::ER;
-        status(QStringLiteral("プログラムメモリブランクチェック失敗。　　"
-                              "終了コードを受信できませんでした。"));
+        if (!ch.lostSinceOpened())
+            status(QStringLiteral("プログラムメモリブランクチェック失敗。　　"
+                                  "終了コードを受信できませんでした。"));
         return;
     }
     run.ProgramAndHigh = *program >> 8;
@@ -128,7 +134,9 @@ void Pic12C5xxx::scanProgramMemory(QString& programResult) {
     const auto withIds = calibration ? scan(words + 5, false) : std::nullopt;
     if (!withIds) {
         programResult = result::ER;
-        status(QStringLiteral("プログラムメモリブランクチェック失敗。　　読み出しデータ不足。"));
+        if (!ch.lostSinceOpened())
+            status(
+                QStringLiteral("プログラムメモリブランクチェック失敗。　　読み出しデータ不足。"));
         return;
     }
     run.CalibWordHigh = std::uint8_t(*calibration >> 8);
