@@ -157,6 +157,12 @@ void RunLogLineWindow::aBoardLostAtTheBlankCheckEndsTheRun_data() {
     QTest::newRow("PIC12F683 EEPROM") << "PIC12F683" << blink683 << "rsd";
     QTest::newRow("PIC12C508A program memory")
         << "PIC12C508A" << QString::fromUtf8(PIC12_DATA "blink508a.hex") << "bs";
+    QTest::newRow("PIC16F877A program memory")
+        << "PIC16F877A" << QString::fromUtf8(PIC16_DATA "blink16f877a.hex") << "bs";
+    QTest::newRow("QZ-WRT400A program memory")
+        << "QZ-WRT400A" << QString::fromUtf8(PIC16_DATA "blink16f877a.hex") << "b8";
+    QTest::newRow("PIC18F452 program memory") << "PIC18F452" << counter << "Xbs";
+    QTest::newRow("PIC18F242 program memory") << "PIC18F242" << counter << "Xbs";
 }
 
 // The board goes away while the program run's blank check waits for its reply (which the board

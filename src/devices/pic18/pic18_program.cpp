@@ -135,13 +135,13 @@ void Pic18Module::ProgramDevice() {
         ui_.pumpEvents();
         run.ProgramStepResult = run.EepromStepResult = run.ConfigStepResult = result::Skipped;
         run.CodeProtectState = result::Skipped;
+        // A board that went away has had its last word: nothing more is asked or told.
         BlankCheckProgramMemory(run.ProgramStepResult);
         if (programOnly)
             run.EepromStepResult = result::OK;
-        else
+        else if (going())
             BlankCheckEepromMemory(run.EepromStepResult);
-        BlankCheckConfigWords(run.ConfigStepResult, run.CodeProtectState);
-        // A board that went away has had its last word: nothing more is asked or told.
+        if (going()) BlankCheckConfigWords(run.ConfigStepResult, run.CodeProtectState);
         if (going()) {
             if (run.ProgramStepResult == result::ER) {
                 clock_.sleepMs(100);
