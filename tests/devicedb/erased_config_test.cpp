@@ -92,8 +92,7 @@ std::string blankCheckFailures(const DeviceRecord& d, const ChipConfig& words) {
     switch (coreGroupOf(d.ProgramType)) {
     case CoreGroup::Bit12:
         // The generic check and the 12-bit module judge alike.
-        if (!configWord12Erased(d, words[1]))
-            failures += " 12-bit check: not blank;";
+        if (!configWord12Erased(d, words[1])) failures += " 12-bit check: not blank;";
         if (isCodeProtected(words[1], d.CodeProtectMask)) failures += " code protected;";
         break;
     case CoreGroup::Bit14: {
