@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
+#include "devices/common/module_config_blank.h"
 #include "devices/common/operation_epilogue.h"
 #include "devices/common/read_verdict.h"
 #include "devices/common/result_log.h"
@@ -88,7 +89,7 @@ void Pic12C5xxx::ReadForBlankCheck(QString& programResult, QString& configResult
     }
     run.ConfigAndHigh = r[0];
     run.ConfigAndLow = r[1];
-    configResult = configWord12Erased(s.device.SelectedDevice, word) ? result::OK : result::NG;
+    configResult = moduleConfigWord12Erased(s.device, word) ? result::OK : result::NG;
 }
 
 // The board's scan of the first `count` stream words: their AND, high byte first, then "@".

@@ -7,6 +7,7 @@
 #include "core/operator_ui.h"
 #include "core/session.h"
 #include "core/status.h"
+#include "devices/common/module_config_blank.h"
 #include "devices/common/operation_epilogue.h"
 #include "devices/common/result_log.h"
 #include "link/board_channel.h"
@@ -124,7 +125,7 @@ void Pic12F683::BlankCheckConfigWords(QString& result, QString& cpFlag) {
     // The calibration word sits at 0x2008, out of the judged words: one configuration word, no
     // band-gap bits.
     const IdConfigWords14 words = idConfigWords14Of(r);
-    const std::int32_t summary = idConfigAnd14(words, IdConfigRule14{});
+    const std::int32_t summary = moduleIdConfigAnd14(words);
     run.ConfigAndHigh = summary >> 8;
     run.ConfigAndLow = summary & 0xFF;
     chipConfigWord_ = std::uint16_t(words.config1);
@@ -133,7 +134,7 @@ void Pic12F683::BlankCheckConfigWords(QString& result, QString& cpFlag) {
         status(QStringLiteral("このデバイスはコードプロテクトされています。"));
         return;
     }
-    if (idConfigAnd14Erased(summary, s.device.ConfigMask[1])) {
+    if (moduleIdConfig14Erased(s.device, summary)) {
         result = kBlank;
         status(QStringLiteral("コンフィグ・ＩＤワードは消去されています。"));
     } else {
