@@ -161,9 +161,8 @@ class OperatorUi {
     // thread of its own).
     virtual void pumpEvents() = 0;
 
-    // What ShowStatusMessage last put on the status line, without its colour prefix, its detail
-    // after one blank: a program run that stops names in its log line what the person was last
-    // told.
+    // What ShowStatusMessage last put on the status line, without its colour prefix and detail:
+    // a program run that stops names in its log line what the person was last told.
     const QString& lastStatusMessage() const { return lastStatusMessage_; }
     void keepStatusMessage(const QString& message) { lastStatusMessage_ = message; }
 
