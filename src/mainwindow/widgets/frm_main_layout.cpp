@@ -198,9 +198,12 @@ QWidget* frmMain::buildInformationTabs() {
     parity->addStretch();
     connect(Check_Parity_Disp, &QCheckBox::clicked, this, &frmMain::Check_Parity_Disp_Click);
 
+    // Each value stands after its own name: "Device ID：" 0x021 "Rev：" 0x003.
     auto* pic18 = new QHBoxLayout(pages[2]);
-    pic18->addWidget(label(QStringLiteral("Device ID：   　　　  Rev："), "Label_dvid1"));
+    pic18->addWidget(label(QStringLiteral("Device ID："), "Label_dvid1"));
     pic18->addWidget(label(QStringLiteral("--"), "Label_DEV_id"));
+    pic18->addSpacing(24);
+    pic18->addWidget(label(QStringLiteral("Rev："), "Label_dvrev1"));
     pic18->addWidget(label(QStringLiteral("--"), "Label_DEV_rev"));
     pic18->addStretch();
 
