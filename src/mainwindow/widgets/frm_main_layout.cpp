@@ -1,6 +1,7 @@
 // The widgets of the main window and their object names.
 #include "frm_main.h"
 
+#include "chooser_keys.h"
 #include "frm_board.h"
 #include "id_line_edit.h"
 #include "status_line.h"
@@ -345,6 +346,11 @@ void frmMain::buildCentral() {
     CmbInit = named(new QComboBox(central), "CmbInit");
     CmbInit->hide();
     connect(CmbInit, &QComboBox::activated, this, &frmMain::CmbInit_Click);
+    auto* keys = new ChooserKeys(
+        *CmbInit, {[this](int word) { openChooserFromKeyboard(word); }, [this] { hideChooser(); }},
+        this);
+    for (int i = 0; i < 7; ++i)
+        keys->watchGrid(*HFGrid[i], i + 1);
     TxtInit = named(new QLineEdit(central), "TxtInit");
     TxtInit->hide();
 }
