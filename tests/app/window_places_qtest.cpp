@@ -2,7 +2,8 @@
 // opened and closed ten times, and opened again after the program was ended and started again
 // (the disassembler and memory-usage windows keep their place for the run only). Runs offscreen,
 // and under an X server with a window manager (tests/app/under_window_manager.sh), where a window
-// placed by its frame's corner but kept by its inside's would move by the frame at each opening.
+// kept by its frame's corner but put down by its inside's (one resized as it is shown) moves by the
+// frame at each opening: 20 pixels up and 1 to the left under openbox.
 #include "core/window_placement.h"
 #include "support/app_bench.h"
 
@@ -65,10 +66,9 @@ struct Opening {
     std::function<void(Bench&, const std::function<void(QWidget*)>& whileOpen)> visit;
 };
 
-QWidget* shown(Bench& bench, const char* name) {
+QWidget* shown(const char* name) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
-    Q_UNUSED(bench);
     return nullptr;
 }
 
@@ -76,12 +76,12 @@ QWidget* shown(Bench& bench, const char* name) {
 Opening modeless(const char* name, bool keptAcrossRuns, std::function<void(Bench&)> open) {
     return {name, keptAcrossRuns, [name, open](Bench& bench, const auto& whileOpen) {
                 open(bench);
-                QWidget* w = shown(bench, name);
+                QWidget* w = shown(name);
                 QVERIFY2(w, name);
                 settle(w);
                 whileOpen(w);
                 w->close();
-                QTRY_VERIFY(!shown(bench, name));
+                QTRY_VERIFY(!shown(name));
                 // A window closed for good is gone before the person can reach for it again.
                 QTest::qWait(20);
             }};
