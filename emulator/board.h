@@ -83,6 +83,10 @@ class Board {
     BootLoader& bootLoader() { return bootLoader_; }
     const BootLoader& bootLoader() const { return bootLoader_; }
 
+    // Bytes the board has written, and those of them the host has taken: the order of the two
+    // streams tells what the host could have seen when it sent a byte.
+    std::uint64_t bytesWrittenToHost() const { return wire_.stats().bytesToHost; }
+    std::uint64_t bytesTakenByHost() const { return wire_.takenByHost(); }
     // When everything the board has written will have left its UART.
     Nanos outputDrainedAt() const { return wire_.boardLineFree(); }
     // The firmware's one output path.

@@ -38,6 +38,9 @@ struct CommandRecord {
     // It continued the command before it and still came after a power letter, as its
     // `mayRepeatPowerLetter` rule let it.
     bool powerLetterAgain = false;
+    // Its handler ran to the end: every argument it takes came (an abandoned command may lack
+    // some).
+    bool ended = false;
 };
 
 enum class AckRule {

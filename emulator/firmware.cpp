@@ -1,6 +1,8 @@
 #include "emulator/firmware.h"
 
 #include "emulator/board.h"
+#include "emulator/module_requests.h"
+#include "emulator/part_catalogue.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -113,6 +115,40 @@ void Firmware::checkProcedure() {
                   "'" + current_.letters + "' starts a procedure with \"X\" alone");
 }
 
+// A part served by a device module of its own hears only that module's requests: a request it
+// never sends (another area, another size, a whole memory where it reads panel by panel) is a
+// departure even where the board could answer it.
+void Firmware::checkModuleRequest() {
+    if (current_.letters.empty() || current_.letters == "?" || !current_.part) return;
+    const auto requests = moduleRequests(*current_.part);
+    if (!requests || judgeModuleRequest(*requests, current_) != RequestVerdict::NotSent) return;
+    std::string arguments;
+    for (const auto a : current_.arguments) {
+        char text[16];
+        std::snprintf(text, sizeof text, " 0x%X", a);
+        arguments += text;
+    }
+    violation(ViolationKind::NotAModuleRequest,
+              "'" + current_.letters + "'" +
+                  (arguments.empty() ? " without arguments" : arguments) + ": the module of " +
+                  std::string(current_.part->name) + " never sends it");
+}
+
+// An AckRule::Repeated host acknowledges what it has: an "@" that reaches the board before the
+// host has taken the whole first block of the reply answers nothing, except where the procedure
+// acknowledges a count of 0 (a OnePerBlock host's early "@" counts for its block instead).
+// Decided by the order of the two streams, not by the line's timing, so that a slow or fast
+// line, or a loaded machine on the pty, gives the same verdict.
+void Firmware::checkAckBeforeFirstBlock() {
+    if (!rules_ || rules_->acks != AckRule::Repeated || ackBeforeDataNoted_) return;
+    if (firstBlockEnd_ == 0 || board_.bytesTakenByHost() >= firstBlockEnd_) return;
+    if (acksBeforeDataAllowed()) return;
+    ackBeforeDataNoted_ = true;
+    violation(ViolationKind::UnaskedAck,
+              "'" + letters_ + "': \"@\" before the host had the first block: only a blank " +
+                  "check acknowledges a count of 0");
+}
+
 bool Firmware::acksBeforeDataAllowed() const {
     return rules_ && rules_->mayAckBeforeData && rules_->mayAckBeforeData(history_, current_);
 }
@@ -171,6 +207,7 @@ void Firmware::receive(std::uint8_t byte) {
     if (replyMode_) {
         if (byte == kAck) {
             ++credits_;
+            checkAckBeforeFirstBlock();
             if (wait_.kind == WaitKind::Ack) resumeWaiter();
             return;
         }
@@ -226,6 +263,8 @@ void Firmware::beginCommand(std::string letters, const CommandRules* rules, bool
     rules_ = rules;
     current_ = {letters_, afterPowerLetter, {}, chip().part(), false};
     fullBlockSent_ = false;
+    firstBlockEnd_ = 0;
+    ackBeforeDataNoted_ = false;
     sentInCommand_ = 0;
     delayApplied_ = false;
     stallNoted_ = false;
@@ -233,6 +272,7 @@ void Firmware::beginCommand(std::string letters, const CommandRules* rules, bool
 
 void Firmware::endCommand() {
     checkProcedure();
+    checkModuleRequest();
     // The host's leftover "@" answer a full block it was still polling at, or, where the
     // procedure acknowledges a count of 0 too, the reply that was on its way.
     toleratingAcks_ =
@@ -306,6 +346,7 @@ Task<> Firmware::powerCommand(std::uint8_t powerLetter, bool afterPowerLetter) {
             beginCommand(letters, &command->rules, afterPowerLetter);
             note("command " + std::string(1, char(powerLetter)) + " " + letters);
             co_await command->handler(*this);
+            current_.ended = true;
             co_return;
         }
     }
@@ -328,6 +369,10 @@ Task<std::uint32_t> Firmware::argument(int bytes) {
         value = (value << 8) | (co_await byte()).value_or(0);
     current_.arguments.push_back(value);
     co_return value;
+}
+
+void Firmware::recordArgument(std::uint32_t value) {
+    current_.arguments.push_back(value);
 }
 
 Task<std::vector<std::uint8_t>> Firmware::payload(std::size_t bytes) {
@@ -389,16 +434,10 @@ Task<> Firmware::sendBlocks(std::vector<std::uint8_t> data, std::size_t block) {
     while (block && data.size() - sent >= block) {
         send(std::span(data).subspan(sent, block));
         sent += block;
+        if (!fullBlockSent_) firstBlockEnd_ = board_.bytesWrittenToHost();
         // The board reaches its flow-control point when its UART has sent the block; the
         // acknowledgements that came in meanwhile count as one.
         co_await delay(board_.outputDrainedAt() - now());
-        // An "@" here, before the first block has even left, cannot answer it (a OnePerBlock
-        // host's early "@" counts for its block instead).
-        if (!onePerBlock && !fullBlockSent_ && credits_ > 0 && !acksBeforeDataAllowed())
-            violation(ViolationKind::UnaskedAck,
-                      "'" + letters_ + "': " + std::to_string(credits_) +
-                          " \"@\" before the first block had left: only a blank check "
-                          "acknowledges a count of 0");
         fullBlockSent_ = true;
         const int acks = co_await ack();
         if (onePerBlock && acks > 1)

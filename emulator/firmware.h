@@ -95,6 +95,8 @@ class Firmware {
     // A big-endian number of `bytes` argument bytes.
     Task<std::uint32_t> argument(int bytes);
     Task<std::vector<std::uint8_t>> payload(std::size_t bytes);
+    // An argument the handler took otherwise than with argument() (a byte that may not come).
+    void recordArgument(std::uint32_t value);
 
     // One write of the board (a reply, a request, a report).
     void send(std::span<const std::uint8_t> bytes);
@@ -150,6 +152,8 @@ class Firmware {
     Task<> run();
     void idleByte(std::uint8_t byte);
     void checkProcedure();
+    void checkModuleRequest();
+    void checkAckBeforeFirstBlock();
     bool acksBeforeDataAllowed() const;
     const CommandRecord* previous() const { return history_.empty() ? nullptr : &history_.back(); }
     bool outputWhole() const;
@@ -175,6 +179,10 @@ class Firmware {
     std::vector<CommandRecord> history_;
     bool toleratingAcks_ = false; // leftover "@" of a Repeated reply may still come
     bool fullBlockSent_ = false;  // the running command's reply had a flow-control point
+    // The board's byte count at the end of the reply's first block (0: not sent yet), and the
+    // "@" that came while the host had taken fewer was recorded.
+    std::uint64_t firstBlockEnd_ = 0;
+    bool ackBeforeDataNoted_ = false;
     std::size_t sentInCommand_ = 0;
     bool delayApplied_ = false;
     bool stallNoted_ = false;

@@ -213,6 +213,7 @@ Task<> erase18(Firmware& fw) {
     // The modules send a code right after the letters; the generic chip erase sends none.
     const auto code = co_await fw.byteWithin(fw.options().eraseCodeWindow);
     const int c = code ? *code : 0x80;
+    if (code) fw.recordArgument(*code);
     const bool ok = fw.chip().erase18(c);
     fw.note("erase code " + std::to_string(c) + (code ? "" : " (none sent: chip erase)") +
             (ok ? "" : ": refused"));

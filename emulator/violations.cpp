@@ -22,6 +22,8 @@ std::string_view violationName(ViolationKind kind) {
         return "reserved-bits";
     case ViolationKind::PastMemory:
         return "past-memory";
+    case ViolationKind::NotAModuleRequest:
+        return "not-a-module-request";
     }
     return "?";
 }

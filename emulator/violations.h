@@ -20,6 +20,7 @@ enum class ViolationKind {
     StrayByte,           // a byte while idle that is neither "*" nor the start of a command
     ReservedBits,        // a word with bits the part's cells do not have
     PastMemory,          // a read or write beyond the part's memory
+    NotAModuleRequest,   // a request the module serving the part never sends
 };
 
 std::string_view violationName(ViolationKind kind);

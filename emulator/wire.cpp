@@ -48,6 +48,7 @@ std::vector<std::uint8_t> Wire::takeToHost(Nanos upTo) {
     while (!toHost_.empty() && toHost_.front().at <= upTo) {
         out.push_back(toHost_.front().byte);
         toHost_.pop_front();
+        ++takenByHost_;
     }
     return out;
 }

@@ -51,6 +51,8 @@ class Wire {
     // When the last byte the board has written will have left its end of the line.
     Nanos boardLineFree() const { return boardLineFree_; }
     std::vector<std::uint8_t> takeToHost(Nanos upTo);
+    // How many of the board's bytes the host has taken so far (its end of the line).
+    std::uint64_t takenByHost() const { return takenByHost_; }
 
     const WireStats& stats() const { return stats_; }
 
@@ -61,6 +63,7 @@ class Wire {
     Nanos boardLineFree_ = 0;
     std::deque<TimedByte> toBoard_;
     std::deque<TimedByte> toHost_;
+    std::uint64_t takenByHost_ = 0;
     WireStats stats_;
 };
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 want=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgtest-dev fonts-ipafont-gothic gputils)
 if [[ "${1:-test}" == test ]]; then
-  want+=(srecord clang libclang-rt-14-dev xvfb xauth imagemagick)
+  want+=(srecord clang libclang-rt-14-dev xvfb xauth imagemagick openbox)
 fi
 missing=()
 for p in "${want[@]}"; do

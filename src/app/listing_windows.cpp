@@ -6,28 +6,59 @@
 #include "tools/widgets/frm_serch.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace tavrin {
 
 namespace {
 
-// Opens the window once; a second request brings the open one forward. A new window is placed
-// over the main window's upper left, below its menu bar, so it covers no other window's place.
-template <typename Make> void openOrRaise(QPointer<QWidget>& slot, frmMain& owner, Make make) {
-    if (slot) {
-        slot->raise();
-        slot->activateWindow();
+// One listing window: the open one, and where the last one was closed. The place is kept for the
+// run only; nothing is stored for these windows.
+struct ListingSlot {
+    QPointer<QWidget> window;
+    std::optional<QPoint> closedAt;
+};
+
+// Notes the window's place (its frame's corner, as it is placed) when it closes.
+class PlaceOnClose final : public QObject {
+  public:
+    PlaceOnClose(QWidget& window, std::shared_ptr<ListingSlot> slot)
+        : QObject(&window), slot_(std::move(slot)) {
+        window.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            slot_->closedAt = frameCorner(*static_cast<QWidget*>(watched));
+        return false;
+    }
+
+  private:
+    std::shared_ptr<ListingSlot> slot_;
+};
+
+// Opens the window once; a second request brings the open one forward. A new window opens where
+// the last one was closed; the first over the main window's upper left, below its menu bar, so
+// it covers no other window's place.
+template <typename Make>
+void openOrRaise(const std::shared_ptr<ListingSlot>& slot, frmMain& owner, Make make) {
+    if (slot->window) {
+        slot->window->raise();
+        slot->window->activateWindow();
         return;
     }
     QWidget* w = make();
     w->setAttribute(Qt::WA_DeleteOnClose);
+    new PlaceOnClose(*w, slot);
     const QRect main = owner.frameGeometry();
-    moveOnScreen(*w, main.topLeft() + QPoint(60, 80), &owner);
-    slot = w;
+    moveOnScreen(*w, slot->closedAt.value_or(main.topLeft() + QPoint(60, 80)), &owner);
+    slot->window = w;
     w->show();
 }
 
@@ -43,12 +74,12 @@ QAction* enable(frmMain& window, const char* name) {
 
 void wireListingWindows(frmMain& window, Session& session, SettingsStore& settings,
                         const QString& dataDir) {
-    auto search = std::make_shared<QPointer<QWidget>>();
-    auto picture = std::make_shared<QPointer<QWidget>>();
+    auto search = std::make_shared<ListingSlot>();
+    auto picture = std::make_shared<ListingSlot>();
     frmMain* owner = &window;
     if (QAction* item = enable(window, "mnuSerch"))
         QObject::connect(item, &QAction::triggered, owner, [=, &session, &settings] {
-            openOrRaise(*search, *owner, [&] {
+            openOrRaise(search, *owner, [&] {
                 return new frmSerch(
                     session, *owner, settings, dataDir,
                     [owner] {
@@ -60,7 +91,7 @@ void wireListingWindows(frmMain& window, Session& session, SettingsStore& settin
         });
     if (QAction* item = enable(window, "nmuMemStatus"))
         QObject::connect(item, &QAction::triggered, owner, [=, &session] {
-            openOrRaise(*picture, *owner, [&] { return new frmMemStatus(session, owner); });
+            openOrRaise(picture, *owner, [&] { return new frmMemStatus(session, owner); });
         });
 }
 

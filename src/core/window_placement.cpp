@@ -1,6 +1,9 @@
 #include "window_placement.h"
 
+#include "settings_store.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace tavrin {
 
@@ -11,6 +14,34 @@ QPoint placedWithin(QPoint wanted, QSize size, const QRect& room) {
     const int y =
         std::clamp(wanted.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height()));
     return {x, y};
+}
+
+namespace {
+
+std::optional<int> storedPixels(const SettingsStore& settings, const char* key, int units) {
+    const QString k = QString::fromLatin1(key);
+    if (!settings.contains(k)) return std::nullopt;
+    bool ok = false;
+    const double v = settings.value(k).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    // Far off any screen either way; kept to a range an int and the screen check can take.
+    return int(std::lround(std::clamp(v / units, -1e6, 1e6)));
+}
+
+} // namespace
+
+std::optional<QPoint> loadKeptPlace(const SettingsStore& settings, const KeptPlace& keys) {
+    const auto left = storedPixels(settings, keys.leftKey, keys.unitsPerPixel);
+    const auto top = storedPixels(settings, keys.topKey, keys.unitsPerPixel);
+    if (!left || !top) return std::nullopt;
+    return QPoint(*left, *top);
+}
+
+void saveKeptPlace(SettingsStore& settings, const KeptPlace& keys, QPoint frameCorner) {
+    settings.setValue(QString::fromLatin1(keys.leftKey),
+                      QString::number(frameCorner.x() * keys.unitsPerPixel));
+    settings.setValue(QString::fromLatin1(keys.topKey),
+                      QString::number(frameCorner.y() * keys.unitsPerPixel));
 }
 
 } // namespace tavrin

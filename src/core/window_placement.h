@@ -1,14 +1,31 @@
-// Where a window goes so that the person can reach it: inside the free area of a screen.
+// Where a window goes: inside the free area of a screen, and where the person last left it.
 #pragma once
 
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 namespace tavrin {
+
+class SettingsStore;
 
 // The position nearest to `wanted` at which a window of `size` (its frame) lies inside `room`;
 // a window larger than the room keeps its top left corner (title bar and menus) in it.
 QPoint placedWithin(QPoint wanted, QSize size, const QRect& room);
+
+// Where a window's place is kept: two settings keys holding the top left corner of its frame,
+// the corner it is placed by, in pixels or in twips (15 to the pixel). Kept and placed by the same
+// corner, a window opens where it was closed, however wide the window manager's frame.
+struct KeptPlace {
+    const char* leftKey;
+    const char* topKey;
+    int unitsPerPixel; // 1: pixels; 15: twips
+};
+
+// The frame's corner in pixels; none when either key is missing or not a number.
+std::optional<QPoint> loadKeptPlace(const SettingsStore& settings, const KeptPlace& keys);
+void saveKeptPlace(SettingsStore& settings, const KeptPlace& keys, QPoint frameCorner);
 
 } // namespace tavrin

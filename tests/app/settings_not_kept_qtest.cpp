@@ -1,6 +1,7 @@
 // Settings that cannot be put on disk, with the real windows offscreen: the old settings file
-// stays as it was, so a part chosen or a folder opened would be missing at the next start; the
-// person is told when it happens, once for each action.
+// stays as it was (or there is none), so a part chosen or a folder opened would be missing at the
+// next start; the person is told when it first happens, once in the run, and at the end only of
+// what changed after that. The notice claims no earlier settings, which a fresh home has not.
 #include "support/app_bench.h"
 
 #include <QAction>
@@ -17,15 +18,31 @@ using namespace tavrin;
 
 namespace {
 
-const QString kNotKept =
-    QStringLiteral("設定ファイル|設定を保存できませんでした。前回の設定が残ります。");
+const QString kNotKept = QStringLiteral(
+    "設定ファイル|設定を保存できませんでした。今回の変更は、次回の起動時には残りません。");
 
 struct Bench : test::AppBench {
-    Bench() {
-        QDir().mkpath(settingsFolder());
+    // `writable`: false for a home where the settings could never be written.
+    explicit Bench(bool writable = true) {
+        if (writable) {
+            QDir().mkpath(settingsFolder());
+        } else {
+            QFile blocker(settingsFolder());
+            if (!blocker.open(QIODevice::WriteOnly)) qFatal("no blocker");
+        }
+        start();
+    }
+    void start() {
         open({.settingsFile = settingsFile()})
             .setFileDialogAnswer([this](const FileDialogRequest&, bool) { return hexFile; });
         showWithParts();
+    }
+    // ファイル → 終了, then the end of the program.
+    void exitProgram() {
+        trigger("exit");
+        QCoreApplication::processEvents();
+        QVERIFY(!window().isVisible());
+        app->shutdown();
     }
     QString settingsFolder() const { return dir.filePath(QStringLiteral("settings")); }
     QString settingsFile() const { return settingsFolder() + QStringLiteral("/settings.ini"); }
@@ -49,11 +66,16 @@ struct Bench : test::AppBench {
 class SettingsNotKept : public QObject {
     Q_OBJECT
   private slots:
-    void aChangeThatIsNotKeptIsSaidOnce();
+    void aChangeThatIsNotKeptIsSaidOnceInTheRun();
+    void aFreshHomeIsToldNothingOfEarlierSettings();
     void theEndOfTheProgramSaysItOnce();
+    void theEndSaysNothingMoreWhenNothingChangedSince();
 };
 
-void SettingsNotKept::aChangeThatIsNotKeptIsSaidOnce() {
+// Told at the first change not kept; the part chosen again and the file opened after it (many
+// keys: the folder, the history) are not told again. The end of the program tells once more, as
+// those changes came after the notice.
+void SettingsNotKept::aChangeThatIsNotKeptIsSaidOnceInTheRun() {
     Bench bench;
     bench.select("PIC16F84A");
     QCoreApplication::processEvents();
@@ -70,14 +92,17 @@ void SettingsNotKept::aChangeThatIsNotKeptIsSaidOnce() {
     bench.loseTheSettingsFolder();
     const std::pair<const char*, std::function<void()>> actions[] = {
         {"a part chosen", [&] { bench.select("PIC16F877A"); }},
-        // The folder and the folder history: many keys, one notice.
         {"a file opened from a folder",
+         [&] {
+             bench.app->window().findChild<QAction*>(QStringLiteral("mnuFileOpen"))->trigger();
+         }},
+        {"another part chosen", [&] { bench.select("PIC16F84A"); }},
+        {"a file opened again",
          [&] {
              bench.app->window().findChild<QAction*>(QStringLiteral("mnuFileOpen"))->trigger();
          }},
     };
     for (const auto& [what, act] : actions) {
-        bench.boxes.clear();
         act();
         QCoreApplication::processEvents();
         QVERIFY2(bench.boxes == QStringList{kNotKept},
@@ -85,6 +110,21 @@ void SettingsNotKept::aChangeThatIsNotKeptIsSaidOnce() {
                             bench.boxes.join(QStringLiteral(" / "))));
     }
     QCOMPARE(bench.app->session().app.HexFilePath, bench.hexFile);
+    bench.boxes.clear();
+    bench.exitProgram();
+    QCOMPARE(bench.boxes, QStringList{kNotKept});
+}
+
+// Nothing could ever be written: the first part chosen is told, in the same true words.
+void SettingsNotKept::aFreshHomeIsToldNothingOfEarlierSettings() {
+    Bench bench(false);
+    bench.select("PIC16F877A");
+    QCoreApplication::processEvents();
+    QCOMPARE(bench.boxes, QStringList{kNotKept});
+    QVERIFY(!bench.boxes[0].contains(QStringLiteral("前回")));
+    bench.select("PIC16F84A");
+    QCoreApplication::processEvents();
+    QCOMPARE(bench.boxes.size(), 1);
 }
 
 // ファイル → 終了: the window saves its place as it closes, which cannot be kept either; the end of
@@ -101,6 +141,24 @@ void SettingsNotKept::theEndOfTheProgramSaysItOnce() {
     QVERIFY(!bench.window().isVisible());
     QVERIFY2(bench.boxes.isEmpty(), qPrintable(bench.boxes.join(QStringLiteral(" / "))));
     bench.app->shutdown();
+    QCOMPARE(bench.boxes, QStringList{kNotKept});
+}
+
+// The person was told and changed nothing after it: the window closes where it was opened, at the
+// place kept from the run before, and the end of the program says nothing more.
+void SettingsNotKept::theEndSaysNothingMoreWhenNothingChangedSince() {
+    Bench bench;
+    bench.select("PIC16F84A");
+    bench.exitProgram();
+    QVERIFY(bench.boxes.isEmpty());
+    bench.app.reset();
+
+    bench.start();
+    bench.loseTheSettingsFolder();
+    bench.select("PIC16F877A");
+    QCoreApplication::processEvents();
+    QCOMPARE(bench.boxes, QStringList{kNotKept});
+    bench.exitProgram();
     QCOMPARE(bench.boxes, QStringList{kNotKept});
 }
 

@@ -1,5 +1,6 @@
 // A window's place kept inside the screen's free area: positions saved on a screen that has gone,
-// or taken from a main window near the screen's edge.
+// or taken from a main window near the screen's edge; and the place kept in the settings.
+#include "core/settings_store.h"
 #include "core/window_placement.h"
 
 #include <gtest/gtest.h>
@@ -26,4 +27,30 @@ TEST(WindowPlacement, KeepsTheWindowInsideTheRoom) {
         EXPECT_EQ(placedWithin(c.wanted, c.size, room), c.placed) << c.what;
     // No screen known: nothing to keep to.
     EXPECT_EQ(placedWithin({-5, 9000}, {10, 10}, QRect()), QPoint(-5, 9000));
+}
+
+// A place is kept by the frame's corner and read back as the same corner, in the unit of its keys;
+// what cannot be read as a place is no place (the window then takes its first place).
+TEST(WindowPlacement, KeptPlaceReadsBackWhatWasKept) {
+    const KeptPlace twips{"SomeLeft", "SomeTop", 15};
+    const KeptPlace pixels{"OtherLeft", "OtherTop", 1};
+    MemorySettingsStore settings;
+    EXPECT_FALSE(loadKeptPlace(settings, twips));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(137, 91), QPoint(-1280, 24)}) {
+        saveKeptPlace(settings, twips, corner);
+        saveKeptPlace(settings, pixels, corner);
+        EXPECT_EQ(loadKeptPlace(settings, twips), corner);
+        EXPECT_EQ(loadKeptPlace(settings, pixels), corner);
+    }
+    EXPECT_EQ(settings.value(QStringLiteral("SomeLeft"), {}), QStringLiteral("-19200"));
+    EXPECT_EQ(settings.value(QStringLiteral("OtherTop"), {}), QStringLiteral("24"));
+
+    settings.setValue(QStringLiteral("SomeLeft"), QStringLiteral(" 1507.6 "));
+    EXPECT_EQ(loadKeptPlace(settings, twips), QPoint(101, 24));
+    settings.setValue(QStringLiteral("SomeLeft"), QStringLiteral("1e300"));
+    EXPECT_EQ(loadKeptPlace(settings, twips)->x(), 1000000);
+    for (const char* unreadable : {"", "left", "nan"}) {
+        settings.setValue(QStringLiteral("SomeLeft"), QLatin1String(unreadable));
+        EXPECT_FALSE(loadKeptPlace(settings, twips)) << unreadable;
+    }
 }

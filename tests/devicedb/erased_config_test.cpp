@@ -7,6 +7,7 @@
 
 #include "core/program_type.h"
 #include "devices/common/device_modules.h"
+#include "devices/common/module_config_blank.h"
 #include "devices/pic18/pic18_module.h"
 #include "devices/pic18/pic18_variant.h"
 #include "steps/blank_judgement.h"
@@ -84,15 +85,16 @@ IdConfigWords14 erasedIdWith(const ChipConfig& words) {
 }
 
 // Runs every blank check that serves the part on the words: the generic check of its
-// programming type and the check of the module that serves it; the failures as text.
+// programming type and the judgement the module that serves it calls; the failures as text.
 std::string blankCheckFailures(const DeviceRecord& d, const ChipConfig& words) {
     std::string failures;
     const ConfigAreaCommand* generic = configAreaCommandOf(d.ProgramType);
     const bool moduleServed = !moduleNameFor(d.SelectedDevice).isEmpty();
     switch (coreGroupOf(d.ProgramType)) {
     case CoreGroup::Bit12:
-        // The generic check and the 12-bit module judge alike.
         if (!configWord12Erased(d, words[1])) failures += " 12-bit check: not blank;";
+        if (moduleServed && !moduleConfigWord12Erased(d, words[1]))
+            failures += " 12-bit module check: not blank;";
         if (isCodeProtected(words[1], d.CodeProtectMask)) failures += " code protected;";
         break;
     case CoreGroup::Bit14: {
@@ -100,8 +102,7 @@ std::string blankCheckFailures(const DeviceRecord& d, const ChipConfig& words) {
         if (generic &&
             !idConfigAnd14Erased(idConfigAnd14(area, idConfigRule14Of(*generic)), d.ConfigMask[1]))
             failures += " generic 14-bit check: not blank;";
-        if (moduleServed &&
-            !idConfigAnd14Erased(idConfigAnd14(area, IdConfigRule14{}), d.ConfigMask[1]))
+        if (moduleServed && !moduleIdConfig14Erased(d, moduleIdConfigAnd14(area)))
             failures += " module 14-bit check: not blank;";
         if (isCodeProtected(words[1], d.CodeProtectMask)) failures += " code protected;";
         break;
@@ -165,8 +166,9 @@ TEST(ErasedConfiguration, FactoryBitsNeverMakeAChipReadAsWritten) {
 TEST(ErasedConfiguration, AProgrammedWordFailsTheChecks) {
     const DeviceRecord& p12 = loaded("PIC12C508A").device;
     EXPECT_EQ(blankCheckFailures(p12, chipWords({0x0FF7})),
-              " 12-bit check: not blank; code protected;");
-    EXPECT_EQ(blankCheckFailures(p12, chipWords({0x0FFE})), " 12-bit check: not blank;");
+              " 12-bit check: not blank; 12-bit module check: not blank; code protected;");
+    EXPECT_EQ(blankCheckFailures(p12, chipWords({0x0FFE})),
+              " 12-bit check: not blank; 12-bit module check: not blank;");
     const DeviceRecord& p14 = loaded("PIC16F877A").device;
     EXPECT_EQ(blankCheckFailures(p14, chipWords({0x1FFF})),
               " generic 14-bit check: not blank; module 14-bit check: not blank; code protected;");

@@ -29,12 +29,12 @@ TEST(Erase, CodesFollowThePartsOwnProfile) {
         bool program, config, eeprom; // erased afterwards
     };
     const Case cases[] = {
-        {"PIC16F877A", "Nbd", 0x0A, "@", true, true, true},
-        {"PIC16F877A", "Nbd", 0x0B, "@", true, false, false},
-        {"PIC16F877A", "Nbd", 0x0C, "@", false, false, true},
-        {"PIC16F877A", "Nbd", 0x01, "!", false, false, false}, // a code of another family
+        {"PIC16F876A", "Nbd", 0x0A, "@", true, true, true},
+        {"PIC16F876A", "Nbd", 0x0B, "@", true, false, false},
+        {"PIC16F876A", "Nbd", 0x0C, "@", false, false, true},
+        {"PIC16F876A", "Nbd", 0x01, "!", false, false, false}, // a code of another family
         // The module letter reaches the board's module slot, empty here: the socket is untouched.
-        {"PIC16F877A", "NbD", 0x0A, "@", false, false, false},
+        {"PIC16F876A", "NbD", 0x0A, "@", false, false, false},
         {"PIC16F84A", "Nbd", 4, "@", true, true, true},
         {"PIC16F84", "Nbd", 1, "@", true, true, true},
         {"PIC16F84", "Nbd", 4, "!", false, false, false},
@@ -96,7 +96,7 @@ TEST(Erase, TakesItsTimeOnTheBoardsClock) {
 }
 
 TEST(Erase, Pic18CodesAndTheGenericEraseWithoutCode) {
-    EmulatedBoard bench("PIC18F452");
+    EmulatedBoard bench("PIC18F458");
     auto& chip = bench.board.chip();
     auto load = [&] {
         std::fill(chip.program18.begin(), chip.program18.end(), 0x00);
@@ -125,7 +125,7 @@ TEST(Erase, Pic18CodesAndTheGenericEraseWithoutCode) {
     host.command("NXbd", bytes({0x81}));
     EXPECT_EQ(host.collect(1).toStdString(), "@");
     EXPECT_EQ(chip.eeprom[255], 0xFF);
-    host.command("NXbd", bytes({0x8C})); // block 5 does not exist on a 452
+    host.command("NXbd", bytes({0x8C})); // block 5 does not exist on a 458
     EXPECT_EQ(host.collect(1).toStdString(), "!");
 }
 
@@ -197,7 +197,7 @@ TEST(Erase, Pic18ProtectedBlockIsRefused) {
 }
 
 TEST(Protection, HidesProgramAndDataButNotConfiguration) {
-    EmulatedBoard bench("PIC16F877A");
+    EmulatedBoard bench("PIC16F876A");
     auto& chip = bench.board.chip();
     chip.program[0] = 0x2805;
     chip.eeprom[0] = 0x42;
@@ -246,7 +246,7 @@ TEST(Protection, TwelveBitProgramAndCalibrationReadZeroIdsStayReadable) {
 }
 
 TEST(Protection, Pic18ProtectedBlockReadsZero) {
-    EmulatedBoard bench("PIC18F452");
+    EmulatedBoard bench("PIC18F458");
     auto& chip = bench.board.chip();
     std::fill(chip.program18.begin(), chip.program18.end(), 0x5A);
     chip.config18[8] = 0x0E; // CP0: 0x0200-0x1FFF

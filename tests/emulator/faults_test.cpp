@@ -37,7 +37,7 @@ TEST(Faults, IdentificationFaults) {
         {"extra@?", std::string("QZ-WRT400  V6.50\r\n\0\0", 20)},
     };
     for (const auto& c : cases) {
-        EmulatedBoard bench("PIC16F877A", withFaults({c.fault}));
+        EmulatedBoard bench("PIC16F876A", withFaults({c.fault}));
         HostScript host(bench);
         host.send("?");
         const auto reply = host.collect(20, 0, 3000);
@@ -46,7 +46,7 @@ TEST(Faults, IdentificationFaults) {
 }
 
 TEST(Faults, SilentBoardAnswersNothing) {
-    EmulatedBoard bench("PIC16F877A", withFaults({"silent"}));
+    EmulatedBoard bench("PIC16F876A", withFaults({"silent"}));
     HostScript host(bench);
     host.send("?");
     EXPECT_TRUE(host.collect(18, 0, 3000).isEmpty());
@@ -55,7 +55,7 @@ TEST(Faults, SilentBoardAnswersNothing) {
 }
 
 TEST(Faults, FailureReportAtItemK) {
-    EmulatedBoard bench("PIC16F877A", withFaults({"fail-at=4@wed"}));
+    EmulatedBoard bench("PIC16F876A", withFaults({"fail-at=4@wed"}));
     HostScript host(bench);
     host.command("Nwed", c16(8));
     const auto outcome = host.pacedWrite(std::vector<QByteArray>(8, bytes({0x3F, 0x12})));
@@ -71,7 +71,7 @@ TEST(Faults, FailureReportAtItemK) {
 
 TEST(Faults, AbortAtItemKPerVariant) {
     {
-        EmulatedBoard bench("PIC16F877A", withFaults({"abort-at=0"}));
+        EmulatedBoard bench("PIC16F876A", withFaults({"abort-at=0"}));
         HostScript host(bench);
         host.command("NwGe", c16(4));
         const auto outcome = host.pacedWrite(std::vector<QByteArray>(4, word(0)));
@@ -89,7 +89,7 @@ TEST(Faults, AbortAtItemKPerVariant) {
 }
 
 TEST(Faults, WrongEndCodeReplacesEveryEndCode) {
-    EmulatedBoard bench("PIC16F877A", withFaults({"end-code=0x23"}));
+    EmulatedBoard bench("PIC16F876A", withFaults({"end-code=0x23"}));
     HostScript host(bench);
     host.command("Nrsc", c16(8));
     EXPECT_EQ(host.collect(17, 16).back(), '#');
@@ -102,7 +102,7 @@ TEST(Faults, WrongEndCodeReplacesEveryEndCode) {
 }
 
 TEST(Faults, StallAtByteNThenRecovers) {
-    EmulatedBoard bench("PIC16F877A", withFaults({"stall=15@rsc"}));
+    EmulatedBoard bench("PIC16F876A", withFaults({"stall=15@rsc"}));
     HostScript host(bench);
     host.command("Nrsc", c16(8));
     EXPECT_EQ(host.collect(16, 0, 10000).size(), 15);
@@ -112,7 +112,7 @@ TEST(Faults, StallAtByteNThenRecovers) {
     host.send("?");
     EXPECT_EQ(host.collect(18).toStdString(), "QZ-WRT400  V6.50\r\n");
     // A stalled board-paced write: no request after the second one.
-    EmulatedBoard writes("PIC16F877A", withFaults({"stall=2@wGe"}));
+    EmulatedBoard writes("PIC16F876A", withFaults({"stall=2@wGe"}));
     HostScript host2(writes);
     host2.command("NwGe", c16(8));
     const auto outcome = host2.pacedWrite(std::vector<QByteArray>(8, word(0)));
@@ -122,7 +122,7 @@ TEST(Faults, StallAtByteNThenRecovers) {
 
 TEST(Faults, SplitRepliesArriveInPieces) {
     // A failure report split 1 + 3 is what the host has to piece together.
-    EmulatedBoard report("PIC16F877A", [] {
+    EmulatedBoard report("PIC16F876A", [] {
         auto o = withFaults({"split=1:5", "fail-at=0"});
         o.baud = 0;
         return o;
@@ -138,7 +138,7 @@ TEST(Faults, SplitRepliesArriveInPieces) {
     // Identification in pieces of four bytes, 5 ms apart.
     emu::BoardOptions options = withFaults({"split=4:5@?"});
     options.baud = 0;
-    EmulatedBoard id("PIC16F877A", options);
+    EmulatedBoard id("PIC16F876A", options);
     id.port.open();
     id.port.write("?");
     ASSERT_TRUE(id.port.waitForData(100));
@@ -148,7 +148,7 @@ TEST(Faults, SplitRepliesArriveInPieces) {
 }
 
 TEST(Faults, ExtraBytesFollowTheEndCode) {
-    EmulatedBoard bench("PIC16F877A", withFaults({"extra=3@bs"}));
+    EmulatedBoard bench("PIC16F876A", withFaults({"extra=3@bs"}));
     HostScript host(bench);
     host.command("Nbs", c16(8192));
     EXPECT_EQ(host.collect(6).toHex().toStdString(), "3fff40000000");
@@ -159,7 +159,7 @@ TEST(Faults, ExtraBytesFollowTheEndCode) {
 
 TEST(Faults, DelayedReplyAroundTheHostsLimit) {
     for (int delayMs : {2900, 3100}) {
-        EmulatedBoard bench("PIC16F877A",
+        EmulatedBoard bench("PIC16F876A",
                             withFaults({("delay=" + std::to_string(delayMs) + "@bd").c_str()}));
         HostScript host(bench);
         host.command("Nbd", bytes({0x0A}));
@@ -168,7 +168,7 @@ TEST(Faults, DelayedReplyAroundTheHostsLimit) {
 }
 
 TEST(Faults, RequestByteMayBeAnything) {
-    EmulatedBoard bench("PIC16F877A", withFaults({"request=0x40"}));
+    EmulatedBoard bench("PIC16F876A", withFaults({"request=0x40"}));
     HostScript host(bench);
     host.command("NwGe", c16(2));
     EXPECT_EQ(host.waitSome().toStdString(), "@");

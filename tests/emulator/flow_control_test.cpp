@@ -34,7 +34,7 @@ Stops collectNotingStops(EmulatedBoard& bench, int total, int block) {
 } // namespace
 
 TEST(FlowControl, EightWordsNeedOneAcknowledgementAfterByte16) {
-    EmulatedBoard bench("PIC16F877A");
+    EmulatedBoard bench("PIC16F876A");
     HostScript host(bench);
     host.command("Nrsp", c16(8));
     const auto stops = collectNotingStops(bench, 17, 16);
@@ -44,7 +44,7 @@ TEST(FlowControl, EightWordsNeedOneAcknowledgementAfterByte16) {
 }
 
 TEST(FlowControl, HundredWordsNeedTwelveAcknowledgements) {
-    EmulatedBoard bench("PIC16F877A");
+    EmulatedBoard bench("PIC16F876A");
     HostScript host(bench);
     host.command("Nrsp", c16(100));
     const auto stops = collectNotingStops(bench, 201, 16);
@@ -54,7 +54,7 @@ TEST(FlowControl, HundredWordsNeedTwelveAcknowledgements) {
     EXPECT_EQ(stops.counts, expected);
     EXPECT_EQ(stops.reply.size(), 201);
 
-    EmulatedBoard again("PIC16F877A"); // and the host's own rule sends exactly those twelve
+    EmulatedBoard again("PIC16F876A"); // and the host's own rule sends exactly those twelve
     HostScript host2(again);
     host2.command("Nrsp", c16(100));
     EXPECT_EQ(host2.collect(201, 16).size(), 201);
@@ -62,7 +62,7 @@ TEST(FlowControl, HundredWordsNeedTwelveAcknowledgements) {
 }
 
 TEST(FlowControl, EarlyAcknowledgementsDoNotLetTheBoardRunMoreThanOneBlockAhead) {
-    EmulatedBoard bench("PIC16F877A");
+    EmulatedBoard bench("PIC16F876A");
     HostScript host(bench);
     host.command("Nrsp", c16(100));
     host.send("@@@"); // three acknowledgements before any data
@@ -73,7 +73,7 @@ TEST(FlowControl, EarlyAcknowledgementsDoNotLetTheBoardRunMoreThanOneBlockAhead)
 }
 
 TEST(FlowControl, Pic18BlocksOfEightWithDuplicateAndEarlyAcknowledgements) {
-    EmulatedBoard bench("PIC18F452");
+    EmulatedBoard bench("PIC18F458");
     HostScript host(bench);
     host.command("NXrsp", c24(0x300001) + c24(256));
     // The blank check's rhythm: an "@" at every poll that finds a multiple of 8, zero included.
@@ -91,7 +91,7 @@ TEST(FlowControl, Pic18BlocksOfEightWithDuplicateAndEarlyAcknowledgements) {
 }
 
 TEST(FlowControl, Pic18PanelStopsAfterEveryEightBytes) {
-    EmulatedBoard bench("PIC18F252");
+    EmulatedBoard bench("PIC18F258");
     HostScript host(bench);
     host.command("NXrsp", c24(1) + c24(64));
     const auto stops = collectNotingStops(bench, 65, 8);
@@ -99,7 +99,7 @@ TEST(FlowControl, Pic18PanelStopsAfterEveryEightBytes) {
 }
 
 TEST(FlowControl, Pic18ProcedureSendsItsPowerLetterOnceThenCommandsStartingX) {
-    EmulatedBoard bench("PIC18F452");
+    EmulatedBoard bench("PIC18F458");
     HostScript host(bench);
     host.command("NXrsp", c24(1) + c24(16));
     EXPECT_EQ(host.collect(17, 8).size(), 17);
@@ -111,7 +111,7 @@ TEST(FlowControl, Pic18ProcedureSendsItsPowerLetterOnceThenCommandsStartingX) {
 }
 
 TEST(Recovery, XBeforeAnyPowerLetterIsIgnored) {
-    EmulatedBoard bench("PIC18F452");
+    EmulatedBoard bench("PIC18F458");
     HostScript host(bench);
     host.send("X");
     host.idle(100);
@@ -128,7 +128,7 @@ TEST(FlowControl, Pic18EepromReadNeedsNoAcknowledgement) {
 }
 
 TEST(Recovery, AnyOtherByteDuringAReplyEndsItAndIsReadAgain) {
-    EmulatedBoard bench("PIC16F877A");
+    EmulatedBoard bench("PIC16F876A");
     HostScript host(bench);
     host.command("Nrsp", c16(8192));
     EXPECT_EQ(host.collect(16).size(), 16); // the board now waits for "@"
@@ -140,7 +140,7 @@ TEST(Recovery, AnyOtherByteDuringAReplyEndsItAndIsReadAgain) {
 }
 
 TEST(Recovery, UnknownLettersAreDroppedAndTheNextCommandIsRead) {
-    EmulatedBoard bench("PIC16F877A");
+    EmulatedBoard bench("PIC16F876A");
     HostScript host(bench);
     host.command("NZ");
     host.command("Nr");
@@ -173,7 +173,7 @@ TEST(Recovery, UnfinishedCommandReturnsToIdleAfterSilence) {
 TEST(Recovery, WithoutIdleResetTheStarsBecomeArgumentsAsOnTheRealBoard) {
     emu::BoardOptions options;
     options.idleReset = 0;
-    EmulatedBoard bench("PIC16F877A", options);
+    EmulatedBoard bench("PIC16F876A", options);
     HostScript host(bench);
     host.command("Nbr"); // the count is missing
     host.idle(3000);

@@ -97,11 +97,12 @@ TEST(GenericBlankCheck, FourteenBitConfigurationCheckMayAcknowledgeBeforeTheData
 }
 
 TEST(GenericBlankCheck, Pic18IdAndConfigurationAndDeviceId) {
-    const QByteArray config452 = hex("00270f0f00018500") + hex("0fc00fe00f40") + QByteArray(242, 0);
+    // A part the generic procedures serve (the module parts hear only their modules' requests).
+    const QByteArray config458 = hex("00270f0f00008500") + hex("0fc00fe00f40") + QByteArray(242, 0);
     expectReplies({
-        {"18F_00 ID", "PIC18F452", "NXrsp", c24(0x200001) + c24(8), repeat("ff", 8) + hex("40"), 8},
-        {"18F_00 config", "PIC18F452", "NXrsp", c24(0x300001) + c24(256), config452 + hex("40"), 8},
-        {"18F_00 device ID", "PIC18F452", "NXrsp", c24(0x3FFFFF) + c24(2), hex("230440")},
+        {"18F_00 ID", "PIC18F458", "NXrsp", c24(0x200001) + c24(8), repeat("ff", 8) + hex("40"), 8},
+        {"18F_00 config", "PIC18F458", "NXrsp", c24(0x300001) + c24(256), config458 + hex("40"), 8},
+        {"18F_00 device ID", "PIC18F458", "NXrsp", c24(0x3FFFFF) + c24(2), hex("630840")},
         {"module letters", "PIC18F252", "NXrsc", c24(0x3FFFFF) + c24(2), hex("030440")},
         {"18F_01", "PIC18F8720", "NXrsc", c24(0x3FFFFF) + c24(2), hex("030640")},
     });

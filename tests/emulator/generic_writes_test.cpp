@@ -143,7 +143,7 @@ TEST(GenericWrite, EepromRoundTripPerType) {
 }
 
 TEST(GenericWrite, ConfigurationAreaSkipsTheReadOnlyWords) {
-    EmulatedBoard bench("PIC16F877A");
+    EmulatedBoard bench("PIC16F876A");
     auto& chip = bench.board.chip();
     HostScript host(bench);
     host.command("NwGe", c16(0)); // (an empty program write answers "@" at once)
@@ -151,12 +151,12 @@ TEST(GenericWrite, ConfigurationAreaSkipsTheReadOnlyWords) {
     host.command("NwFc", c16(8));
     // IDs 1..4, the three chip words with the host's skip mark, configuration 0x3F32.
     const auto outcome = host.pacedWrite({word(0x0001), word(0x0002), word(0x0003), word(0x0004),
-                                          word(0xBFFF), word(0xBFFF), word(0x8E23), word(0x3F32)});
+                                          word(0xBFFF), word(0xBFFF), word(0x8E03), word(0x3F32)});
     EXPECT_EQ(outcome.lastReply.toStdString(), "@");
     EXPECT_EQ(chip.ids, (std::array<std::uint16_t, 4>{1, 2, 3, 4}));
     EXPECT_EQ(chip.readConfig(0), 0x3F32);
     host.command("Nrsc", c16(8));
-    EXPECT_EQ(host.collect(17, 16).toHex().toStdString(), "00010002000300043fff3fff0e233f3240");
+    EXPECT_EQ(host.collect(17, 16).toHex().toStdString(), "00010002000300043fff3fff0e033f3240");
 }
 
 TEST(GenericWrite, SecondConfigurationWordOfFlash49) {
@@ -286,7 +286,7 @@ TEST(GenericWrite, Pic18PanelsTravelRoundByRound) {
 }
 
 TEST(GenericWrite, Pic18WithoutPanelsAnswersTheOpeningWithTheEndCode) {
-    EmulatedBoard bench("PIC18F452");
+    EmulatedBoard bench("PIC18F458");
     HostScript host(bench);
     host.command("NXwep", c24(0) + c24(1));
     EXPECT_EQ(host.collect(1).toStdString(), "@");
@@ -317,7 +317,7 @@ TEST(GenericWrite, Pic18EepromAndIdConfiguration) {
         idConfig.push_back(bytes({v & 0xFF, v >> 8}));
     EXPECT_EQ(host.pacedWrite(idConfig).lastReply.toStdString(), "@");
     EXPECT_EQ(chip.id18, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
-    host.command("NXrsp", c24(0x300001) + c24(256));
+    host.command("NXrsc", c24(0x300001) + c24(256)); // as the module reads them
     const auto config = host.collect(257, 8);
     EXPECT_EQ(config.left(14).toHex().toStdString(), "0022"
                                                      "0f0e"

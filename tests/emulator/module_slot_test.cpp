@@ -27,19 +27,20 @@ std::vector<QByteArray> words(std::initializer_list<std::uint16_t> w) {
 } // namespace
 
 TEST(ModuleSlot, SocketAndModuleAreTwoChips) {
-    EmulatedBoard bench("PIC16F877A");
+    EmulatedBoard bench("PIC16F876A");
     bench.board.module() = emu::Chip(emu::findPart("QZ-WRT400"));
     bench.board.socket().program[0] = 0x0111;
     bench.board.module().program[0] = 0x0222;
     HostScript host(bench);
     host.command("Nrsp", c16(1));
     EXPECT_EQ(host.collect(3).toHex().toStdString(), "011140");
-    host.command("Nr8p", c16(1));
-    EXPECT_EQ(host.collect(3).toHex().toStdString(), "022240");
+    // The module hears its module's requests only: the whole program memory.
+    host.command("Nr8p", c16(8192));
+    EXPECT_EQ(host.collect(2 * 8192 + 1, 16).left(2).toHex().toStdString(), "0222");
     host.command("Nr8c", c16(8));
     EXPECT_EQ(wordAt(host.collect(17, 16), 12), 0x09A3); // the module's PIC16F877
     host.command("Nrsc", c16(8));
-    EXPECT_EQ(wordAt(host.collect(17, 16), 12), 0x0E23); // the socket's PIC16F877A
+    EXPECT_EQ(wordAt(host.collect(17, 16), 12), 0x0E03); // the socket's PIC16F876A
 
     // An empty module slot reads zeros whatever the socket holds.
     bench.board.module() = emu::Chip();
@@ -58,8 +59,13 @@ TEST(ModuleSlot, PicF877AModuleWritesWithItsOwnLetters) {
     EmulatedBoard bench("QZ-WRT400A");
     auto& chip = bench.board.chip();
     HostScript host(bench);
-    host.command("Nw7e", c16(3));
-    auto outcome = host.pacedWrite(words({0x2801, 0x0000, 0x3FFE}));
+    // The whole program memory, as the module writes it.
+    std::vector<QByteArray> program(8192, word(0x3FFF));
+    program[0] = word(0x2801);
+    program[1] = word(0x0000);
+    program[2] = word(0x3FFE);
+    host.command("Nw7e", c16(8192));
+    auto outcome = host.pacedWrite(program);
     EXPECT_EQ(outcome.lastReply.toStdString(), "@");
     EXPECT_EQ(chip.program[0], 0x2801);
     EXPECT_EQ(chip.program[2], 0x3FFE);
@@ -106,6 +112,10 @@ TEST(ModuleSlot, EraseCodesClearOneAreaEach) {
         EXPECT_EQ(chip.ids[0] == 0x3FFF && chip.config[0] == 0xFFFF, c.config_)
             << c.part << " code " << c.code;
         EXPECT_EQ(chip.eeprom[0] == 0xFF, c.eeprom) << c.part << " code " << c.code;
+        if (!c.program && !c.config_ && !c.eeprom) {
+            EXPECT_EQ(kindsOf(bench.takeViolations()),
+                      std::vector<std::string>{"not-a-module-request"});
+        }
     }
 }
 

@@ -45,7 +45,7 @@ void blankCheckProgramAndEeprom(HostScript& host) {
 } // namespace
 
 TEST(StrictBoard, ExtraAcknowledgementAndExtraPowerLetterAreBothRecorded) {
-    EmulatedBoard bench("PIC18F452");
+    EmulatedBoard bench("PIC18F458");
     HostScript host(bench);
     host.send("***?");
     EXPECT_EQ(host.collect(18).size(), 18);
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         StrictCase{
             "AckWhileIdle", "PIC16F877A", [](HostScript& h) { h.send("@"); }, {"unasked-ack"}},
         StrictCase{"TwoAcksForOneBlock",
-                   "PIC16F877A",
+                   "PIC16F876A",
                    [](HostScript& h) {
                        h.command("Nrsp", c16(100));
                        h.collect(16);
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"unasked-ack"}},
         // missing-ack
         StrictCase{"NoAckAfterAFullBlock",
-                   "PIC16F877A",
+                   "PIC16F876A",
                    [](HostScript& h) {
                        h.command("Nrsp", c16(100));
                        h.collect(16);
@@ -127,14 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"missing-ack"}},
         // power letters
         StrictCase{"PowerLetterBeforeTheNextPanel",
-                   "PIC18F452",
+                   "PIC18F458",
                    [](HostScript& h) {
                        readPic18(h, "NXrsp", 1, 64);
                        readPic18(h, "NXrsp", 0x2001, 64);
                    },
                    {"power-letter-inside-procedure"}},
         StrictCase{"XAloneStartsANewProcedure",
-                   "PIC18F452",
+                   "PIC18F458",
                    [](HostScript& h) {
                        readPic18(h, "NXrsp", 0x200001, 8);
                        h.command("Xbs", c24(1) + c24(16));
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"missing-power-letter"}},
         StrictCase{"XAloneAfterAnIdentification",
-                   "PIC18F452",
+                   "PIC18F458",
                    [](HostScript& h) {
                        readPic18(h, "NXrsp", 1, 64);
                        h.send("***?");
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"reserved-bits"}},
         StrictCase{"SkipMarkOnlyWhereTheAreaWriteAllowsIt",
-                   "PIC16F877A",
+                   "PIC16F876A",
                    [](HostScript& h) {
                        std::vector<QByteArray> area(8, word(0x3FFF));
                        area[4] = area[5] = area[6] = word(0xBFFF); // allowed: the skip mark
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"past-memory"}},
         StrictCase{"Pic18ReadOutsideEveryMemory",
-                   "PIC18F452",
+                   "PIC18F458",
                    [](HostScript& h) { readPic18(h, "NXrsp", 0x100001, 8); },
                    {"past-memory"}},
         StrictCase{"Pic18EepromWritePastItsEnd",
@@ -217,11 +217,11 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"past-memory"}},
         StrictCase{"Pic18PanelReadOneWordPastTheEnd",
-                   "PIC18F452",
+                   "PIC18F458",
                    [](HostScript& h) { readPic18(h, "NXrsp", 0x6001, 0x2002); },
                    {"past-memory"}},
         StrictCase{"Pic18WholeMemoryReadTwoWordsPastTheEnd",
-                   "PIC18F452",
+                   "PIC18F458",
                    [](HostScript& h) {
                        h.command("NXrsp", c24(1) + c24(2 * 16384 + 4));
                        h.collect(2 * 16384 + 5, 8, 120000);
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The generic configuration blank check and verify ("X r s p") read the configuration
         // bytes with "X" alone after the IDs: a power letter there is still a departure.
         StrictCase{"GenericConfigurationReadRepeatsThePowerLetter",
-                   "PIC18F452",
+                   "PIC18F458",
                    [](HostScript& h) {
                        readPic18(h, "NXrsp", 0x200001, 8);
                        readPic18(h, "NXrsp", 0x300001, 256);
@@ -272,7 +272,72 @@ INSTANTIATE_TEST_SUITE_P(
                        h.command("NXrsp", c24(1) + c24((16384 + 1) * 2));
                        h.collect((16384 + 1) * 2 + 1, 8, 120000);
                    },
-                   {"past-memory"}},
+                   {"past-memory", "not-a-module-request"}},
+        // The module of these parts reads one 8 KB panel per request: the whole memory in one
+        // request is within the chip, but no procedure of theirs sends it.
+        StrictCase{"WholeMemoryReadOnAPanelModulePart",
+                   "PIC18F452",
+                   [](HostScript& h) {
+                       h.command("NXrsp", c24(1) + c24(0x8000));
+                       h.collect(0x8000 + 1, 8, 120000);
+                   },
+                   {"not-a-module-request"}},
+        // Other requests the modules never send, one part of each module: a size, a start or an
+        // erase code of its own, and the generic procedures' area read.
+        StrictCase{"PanelReadOnTheWholeMemoryModulePart",
+                   "PIC18F8720",
+                   [](HostScript& h) { readPic18(h, "NXrsp", 1, 0x2000); },
+                   {"not-a-module-request"}},
+        StrictCase{"PanelReadOffItsPanelStart",
+                   "PIC18F252",
+                   [](HostScript& h) { readPic18(h, "NXrsp", 0x1001, 0x2000); },
+                   {"not-a-module-request"}},
+        StrictCase{"GenericConfigurationReadOnAModulePart",
+                   "PIC18F252",
+                   [](HostScript& h) { readPic18(h, "NXrsp", 0x200001, 8); },
+                   {"not-a-module-request"}},
+        StrictCase{"Pic18BlockEraseThePartDoesNotHave",
+                   "PIC18F452",
+                   [](HostScript& h) {
+                       h.command("NXbd", bytes({0x8C}));
+                       h.collect(1);
+                   },
+                   {"not-a-module-request"}},
+        StrictCase{"PartOfTheProgramMemory",
+                   "PIC16F877A",
+                   [](HostScript& h) {
+                       h.command("Nrsp", c16(8));
+                       h.collect(17, 16);
+                   },
+                   {"not-a-module-request"}},
+        StrictCase{"TheOtherModulesEraseCode",
+                   "PIC16F877",
+                   [](HostScript& h) {
+                       h.command("Nbd", bytes({0x0B}));
+                       h.collect(1);
+                   },
+                   {"not-a-module-request"}},
+        StrictCase{"ASocketLetterOfAnotherFamily",
+                   "QZ-WRT400",
+                   [](HostScript& h) {
+                       h.command("Nw84", c16(8));
+                       h.pacedWrite(std::vector<QByteArray>(8, word(0x3FFF)));
+                   },
+                   {"not-a-module-request"}},
+        StrictCase{"EepromReadOfPartOfTheEeprom",
+                   "PIC12F683",
+                   [](HostScript& h) {
+                       h.command("nrsd", c16(16));
+                       h.collect(33, 16);
+                   },
+                   {"not-a-module-request"}},
+        StrictCase{"TwelveBitStreamWithoutItsIds",
+                   "PIC12C508A",
+                   [](HostScript& h) {
+                       h.command("Nrsp", c16(512));
+                       h.collect(1025, 16);
+                   },
+                   {"not-a-module-request"}},
         StrictCase{"WholeMemoryReadAndAWordOnAGenericPart",
                    "PIC18F242",
                    [](HostScript& h) {
@@ -284,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
         // other read answers nothing.
         StrictCase{"AckBeforeTheFirstBlockOfAPanelRead",
                    "PIC18F452",
-                   [](HostScript& h) { readPic18FromZero(h, "NXrsp", 1, 64); },
+                   [](HostScript& h) { readPic18FromZero(h, "NXrsp", 1, 0x2000); },
                    {"unasked-ack"}},
         StrictCase{"AckBeforeTheFirstBlockOfTheWholeMemoryRead",
                    "PIC18F8720",
@@ -318,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
         StrictCase{"AckBeforeTheIdsAfterAProgramRead",
                    "PIC18F452",
                    [](HostScript& h) {
-                       readPic18(h, "NXrsp", 1, 64);
+                       readPic18(h, "NXrsp", 1, 0x2000);
                        h.command("NXrsd", c24(1) + c24(256));
                        h.collect(257);
                        readPic18FromZero(h, "NXrsc", 0x200001, 8);
@@ -362,6 +427,14 @@ INSTANTIATE_TEST_SUITE_P(
                        readPic18FromZero(h, "Xrsp", 0x300001, 256);
                    },
                    Strings{}},
+        // The panel modules' read: four 8 KB panels, one power letter.
+        StrictCase{"ByDesignModulePanelRead", "PIC18F452",
+                   [](HostScript& h) {
+                       readPic18(h, "NXrsp", 1, 0x2000);
+                       for (std::uint32_t start : {0x2001u, 0x4001u, 0x6001u})
+                           readPic18(h, "Xrsp", start, 0x2000);
+                   },
+                   Strings{}},
         // The modules' configuration read: one power letter for all three requests.
         StrictCase{"ByDesignModuleConfigurationRead", "PIC18F8720",
                    [](HostScript& h) {
@@ -379,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  (65536 + 1) * 2 + 1);
                    },
                    Strings{}},
-        StrictCase{"ByDesignConfigurationProcedureAndRepeatedAcks", "PIC18F452",
+        StrictCase{"ByDesignConfigurationProcedureAndRepeatedAcks", "PIC18F458",
                    [](HostScript& h) {
                        readPic18(h, "NXrsp", 0x200001, 8);
                        h.send("@@");
@@ -427,7 +500,7 @@ std::size_t readPic18Raw(int fd, const QByteArray& command, std::size_t count) {
 } // namespace
 
 TEST(StrictBoard, CommandLineEmulatorWritesItsViolationsAtExit) {
-    EmulatorProcess emu({"--part", "PIC18F452", "--baud", "0"});
+    EmulatorProcess emu({"--part", "PIC18F458", "--baud", "0"});
     std::string error;
     ASSERT_TRUE(emu.start(&error)) << error;
     emu.expectViolations();
@@ -449,4 +522,37 @@ TEST(StrictBoard, CommandLineEmulatorWritesItsViolationsAtExit) {
     EXPECT_NE(found.find("power-letter-inside-procedure"), std::string::npos) << found;
     EXPECT_NE(found.find("unasked-ack"), std::string::npos) << found;
     EXPECT_EQ(std::count(found.begin(), found.end(), '\n'), 2) << found;
+}
+
+// An "@" sent before the host could have the first block is judged by the order of the two
+// streams, not by the line's timing: the same host is flagged on an unpaced line and at 57600
+// baud, and a host that answers the bytes it has is flagged on neither.
+TEST(StrictBoard, AnAcknowledgementBeforeTheDataIsFlaggedWhateverTheLineSpeed) {
+    for (const char* baud : {"0", "57600"}) {
+        for (bool early : {true, false}) {
+            SCOPED_TRACE(std::string("baud ") + baud + (early ? ", early" : ", in time"));
+            EmulatorProcess emu({"--part", "PIC18F458", "--baud", baud});
+            std::string error;
+            ASSERT_TRUE(emu.start(&error)) << error;
+            emu.expectViolations();
+            const int fd = ::open(emu.portPath().c_str(), O_RDWR | O_NOCTTY);
+            ASSERT_GE(fd, 0);
+            termios tio{};
+            ::tcgetattr(fd, &tio);
+            ::cfmakeraw(&tio);
+            ::tcsetattr(fd, TCSANOW, &tio);
+            EXPECT_EQ(exchange(fd, "?", 18).size(), 18u);
+            // The request and, in the same write, an "@" for a block not yet sent.
+            const QByteArray request = "NXrsp" + c24(1) + c24(64) + (early ? "@" : "");
+            EXPECT_EQ(readPic18Raw(fd, request, 64), 65u);
+            ::usleep(50'000);
+            ::close(fd);
+            EXPECT_EQ(emu.stop(), 0);
+            const std::string& found = emu.violations();
+            EXPECT_EQ(std::count(found.begin(), found.end(), '\n'), early ? 1 : 0) << found;
+            if (early) {
+                EXPECT_NE(found.find("unasked-ack"), std::string::npos) << found;
+            }
+        }
+    }
 }

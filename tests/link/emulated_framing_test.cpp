@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 8 words: one "@" after byte 16, then the end code as byte 17.
         WireCase{"eight_words", "PIC16F877A", "rsc", false, 8, AckRule::Every16, {16}},
         // 100 words (201 bytes): after bytes 16, 32, ..., 192; none at 0, none at 201.
-        WireCase{"hundred_words", "PIC16F877A", "rsp", false, 100, AckRule::Every16,
+        WireCase{"hundred_words", "PIC16F876A", "rsp", false, 100, AckRule::Every16,
                  multiplesBelow(16, 201)},
         WireCase{"pic18_panel", "PIC18F452", "Xrsp", true, 8192, AckRule::Every8,
                  multiplesBelow(8, 8193)},

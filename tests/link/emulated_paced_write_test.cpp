@@ -48,7 +48,7 @@ TEST_P(EmulatedPacedWrite, EndsAsTheBoardDecides) {
     emu::BoardOptions options;
     for (const char* f : c.faults)
         options.faults.add(*emu::parseFault(f));
-    EmulatedBoard bench("PIC16F877A", options);
+    EmulatedBoard bench("PIC16F876A", options);
     Session session;
     session.link.ComPortName = QStringLiteral("emulated");
     RecordingUi ui;

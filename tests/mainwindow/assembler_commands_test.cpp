@@ -232,17 +232,29 @@ TEST(AssemblerRun, NeitherAMissingSourceNorAMissingToolCostsTheHexFile) {
         EXPECT_EQ(readFile(f.hex), kOldHex);
         EXPECT_EQ(f.asmView.waits, 0);
     }
-    for (const QString& tool : {QString(), QStringLiteral("/no/such/gpasm")}) {
-        AssemblerFixture f;
-        f.s.app.AsmToolPath = tool;
-        f.s.app.HexFilePath = writeFile(f.hex, kOldHex);
-        f.commands.mnuASMwithRELOAD_Click();
-        ASSERT_EQ(f.ui.messages.size(), 1u);
-        EXPECT_EQ(f.ui.messages[0].title, QStringLiteral("Tavrin Writer v4"));
-        EXPECT_TRUE(f.ui.messages[0].text.startsWith(
-            QStringLiteral("アセンブラ、または、コンパイラが指定されていません。\r\n\r\n")));
-        EXPECT_EQ(readFile(f.hex), kOldHex);
-        EXPECT_EQ(f.asmView.waits, 0);
+    // The run does not start: the box is its only word, no source is asked for, and the status
+    // line and the title stay as they were.
+    for (const bool loaded : {true, false}) {
+        for (const QString& tool : {QString(), QStringLiteral("/no/such/gpasm")}) {
+            AssemblerFixture f;
+            f.s.app.AsmToolPath = tool;
+            if (loaded) f.s.app.HexFilePath = writeFile(f.hex, kOldHex);
+            f.ui.statusText = QStringLiteral("before");
+            f.view.caption = QStringLiteral("title before");
+            f.commands.mnuASMwithRELOAD_Click();
+            ASSERT_EQ(f.ui.messages.size(), 1u);
+            EXPECT_EQ(f.ui.messages[0].title, QStringLiteral("Tavrin Writer v4"));
+            EXPECT_TRUE(f.ui.messages[0].text.startsWith(
+                QStringLiteral("アセンブラ、または、コンパイラが指定されていません。\r\n\r\n")));
+            EXPECT_EQ(f.ui.statusText, QStringLiteral("before"));
+            EXPECT_EQ(f.view.caption, QStringLiteral("title before"));
+            EXPECT_TRUE(f.view.dialogs.empty());
+            EXPECT_EQ(f.s.app.HexFilePath, loaded ? f.hex : QString());
+            if (loaded) {
+                EXPECT_EQ(readFile(f.hex), kOldHex);
+            }
+            EXPECT_EQ(f.asmView.waits, 0);
+        }
     }
     {
         AssemblerFixture f;

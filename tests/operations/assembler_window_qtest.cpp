@@ -232,17 +232,41 @@ void AssemblerWindow::assemblesReloadsAndProgramsTheChip() {
         QCOMPARE(chipIds[k] & 0x000F, ids[k]);
 }
 
-// A tool that is gone: the box sends the person to the menu entry that is there.
+// A tool that is gone: the box sends the person to the menu entry that is there. The run did not
+// start: the box is all it says, with no file asked for, and the status line and the title tell
+// what they told before it (no HEX being made, no HEX named that was never made), with a file
+// loaded or none.
 void AssemblerWindow::aMissingToolNamesTheMenuThatSetsIt() {
     Bench bench(Saved{{QStringLiteral("AsmFilePathWithFileName"), QStringLiteral("/no/such/asm")}});
     QVERIFY(bench.started && bench.ready);
+    frmMain& w = bench.app->window();
     copyFile(testDataPath(QStringLiteral("counter877a.asm")), bench.source);
     bench.fileAnswer = bench.source;
-    bench.trigger("mnuASMwithRELOAD");
+    const auto runWithoutTool = [&](const char* when) {
+        const QString status = bench.status();
+        const QString title = w.windowTitle();
+        const QString hex = bench.app->session().app.HexFilePath;
+        bench.boxes.clear();
+        bench.dialogs.clear();
+        bench.trigger("mnuASMwithRELOAD");
+        QVERIFY2(bench.boxes.size() == 1, when);
+        QVERIFY2(bench.dialogs.isEmpty(), when);
+        QCOMPARE(bench.status(), status);
+        QCOMPARE(w.windowTitle(), title);
+        QCOMPARE(bench.app->session().app.HexFilePath, hex);
+    };
+    runWithoutTool("nothing loaded");
+    QVERIFY(!w.windowTitle().contains(QLatin1String(".hex")));
+
+    copyFile(testDataPath(QStringLiteral("counter84a.hex")), bench.hex);
+    bench.fileAnswer = bench.hex;
+    bench.trigger("mnuFileOpen");
+    QCOMPARE(bench.app->session().app.HexFilePath, bench.hex);
+    QVERIFY(w.windowTitle().endsWith(bench.hex));
+    runWithoutTool("a file loaded");
     QCOMPARE(bench.boxes.size(), 1);
     // As the menu bar shows the entries, without their keys.
     const QRegularExpression key(QStringLiteral("\\(&.\\)$"));
-    frmMain& w = bench.app->window();
     const QString menu = w.findChild<QMenu*>(QStringLiteral("mnuAsmC"))->title().remove(key);
     const QString entry =
         w.findChild<QAction*>(QStringLiteral("mnuMPASMsetting"))->text().remove(key);

@@ -1,9 +1,12 @@
 // What a person chooses in the configuration grids and types as the ID, through the real main
 // window with the board emulator on a pty: every setting that does not protect the chip is moved
-// to its next option, then Program (or the extended window's program-memory button) puts exactly
-// those words on the chip, and Save HEX writes the same words.
+// to its next option, with the mouse or from the keyboard, then Program (or the extended window's
+// program-memory button) puts exactly those words on the chip, and Save HEX writes the same words.
+// From the keyboard, Escape leaves the option list with the word as it was.
 #include "window_bench.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -52,9 +55,58 @@ bool protects(const QString& setting) {
            setting.startsWith(QLatin1String("EBTR"));
 }
 
+// The key that opens the option list, one of the three a grid takes, by turns.
+Qt::Key openingKey(int turn) {
+    const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_F2, Qt::Key_Space};
+    return keys[turn % 3];
+}
+
+// Walks the grid's current cell to (row, column) with the arrow keys.
+void arrowTo(QTableWidget* grid, int row, int column) {
+    while (grid->currentRow() != row) {
+        const int before = grid->currentRow();
+        QTest::keyClick(grid, before < row ? Qt::Key_Down : Qt::Key_Up);
+        QVERIFY2(grid->currentRow() != before, "the arrow keys do not move between rows");
+    }
+    while (grid->currentColumn() != column) {
+        const int before = grid->currentColumn();
+        QTest::keyClick(grid, before < column ? Qt::Key_Right : Qt::Key_Left);
+        QVERIFY2(grid->currentColumn() != before, "the arrow keys do not move between columns");
+    }
+}
+
+// Opens the option list of the grid's current row from the keyboard: open, with the focus.
+void openListByKey(QTableWidget* grid, QComboBox* chooser, Qt::Key key) {
+    QVERIFY(grid->hasFocus());
+    QTest::keyClick(grid, key);
+    QTRY_VERIFY(chooser->view()->isVisible());
+    QVERIFY(chooser->isVisible());
+    QTRY_VERIFY(chooser->view()->hasFocus());
+}
+
+// The option `wanted` of the open list by the arrow keys, taken with Enter; the focus is back in
+// the grid and the list is gone.
+void takeByKeys(QTableWidget* grid, QComboBox* chooser, int wanted) {
+    QAbstractItemView* list = chooser->view();
+    while (list->currentIndex().row() != wanted) {
+        const int before = list->currentIndex().row();
+        QTest::keyClick(list, before < wanted ? Qt::Key_Down : Qt::Key_Up);
+        QVERIFY2(list->currentIndex().row() != before, "the arrow keys do not move in the list");
+    }
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
+    QVERIFY(!chooser->isVisible());
+    QTRY_VERIFY(grid->hasFocus());
+}
+
+void activate(QWidget* window) {
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
 // Moves every setting of every configuration word that does not protect the chip to its next
-// option, through the chooser laid over the option cell.
-void chooseNextOptions(Bench& bench) {
+// option, through the chooser laid over the option cell: clicked, or from the keyboard.
+void chooseNextOptions(Bench& bench, bool keyboard) {
     auto* tabs = bench.find<QTabWidget>("SSTab_Config");
     auto* chooser = bench.find<QComboBox>("CmbInit");
     for (int word = 1; word <= tabs->count(); ++word) {
@@ -64,13 +116,27 @@ void chooseNextOptions(Bench& bench) {
         for (int row = 0; row < grid->rowCount(); ++row) {
             const QTableWidgetItem* setting = grid->item(row, 0);
             if (!setting || setting->text().isEmpty() || protects(setting->text())) continue;
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                              grid->visualItemRect(grid->item(row, 1)).center());
+            if (keyboard) {
+                grid->setFocus();
+                // From the setting's name as often as from the option: both open the row's list.
+                arrowTo(grid, row, row % 2);
+                if (QTest::currentTestFailed()) return;
+                openListByKey(grid, chooser, openingKey(row));
+                if (QTest::currentTestFailed()) return;
+            } else {
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                  grid->visualItemRect(grid->item(row, 1)).center());
+            }
             QVERIFY2(chooser->isVisible(), qPrintable(setting->text()));
             const int next = (chooser->currentIndex() + 1) % chooser->count();
             const QString name = chooser->itemText(next);
-            chooser->setCurrentIndex(next);
-            emit chooser->activated(next);
+            if (keyboard) {
+                takeByKeys(grid, chooser, next);
+                if (QTest::currentTestFailed()) return;
+            } else {
+                chooser->setCurrentIndex(next);
+                emit chooser->activated(next);
+            }
             QCOMPARE(grid->item(row, 1)->text(), name);
         }
     }
@@ -98,21 +164,30 @@ class ConfigChoicesWindow : public QObject {
   private slots:
     void theChipAndTheSavedFileHoldWhatWasChosen_data();
     void theChipAndTheSavedFileHoldWhatWasChosen();
+    void escapeLeavesTheWordAsItWas();
 };
 
 void ConfigChoicesWindow::theChipAndTheSavedFileHoldWhatWasChosen_data() {
     QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("keyboard");
     for (int row = 0; row < int(std::size(kCases)); ++row)
-        QTest::addRow("%s%s", kCases[row].part, kCases[row].extended ? " extended" : "") << row;
+        QTest::addRow("%s%s", kCases[row].part, kCases[row].extended ? " extended" : "")
+            << row << false;
+    // Parts with one word of 14 bits, of 12 bits, two words, and the seven words of a PIC18.
+    for (int row : {0, 1, 5, 6})
+        QTest::addRow("%s keyboard", kCases[row].part) << row << true;
 }
 
 void ConfigChoicesWindow::theChipAndTheSavedFileHoldWhatWasChosen() {
     QFETCH(int, row);
+    QFETCH(bool, keyboard);
     const Case& c = kCases[row];
     Bench bench({"--part", c.part});
     QVERIFY(bench.started);
     bench.select(QString::fromLatin1(c.part));
-    chooseNextOptions(bench);
+    if (keyboard) activate(bench.window.get());
+    if (QTest::currentTestFailed()) return;
+    chooseNextOptions(bench, keyboard);
     if (QTest::currentTestFailed()) return;
     typeId(bench, QStringLiteral("5a"));
 
@@ -140,6 +215,69 @@ void ConfigChoicesWindow::theChipAndTheSavedFileHoldWhatWasChosen() {
     QCOMPARE(hexList(hexWordsBySrecCat(dump, c.idAt, 4)), hexList(c.ids));
     QCOMPARE(hexList(hexWordsBySrecCat(bench.saveAs, c.configAt, count)), hexList(c.config));
     QCOMPARE(hexList(hexWordsBySrecCat(bench.saveAs, c.savedIdAt, 4)), hexList(c.ids));
+}
+
+// The list opened from the keyboard and left with Escape, open or closed: the option, the word,
+// its label and the buffer stay as they were, the focus is back in the grid on the same cell.
+// Enter then takes the option through the same path a click does, and the word follows.
+void ConfigChoicesWindow::escapeLeavesTheWordAsItWas() {
+    Bench bench({"--part", "PIC16F84A"});
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC16F84A"));
+    activate(bench.window.get());
+    if (QTest::currentTestFailed()) return;
+    auto* grid = bench.find<QTableWidget>("HFGrid1");
+    auto* chooser = bench.find<QComboBox>("CmbInit");
+    auto* word = bench.find<QLabel>("Text_Config1");
+    int row = -1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0)->text().startsWith(QLatin1String("WDT"))) row = r;
+    QVERIFY(row >= 0);
+    const QString option = grid->item(row, 1)->text();
+    const QString shown = word->text();
+    const std::int32_t value = bench.session.device.ConfigValue[1];
+    grid->setFocus();
+    arrowTo(grid, row, 1);
+
+    struct Leaving {
+        const char* how;
+        Qt::Key opening;
+        bool closeListFirst; // Escape with the list closed, the focus still in it
+    };
+    const Leaving ways[] = {
+        {"Enter, a move, Escape", Qt::Key_Return, false},
+        {"F2, a move, Escape", Qt::Key_F2, false},
+        {"Space, a move, closed, Escape", Qt::Key_Space, true},
+    };
+    for (const Leaving& way : ways) {
+        openListByKey(grid, chooser, way.opening);
+        if (QTest::currentTestFailed()) return;
+        QTest::keyClick(chooser->view(), Qt::Key_Down);
+        if (way.closeListFirst) {
+            chooser->hidePopup();
+            QTRY_VERIFY(chooser->hasFocus());
+            QTest::keyClick(chooser, Qt::Key_Escape);
+        } else {
+            QTest::keyClick(chooser->view(), Qt::Key_Escape);
+        }
+        QTRY_VERIFY2(!chooser->view()->isVisible(), way.how);
+        QVERIFY2(!chooser->isVisible(), way.how);
+        QTRY_VERIFY2(grid->hasFocus(), way.how);
+        QCOMPARE(grid->currentRow(), row);
+        QCOMPARE(grid->item(row, 1)->text(), option);
+        QCOMPARE(word->text(), shown);
+        QCOMPARE(bench.session.device.ConfigValue[1], value);
+    }
+
+    openListByKey(grid, chooser, Qt::Key_Return);
+    if (QTest::currentTestFailed()) return;
+    const int next = (chooser->currentIndex() + 1) % chooser->count();
+    takeByKeys(grid, chooser, next);
+    QCOMPARE(grid->item(row, 1)->text(), chooser->itemText(next));
+    QVERIFY(bench.session.device.ConfigValue[1] != value);
+    QCOMPARE(word->text(), QStringLiteral("%1")
+                               .arg(bench.session.device.ConfigValue[1], 4, 16, QLatin1Char('0'))
+                               .toUpper());
 }
 
 QTEST_MAIN(ConfigChoicesWindow)

@@ -4,6 +4,7 @@
 // generic steps of a flash part). Every row starts from a chip holding one pattern and a PC
 // buffer holding another, presses one button, and compares each memory of the chip (the
 // emulator's dump, read with srec_cat) and of the buffer with what the button must leave there.
+#include "chip_regions.h"
 #include "edited_device_file.h"
 #include "window_bench.h"
 
@@ -22,13 +23,7 @@ using namespace tavrin::test;
 
 namespace {
 
-struct Part {
-    const char* name;
-    bool pic18;
-    std::uint32_t programWords; // PIC18: byte pairs
-    std::uint32_t eepromBytes;
-    std::uint16_t config; // 14-bit parts: an unprotected configuration word
-};
+using Part = ChipPart;
 
 const Part kParts[] = {
     {"PIC12F683", false, 2048, 256, 0x3FD4},
@@ -59,33 +54,6 @@ const Part& partNamed(const QString& name) {
     for (const Part& p : kParts)
         if (name == QLatin1String(p.name)) return p;
     qFatal("no part %s", qPrintable(name));
-}
-
-// One memory of the chip as srec_cat reads a HEX file of it: words from a word address, masked to
-// what the memory holds.
-struct Region {
-    std::uint32_t first;
-    std::uint32_t count;
-    std::uint16_t mask;
-};
-
-Region programRegion(const Part& p) {
-    return {0, p.programWords, std::uint16_t(p.pic18 ? 0xFFFF : 0x3FFF)};
-}
-Region eepromRegion(const Part& p) {
-    // PIC18: two EEPROM bytes a word at 0xF00000; 14-bit: one byte a word at 0x2100.
-    return p.pic18 ? Region{0x780000, p.eepromBytes / 2, 0xFFFF}
-                   : Region{0x2100, p.eepromBytes, 0x00FF};
-}
-Region configRegion(const Part& p) {
-    return p.pic18 ? Region{0x180000, 7, 0xFFFF} : Region{0x2007, 1, 0x3FFF};
-}
-
-std::vector<std::uint16_t> wordsOf(const QString& hexFile, const Region& r) {
-    auto words = hexWordsBySrecCat(hexFile, r.first, r.count);
-    for (auto& w : words)
-        w &= r.mask;
-    return words;
 }
 
 // A chip image: the first and last program words, every EEPROM byte, and (14-bit) the
@@ -211,18 +179,6 @@ struct ExtendedBench {
     std::unique_ptr<Bench> bench;
     QWidget* window = nullptr;
 };
-
-// The chip as the emulator dumps it when nothing touched it: fresh (erased), or loaded with a
-// HEX file (the memories the file leaves out as the chip has them, its configuration bytes).
-QString untouchedChipDump(const Part& p, const QString& dumpFile, const QString& load = {}) {
-    std::vector<std::string> args{"--part", p.name,   "--baud",
-                                  "0",      "--dump", dumpFile.toStdString()};
-    if (!load.isEmpty()) args.insert(args.end(), {"--load", load.toStdString()});
-    EmulatorProcess emu(args);
-    if (!emu.start()) return {};
-    emu.stop();
-    return dumpFile;
-}
 
 // The fresh and the loaded chip of a part, dumped once for all its rows (the pattern files are
 // the same for every row).

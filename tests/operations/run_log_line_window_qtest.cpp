@@ -67,10 +67,9 @@ const PartWays kParts[] = {
      kWriteFailed, "end-code=0x21@bD", kEraseFailed,
      QStringLiteral("モジュールががソケットに正しくセットされていません。"), "end-code=0x21@b8",
      kProgramBlankFailed, kCancelled},
-    // The PIC18 module's line names the status as shown, its detail included.
     {"PIC18F452", COUNTER_14BIT, TWO_PIC18_BYTES, "Xrsp", "0@Xwep", kStep + kFlashWriteFailed,
      "end-code=0x21@Xbd", kStep + QStringLiteral("チップイレース(コードプロテクト解除)　失敗。"),
-     kEmptySocket + QStringLiteral(" キットの組立て直後の場合は"), "end-code=0x21@Xbs",
+     kEmptySocket, "end-code=0x21@Xbs",
      kStep + QStringLiteral("ブランクチェック終了（ＦＳＬＡＨプログラムメモリー）通信エラー。"),
      kStep + kCancelled},
     {"PIC18F242", COUNTER_14BIT, TWO_PIC18_BYTES, "Xrsp", "0@Xwep", kWriteFailed,

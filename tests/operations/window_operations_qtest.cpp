@@ -227,7 +227,11 @@ void WindowOperations::extendedWindowWorksOneAreaOfAFlashPart() {
         QCOMPARE(int(eeprom[2 * i + 1]), 0xFF);
 
     press("Cmd_PGM_Erase");
-    QCOMPARE(bench.status(), QStringLiteral("プログラムメモリ、コンフィグ、ＩＤの消去しました。 "));
+    // The part's own program-memory erase: the ID and configuration words stay.
+    QCOMPARE(bench.status(),
+             QStringLiteral("プログラムメモリを消去しました。コンフィグとＩＤは消去していません。"
+                            "コードプロテクトされている時は、チップイレース(ＣＰ解除)で解除して"
+                            "ください。 "));
     QVERIFY(!operationRunning(bench.session));
     QVERIFY(bench.find<QPushButton>("Command_pogram")->isEnabled());
     const auto chip = bench.chipProgram(1024);

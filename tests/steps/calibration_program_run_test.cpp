@@ -91,7 +91,9 @@ RunResults programRun(StepBench& bench) {
     WriteEepromMemory(ch, r.eeprom);
     VerifyProgramMemory(ch, r.programVerify);
     VerifyEepromMemory(ch, r.eepromVerify);
-    ReadConfigForMerge(ch, r.merge);
+    // The 12C5 parts' module writes the image's configuration word without the generic
+    // sequence's merge read, and the board hears only that module's requests for them.
+    if (type != QLatin1String("12C5")) ReadConfigForMerge(ch, r.merge);
     WriteConfigWords(ch, r.config);
     VerifyWrittenConfigWords(ch, cp, r.configVerify);
     return r;

@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"FLASH1", "PIC16F628A", 0x3FFF}, TypeCase{"FLASH2", "PIC16F73", 0x3FFF},
         TypeCase{"FLASH4", "PIC16F818", 0x3FFF}, TypeCase{"FLASH4.9", "PIC16F88", 0x3FFF},
         TypeCase{"FLASH8", "PIC16F876A", 0x3FFF}, TypeCase{"WRT400", "QZ-WRT400", 0x3FFF},
-        TypeCase{"18F_00", "PIC18F452", 0xFFFF}),
+        TypeCase{"18F_00", "PIC18F458", 0xFFFF}),
     caseName);
 
 } // namespace

@@ -21,12 +21,20 @@ bool servedByGenericSteps(const QString& type) {
            type != QLatin1String("18F_01");
 }
 
+// The PIC18 parts with a device module of their own are blank-checked by their module, with
+// requests of its own (tests/devices/pic18); the strict board hears no other requests for them.
+bool pic18ModulePart(const emu::PartFacts& facts) {
+    return facts.core == emu::Core::Pic18 && facts.pic18Procedures != emu::Pic18Procedures::Generic;
+}
+
 std::vector<DeviceRecord> shippedRecordsTheEmulatorKnows() {
     std::vector<DeviceRecord> records;
-    for (const LoadedPart& part : shippedParts().parts)
-        if (part.loaded && emu::findPart(part.name.toStdString()) &&
+    for (const LoadedPart& part : shippedParts().parts) {
+        const emu::PartFacts* facts = emu::findPart(part.name.toStdString());
+        if (part.loaded && facts && !pic18ModulePart(*facts) &&
             servedByGenericSteps(part.device.ProgramType))
             records.push_back(part.device);
+    }
     return records;
 }
 

@@ -1,36 +1,52 @@
 #include "area_procedures.h"
 
+#include "module_context.h"
+#include "program_run_line.h"
+
 namespace tavrin {
 
-const std::function<void()>& areaProcedure(const AreaProcedures& p, Area area) {
+namespace {
+
+// The procedures that need nothing from the caller; nullptr for the program of program memory.
+const std::function<void()>* plainProcedure(const AreaProcedures& p, Area area) {
     switch (area) {
     case Area::ChipErase:
-        return p.eraseChip;
+        return &p.eraseChip;
     case Area::ProgramErase:
-        return p.eraseProgramMemory;
+        return &p.eraseProgramMemory;
     case Area::EepromErase:
-        return p.eraseEepromMemory;
+        return &p.eraseEepromMemory;
     case Area::EepromProgram:
-        return p.programEepromMemory;
+        return &p.programEepromMemory;
     case Area::ProgramProgram:
-        return p.programProgramMemoryAndConfig;
+        return nullptr;
     case Area::ProgramRead:
-        return p.readProgramMemoryAndConfig;
+        return &p.readProgramMemoryAndConfig;
     case Area::EepromRead:
         break;
     }
-    return p.readEepromMemory;
+    return &p.readEepromMemory;
 }
+
+} // namespace
 
 void AreaProcedureTable::add(const QString& deviceName, AreaProcedures procedures) {
     byName_[deviceName] = std::move(procedures);
 }
 
-const std::function<void()>* AreaProcedureTable::find(const QString& deviceName, Area area) const {
+bool AreaProcedureTable::has(const QString& deviceName, Area area) const {
     auto it = byName_.find(deviceName);
-    if (it == byName_.end()) return nullptr;
-    const auto& f = areaProcedure(it->second, area);
-    return f ? &f : nullptr;
+    if (it == byName_.end()) return false;
+    if (area == Area::ProgramProgram) return bool(it->second.programProgramMemoryAndConfig);
+    return bool(*plainProcedure(it->second, area));
+}
+
+void AreaProcedureTable::run(ModuleContext& ctx, const QString& deviceName, Area area) const {
+    if (!has(deviceName, area)) return;
+    const AreaProcedures& p = byName_.at(deviceName);
+    if (area != Area::ProgramProgram) return (*plainProcedure(p, area))();
+    ProgramRunLine line(ctx, ctx.currentSettings());
+    p.programProgramMemoryAndConfig(line);
 }
 
 } // namespace tavrin

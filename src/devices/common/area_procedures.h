@@ -11,6 +11,9 @@
 
 namespace tavrin {
 
+struct ModuleContext;
+class ProgramRunLine;
+
 // Each procedure reports its own outcome (status, message boxes). The window holds the operation
 // guard, disables the controls around the call and closes the port afterwards.
 struct AreaProcedures {
@@ -18,8 +21,11 @@ struct AreaProcedures {
     std::function<void()> eraseProgramMemory;
     std::function<void()> eraseEepromMemory;
     std::function<void()> programEepromMemory;
-    // Program memory with the ID and configuration words, the data EEPROM left alone.
-    std::function<void()> programProgramMemoryAndConfig;
+    // Program memory with the ID and configuration words, the data EEPROM left alone: a program
+    // run, whose record in the result log is the line it is given (a verdict worded its own way
+    // goes in with logResult; without one the line keeps the last status, or the loss of the
+    // board).
+    std::function<void(ProgramRunLine&)> programProgramMemoryAndConfig;
     // Program memory, then the ID and configuration words.
     std::function<void()> readProgramMemoryAndConfig;
     std::function<void()> readEepromMemory;
@@ -35,13 +41,15 @@ enum class Area {
     EepromRead,
 };
 
-const std::function<void()>& areaProcedure(const AreaProcedures& p, Area area);
-
 class AreaProcedureTable {
   public:
     void add(const QString& deviceName, AreaProcedures procedures);
-    // nullptr when nothing is registered for the name and area.
-    const std::function<void()>* find(const QString& deviceName, Area area) const;
+    // Whether something is registered for the name and area.
+    bool has(const QString& deviceName, Area area) const;
+    // Runs what is registered for the name and area, if anything. The program of program memory
+    // runs within its program-run line, made here for every module: each write of it that reached
+    // the board leaves exactly one record in the result log, whatever way it ends.
+    void run(ModuleContext& ctx, const QString& deviceName, Area area) const;
 
   private:
     std::map<QString, AreaProcedures> byName_;

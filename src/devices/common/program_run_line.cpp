@@ -44,6 +44,13 @@ void ProgramRunLine::logResult(const QString& resultText) {
     write(resultText, ctx_.now());
 }
 
+void ProgramRunLine::writeFailed(const QString& title, const QString& text) {
+    if (boardLost(ctx_)) return;
+    stop(text);
+    close();
+    ctx_.ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, title, text);
+}
+
 void ProgramRunLine::close() {
     if (written_ || ctx_.link.channel().bytesSent() == sentBefore_) return;
     if (boardLost(ctx_))

@@ -43,6 +43,9 @@ class ProgramRunLine {
     void judge(bool passed, const QString& failureReport);
     // The run's own result text as its line (a run with a verdict worded its own way).
     void logResult(const QString& resultText);
+    // A write after the erase failed: the run ends on this text, its line first, then the box
+    // with the title. A board that went away has told its loss already: neither is added.
+    void writeFailed(const QString& title, const QString& text);
     // Writes the stop line now, unless a line was written or the run never reached the board;
     // later calls do nothing. For a run that gives the controls back itself.
     void close();

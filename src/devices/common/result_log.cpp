@@ -13,6 +13,17 @@ namespace tavrin {
 
 namespace {
 const QString kFieldSeparator = QStringLiteral("  ");
+
+// One record is one line: a reader that splits the log at its line ends must not take a text
+// holding a line break (the PIC18 summary of the extended window's program joins its two results
+// with a CR; a file name may hold one) for two records. Each break becomes an ideographic space.
+QString oneLine(const QString& line) {
+    QString record = line;
+    record.replace(QStringLiteral("\r\n"), QStringLiteral("　"));
+    record.replace(QLatin1Char('\r'), QStringLiteral("　"));
+    record.replace(QLatin1Char('\n'), QStringLiteral("　"));
+    return record;
+}
 } // namespace
 
 QString logDateTime(const QDateTime& when) {
@@ -50,7 +61,7 @@ QString operationEndLine(OperationEnd end, const QDateTime& when) {
 QString appendLogLine(const QString& dataDir, const QString& line) {
     QFile file(QDir(dataDir).filePath(currentLogName()));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return file.errorString();
-    const QByteArray bytes = (line + QStringLiteral("\r\n")).toUtf8();
+    const QByteArray bytes = (oneLine(line) + QStringLiteral("\r\n")).toUtf8();
     if (file.write(bytes) != bytes.size()) return file.errorString();
     file.close();
     if (file.error() != QFileDevice::NoError) return file.errorString();

@@ -25,7 +25,8 @@ QString programLogLine(const Session& s, const QString& resultText, const QStrin
 // TAB, the operation text, TAB, the date and time.
 QString operationEndLine(OperationEnd end, const QDateTime& when);
 
-// Appends one line and its CR LF. Returns the reason when the line could not be written.
+// Appends one line and its CR LF, a line break inside it made a blank. Returns the reason when
+// the line could not be written.
 QString appendLogLine(const QString& dataDir, const QString& line);
 
 // Appends the line; when that fails the person is warned and the operation goes on.

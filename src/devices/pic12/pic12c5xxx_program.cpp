@@ -55,8 +55,6 @@ class TwelveBitProgram {
     bool typedCalibrationUsable();
     bool blankCheckAllowsWriting();
     bool writeAndVerify();
-    // A write that failed ends the run: its box and the run's line.
-    bool writeFailed(const QString& title, const QString& text);
     bool endsForLostBoard() { return boardLost(ctx_); }
     void judge();
 
@@ -144,9 +142,11 @@ bool TwelveBitProgram::writeAndVerify() {
     ui_.pumpEvents();
     ch_.pauseMs(200);
     WriteProgramMemory(ch_, run_.OperationResult);
-    if (failed(run_.OperationResult))
-        return writeFailed(QStringLiteral("プログラムメモリプログラミング"),
-                           QStringLiteral("プログラムメモリのプログラミングに失敗しました。"));
+    if (failed(run_.OperationResult)) {
+        line_.writeFailed(QStringLiteral("プログラムメモリプログラミング"),
+                          QStringLiteral("プログラムメモリのプログラミングに失敗しました。"));
+        return false;
+    }
     status(QStringLiteral("プログラムメモリのベリファイ中.........."));
     ui_.pumpEvents();
     ch_.pauseMs(200);
@@ -160,21 +160,15 @@ bool TwelveBitProgram::writeAndVerify() {
     ui_.pumpEvents();
     ch_.pauseMs(200);
     WriteConfigWords(ch_, run_.OperationResult);
-    if (run_.OperationResult != result::OK)
-        return writeFailed(QString(),
-                           QStringLiteral("コンフィグレーションのプログラミングに失敗しました。"));
+    if (run_.OperationResult != result::OK) {
+        line_.writeFailed(QString(),
+                          QStringLiteral("コンフィグレーションのプログラミングに失敗しました。"));
+        return false;
+    }
     status(QStringLiteral("コンフィギュレーションワードのベリファイ中.........."));
     QString cpFlag = result::Skipped;
     VerifyWrittenConfigWords(ch_, cpFlag, run_.ConfigVerifyResult);
     return !endsForLostBoard();
-}
-
-bool TwelveBitProgram::writeFailed(const QString& title, const QString& text) {
-    if (endsForLostBoard()) return false;
-    line_.stop(text);
-    line_.close();
-    ui_.messageBox(MessageIcon::Critical, MessageButtons::Ok, title, text);
-    return false;
 }
 
 void TwelveBitProgram::judge() {

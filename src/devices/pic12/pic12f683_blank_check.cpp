@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "devices/common/blank_check_end.h"
+#include "devices/common/module_config_blank.h"
 #include "devices/common/operation_epilogue.h"
 #include "link/board_channel.h"
 #include "link/board_link.h"
@@ -154,7 +155,7 @@ void Pic12F683::BlankCheckConfigWords(QString& result, QString& cpFlag) {
     // The calibration word sits at 0x2008, out of the judged words: one configuration word, no
     // band-gap bits.
     const IdConfigWords14 words = idConfigWords14Of(r);
-    const std::int32_t summary = idConfigAnd14(words, IdConfigRule14{});
+    const std::int32_t summary = moduleIdConfigAnd14(words);
     run.ConfigAndHigh = summary >> 8;
     run.ConfigAndLow = summary & 0xFF;
     chipConfigWord_ = std::uint16_t(words.config1);
@@ -163,7 +164,7 @@ void Pic12F683::BlankCheckConfigWords(QString& result, QString& cpFlag) {
         status(QStringLiteral("このデバイスはコードプロテクトされています。"));
         return;
     }
-    if (idConfigAnd14Erased(summary, s.device.ConfigMask[1])) {
+    if (moduleIdConfig14Erased(s.device, summary)) {
         result = kBlank;
         status(QStringLiteral("コンフィグ・ＩＤワードは消去されています。"));
     } else {

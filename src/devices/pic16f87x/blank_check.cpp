@@ -3,6 +3,7 @@
 #include "pic16f87x_module.h"
 
 #include "devices/common/blank_check_end.h"
+#include "devices/common/module_config_blank.h"
 #include "devices/common/module_context.h"
 #include "devices/common/operation_epilogue.h"
 
@@ -122,10 +123,10 @@ void Pic16F87xModule::BlankCheckConfigWords(QString& result, QString& cpFlag) {
         ShowStatusMessage(ui(), kProtected);
     }
     // The ID words and the configuration word; 0x2004-0x2006 (the device ID) do not count.
-    const std::int32_t and16 = idConfigAnd14(words, IdConfigRule14{});
+    const std::int32_t and16 = moduleIdConfigAnd14(words);
     run.ConfigAndHigh = and16 >> 8;
     run.ConfigAndLow = and16 & 0xFF;
-    result = idConfigAnd14Erased(and16, s().device.ConfigMask[1]) ? kBlank : kNotBlank;
+    result = moduleIdConfig14Erased(s().device, and16) ? kBlank : kNotBlank;
 }
 
 void Pic16F87xModule::BlankCheckDevice(QString& programResult, QString& eepromResult,

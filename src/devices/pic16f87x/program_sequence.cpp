@@ -87,12 +87,6 @@ void Pic16F87xModule::ProgramDevice() {
     ++run.AttemptCount;
     // From here the chip is being written: a write that fails ends the run with its box and the
     // run's line.
-    auto writeFailed = [&](const QString& title, const QString& text) {
-        if (boardLost(ctx_)) return;
-        line.stop(text);
-        line.close();
-        ui().messageBox(MessageIcon::Critical, MessageButtons::Ok, title, text);
-    };
     ShowStatusMessage(ui(),
                       QStringLiteral("Ｆｌａｓｈプログラムメモリのプログラミング中.........."));
     ch.pumpEvents();
@@ -101,8 +95,8 @@ void Pic16F87xModule::ProgramDevice() {
     WriteProgramMemory(written);
     if (written != result::OK) {
         ctx_.link.ClosePort();
-        return writeFailed(QStringLiteral("プログラムメモリプログラミング"),
-                           QStringLiteral("プログラムメモリのプログラミングに失敗しました。"));
+        return line.writeFailed(QStringLiteral("プログラムメモリプログラミング"),
+                                QStringLiteral("プログラムメモリのプログラミングに失敗しました。"));
     }
     const bool memoryOnly = run.ProgramMemoryOnlyMode;
     if (!memoryOnly) {
@@ -111,7 +105,7 @@ void Pic16F87xModule::ProgramDevice() {
         ch.pumpEvents();
         WriteEepromMemory(written);
         if (written == result::ER || written == result::NG)
-            return writeFailed(
+            return line.writeFailed(
                 QStringLiteral("ＥＥＰＲＯＭデータメモリプログラミング"),
                 QStringLiteral("ＥＥＰＲＯＭデータメモリのプログラミングに失敗しました。"));
     }
@@ -133,7 +127,7 @@ void Pic16F87xModule::ProgramDevice() {
         ch.pauseMs(StepPauseMs);
         WriteConfigWords(written);
         if (written != result::OK)
-            return writeFailed(
+            return line.writeFailed(
                 QString(), QStringLiteral("コンフィグレーションのプログラミングに失敗しました。"));
         ShowStatusMessage(ui(),
                           QStringLiteral("コンフィギュレーションワードのベリファイ中.........."));

@@ -1,9 +1,12 @@
 // The extended programming window's two single-area runs: program memory with the ID and
-// configuration words, or the data EEPROM alone. No blank check, no device check, no counting and
-// no log line; the status line says how it went and the port is closed at the end.
+// configuration words, or the data EEPROM alone. No blank check, no device check and no counting;
+// the status line says how it went and the port is closed at the end. The program memory's run
+// leaves its record in the result log through the window's run line, which takes the last
+// status: a board that went away keeps its notice there.
 #include "pic16f87x_module.h"
 
 #include "devices/common/module_context.h"
+#include "devices/common/program_run_line.h"
 
 #include "core/operator_ui.h"
 #include "core/session.h"
@@ -30,7 +33,7 @@ void Pic16F87xModule::ProgramProgramMemoryAndConfig() {
         if (pauseMs) ch.pauseMs(pauseMs);
         body(result);
         if (result == result::OK) return true;
-        ShowStatusMessage(ui(), QString::fromUtf8(failed));
+        if (!boardLost(ctx_)) ShowStatusMessage(ui(), QString::fromUtf8(failed));
         return false;
     };
     ui().refreshViews(ViewProgram);
@@ -69,7 +72,7 @@ void Pic16F87xModule::ProgramEepromMemory() {
         ch.pauseMs(50);
         body(result);
         if (result == result::OK) return true;
-        ShowStatusMessage(ui(), kEepromStep + failed);
+        if (!boardLost(ctx_)) ShowStatusMessage(ui(), kEepromStep + failed);
         return false;
     };
     ui().refreshViews(ViewEeprom);

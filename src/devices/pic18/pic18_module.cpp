@@ -72,12 +72,6 @@ Pic18Module::Pic18Module(const Pic18Variant& variant, ModuleContext& ctx)
 
 void Pic18Module::status(const QString& message, const QString& detail) {
     ShowStatusMessage(ui_, message, detail);
-    QString shown = message;
-    if (shown.left(3).toUpper() == QLatin1String("RED"))
-        shown = shown.mid(3);
-    else if (shown.left(4).toUpper() == QLatin1String(" RED"))
-        shown = shown.mid(4);
-    lastStatus_ = detail.isEmpty() ? shown : shown + QLatin1Char(' ') + detail;
 }
 
 void Pic18Module::pause(int ms) {
@@ -112,10 +106,7 @@ void Pic18Module::CheckDeviceId(QString& result) {
     // No acknowledgement: two bytes never make a block.
     const auto* reply = receivePic18Block(ch_, {"Xrsc", 0x3FFFFF, 2, AckRule::None, 3, 0, true},
                                           {kIdShort, kIdEndMissing}, result);
-    if (!reply) {
-        lastStatus_ = s_.link.ReceiveBuffer.empty() ? kIdShort : kIdEndMissing;
-        return;
-    }
+    if (!reply) return;
     const std::int32_t id = (*reply)[1] * 256 + (*reply)[0];
     const std::int32_t kind = id / 32;
     if (kind == v_.ExpectedDeviceKind) {

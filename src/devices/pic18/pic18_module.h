@@ -18,7 +18,9 @@
 namespace tavrin {
 
 struct Session;
+struct RunState;
 struct ModuleContext;
+class ProgramRunLine;
 class OperatorUi;
 class BoardChannel;
 class Clock;
@@ -35,6 +37,9 @@ class Pic18Module {
     void BlankCheckDevice();
     void VerifyDevice();
     void ProgramDevice();
+    // The same run with its line made by the caller (the extended window's program of program
+    // memory, whose record the window's run line keeps).
+    void ProgramDevice(ProgramRunLine& line);
 
     // --- steps ---------------------------------------------------------------------------
     void CheckDeviceId(QString& result);
@@ -56,8 +61,7 @@ class Pic18Module {
     void EraseEepromMemory(QString& result);
 
   private:
-    // Status line through the colour rules; the text (without its colour prefix) is kept as
-    // the last thing the person was told.
+    // Status line through the colour rules.
     void status(const QString& message, const QString& detail = QString());
     void pause(int ms);
     void sendHeader(const char* letters, std::int32_t start, std::int32_t count);
@@ -67,7 +71,9 @@ class Pic18Module {
     bool receiveWholeMemory(std::vector<std::uint8_t>& into, QString& result);
     QString protectionFrom(std::int32_t config5);
     bool sizesFit();
-    void programEraseStep(bool programOnly, QString& stopText);
+    void programRun(ProgramRunLine& line);
+    bool programEraseStep(bool programOnly);
+    static QString verifyReport(const RunState& run);
 
     const Pic18Variant& v_;
     ModuleContext& ctx_;
@@ -76,7 +82,6 @@ class Pic18Module {
     BoardChannel& ch_;
     Clock& clock_;
     OperationSettings settings_;
-    QString lastStatus_;
 };
 
 // The parts' panel count: (words + 1) / 4096 rounded to the nearest whole number, halves to even.

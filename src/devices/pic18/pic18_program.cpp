@@ -13,7 +13,6 @@
 #include "devices/common/overwrite_question.h"
 #include "devices/common/program_result.h"
 #include "devices/common/program_run_line.h"
-#include "devices/common/result_log.h"
 #include "link/board_channel.h"
 
 namespace tavrin {
@@ -71,66 +70,81 @@ const QString kFiller5 = QStringLiteral("　　　　　");
 // Erase before writing. The whole chip, unless only program memory is programmed: then the
 // boot block and the program blocks, so that the data EEPROM stays as the chip holds it. A chip
 // whose program memory is protected can only be released by the chip erase, which takes the
-// EEPROM with it: the person decides.
-void Pic18Module::programEraseStep(bool programOnly, QString& stopText) {
+// EEPROM with it: the person decides. False when the run ends here.
+bool Pic18Module::programEraseStep(bool programOnly) {
     RunState& run = s_.run;
     const bool programProtected = run.CodeProtectState.startsWith(QLatin1Char('P'));
     if (programOnly && !programProtected) {
         status(kHead + kBlocksErasing);
         pause(100);
         EraseProgramMemory(run.ProgramStepResult);
-        if (boardLost(ctx_)) return;
-        if (run.ProgramStepResult != result::OK) {
-            status(kHead + kBlocksEraseFailed);
-            stopText = lastStatus_;
-        }
-        return;
+        if (boardLost(ctx_)) return false;
+        if (run.ProgramStepResult == result::OK) return true;
+        status(kHead + kBlocksEraseFailed);
+        return false;
     }
     if (programOnly && ui_.messageBox(MessageIcon::Exclamation, MessageButtons::OkCancel,
                                       kProtectedTitle, kProtectedQuestion) != MessageAnswer::Ok) {
         run.ProgramStepResult = result::NG;
         status(kHead + kOverwriteCancelled);
-        stopText = lastStatus_;
-        return;
+        return false;
     }
     status(kHead + kErasing);
     pause(100);
     EraseChip(run.ProgramStepResult);
-    if (boardLost(ctx_)) return;
+    if (boardLost(ctx_)) return false;
     if (run.ProgramStepResult != result::OK) {
         status(kHead + kEraseFailed);
-        stopText = lastStatus_;
-        return;
+        return false;
     }
     status(kHead + kErased);
+    return true;
+}
+
+// The "ベリファイ" box of a failed run: all three areas, in this family's words.
+QString Pic18Module::verifyReport(const RunState& run) {
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("Ｆｌａｓｈプログラムメモリ\t=　 ") + run.ProgramVerifyResult + kFiller5 +
+           crlf + QStringLiteral("ＥＥＰＲＯＭデータメモリ　\t=　 ") + run.EepromVerifyResult +
+           kFiller5 + crlf + QStringLiteral("コンフィグレーションワード\t= 　") +
+           run.ConfigVerifyResult + kFiller5 + crlf;
 }
 
 void Pic18Module::ProgramDevice() {
+    ProgramRunLine line(ctx_, settings_);
+    ProgramDevice(line);
+}
+
+void Pic18Module::ProgramDevice(ProgramRunLine& line) {
+    beginOperation(ctx_);
+    programRun(line);
+    line.close(); // before the controls come back
+    finishOperation(ctx_, OperationKind::Program, settings_);
+}
+
+// Every way out before the verdict leaves the status it showed last as the run's line; a board
+// that went away ends the run at once, its loss the last word.
+void Pic18Module::programRun(ProgramRunLine& line) {
     RunState& run = s_.run;
     const bool programOnly = run.ProgramMemoryOnlyMode;
     const bool withConfig = !programOnly || run.IncludeConfigInPartial;
-    beginOperation(ctx_);
-    ProgramRunLine line(ctx_, settings_);
     run.OperationStartTimeUs = clock_.nowUs();
     ui_.setControlText(Control::Lbl_Calib_ReadWrite_Data, QStringLiteral("--"));
     ui_.refreshViews(ViewProgram | ViewEeprom);
     run.ProgramVerifyResult = run.EepromVerifyResult = run.ConfigVerifyResult = result::OK;
     ui_.pumpEvents();
 
-    // What ended the run early, as the person was told it. A board that went away ends it at
-    // once, its loss the last word.
-    QString stopText;
+    auto lost = [&] { return boardLost(ctx_); };
+    // Ends the run on this text, unless the board went away.
     auto stop = [&](const QString& text) {
-        if (!boardLost(ctx_)) status(kHead + text);
-        stopText = lastStatus_;
+        if (!lost()) status(kHead + text);
     };
-    auto going = [&] { return stopText.isEmpty() && !boardLost(ctx_); };
 
     run.ConfigStepResult.clear();
     CheckDeviceId(run.ConfigStepResult);
-    if (run.ConfigStepResult == result::NG || !sizesFit()) stopText = lastStatus_;
+    if (lost() || run.ConfigStepResult == result::NG || !sizesFit()) return;
 
-    if (going() && !settings_.skipBlankCheck) {
+    if (!settings_.skipBlankCheck) {
         status(kHead + kBlankChecking);
         ui_.pumpEvents();
         run.ProgramStepResult = run.EepromStepResult = run.ConfigStepResult = result::Skipped;
@@ -139,118 +153,90 @@ void Pic18Module::ProgramDevice() {
         BlankCheckProgramMemory(run.ProgramStepResult);
         if (programOnly)
             run.EepromStepResult = result::OK;
-        else if (going())
+        else if (!lost())
             BlankCheckEepromMemory(run.EepromStepResult);
-        if (going()) BlankCheckConfigWords(run.ConfigStepResult, run.CodeProtectState);
-        if (going()) {
-            if (run.ProgramStepResult == result::ER) {
-                clock_.sleepMs(100);
-                stop(kProgramNoAnswer);
-            } else if (run.EepromStepResult == result::ER) {
-                clock_.sleepMs(100);
-                stop(kEepromNoAnswer);
-            } else if (run.ConfigStepResult == result::ER) {
-                clock_.sleepMs(100);
-                stop(kConfigNoAnswer);
-            } else if (run.ProgramStepResult + run.EepromStepResult + run.ConfigStepResult ==
-                       QLatin1String("OKOKOK")) {
-                status(kHead + kBlank);
-            } else {
-                status(kHead + kWritten);
-                if (!overwriteAgreed(ctx_, kWrittenLine, kHead))
-                    stopText = kHead + kOverwriteCancelled;
-            }
+        if (!lost()) BlankCheckConfigWords(run.ConfigStepResult, run.CodeProtectState);
+        if (lost()) return;
+        if (run.ProgramStepResult == result::ER) {
+            clock_.sleepMs(100);
+            return stop(kProgramNoAnswer);
+        }
+        if (run.EepromStepResult == result::ER) {
+            clock_.sleepMs(100);
+            return stop(kEepromNoAnswer);
+        }
+        if (run.ConfigStepResult == result::ER) {
+            clock_.sleepMs(100);
+            return stop(kConfigNoAnswer);
+        }
+        if (run.ProgramStepResult + run.EepromStepResult + run.ConfigStepResult ==
+            QLatin1String("OKOKOK")) {
+            status(kHead + kBlank);
+        } else {
+            status(kHead + kWritten);
+            if (!overwriteAgreed(ctx_, kWrittenLine, kHead)) return;
         }
     }
 
-    if (going()) {
-        programEraseStep(programOnly, stopText);
-        // An attempt is counted where the verdict will count a pass or a failure.
-        if (going() && !programOnly) ++run.AttemptCount;
-    }
-    if (going()) {
-        status(kHead + kWritingProgram);
-        pause(100);
-        WriteProgramMemory(run.ProgramStepResult);
-        if (run.ProgramStepResult != result::OK) stop(kProgramWriteFailed);
-    }
-    if (going() && !programOnly) {
+    if (!programEraseStep(programOnly) || lost()) return;
+    // An attempt is counted where the verdict will count a pass or a failure.
+    if (!programOnly) ++run.AttemptCount;
+
+    status(kHead + kWritingProgram);
+    pause(100);
+    WriteProgramMemory(run.ProgramStepResult);
+    if (run.ProgramStepResult != result::OK) return stop(kProgramWriteFailed);
+    if (!programOnly) {
         status(kHead + kWritingEeprom);
         pause(100);
         WriteEepromMemory(run.EepromStepResult);
         if (run.EepromStepResult != result::OK && run.EepromStepResult != result::Skipped)
-            stop(kEepromWriteFailed);
+            return stop(kEepromWriteFailed);
     }
-    if (going()) {
-        status(kHead + kVerifyingProgram);
+    status(kHead + kVerifyingProgram);
+    pause(100);
+    VerifyProgramMemory(run.ProgramVerifyResult);
+    if (lost()) return;
+    if (run.ProgramVerifyResult != result::OK) status(kHead + kProgramVerifyFailed);
+    if (!programOnly) {
+        status(kHead + kVerifyingEeprom);
         pause(100);
-        VerifyProgramMemory(run.ProgramVerifyResult);
-        if (run.ProgramVerifyResult != result::OK && going()) status(kHead + kProgramVerifyFailed);
-        if (!programOnly && going()) {
-            status(kHead + kVerifyingEeprom);
-            pause(100);
-            VerifyEepromMemory(run.EepromVerifyResult);
-            if (run.EepromVerifyResult != result::OK && going())
-                status(kHead + kEepromVerifyFailed);
-        }
+        VerifyEepromMemory(run.EepromVerifyResult);
+        if (lost()) return;
+        if (run.EepromVerifyResult != result::OK) status(kHead + kEepromVerifyFailed);
     }
-    if (going() && withConfig) {
+    if (withConfig) {
         status(kHead + kWritingConfig);
         ui_.pumpEvents();
         clock_.sleepMs(200);
         WriteConfigWords(run.ConfigStepResult);
-        if (run.ConfigStepResult != result::OK) {
-            stop(kConfigWriteFailed);
-        } else {
-            status(kHead + kVerifyingConfig);
-            ui_.pumpEvents();
-            clock_.sleepMs(200);
-            VerifyConfigWords(run.ConfigVerifyResult, run.CodeProtectState);
-            if (run.ConfigVerifyResult != result::OK && going())
-                status(kHead + kConfigVerifyFailed);
-        }
+        if (run.ConfigStepResult != result::OK) return stop(kConfigWriteFailed);
+        status(kHead + kVerifyingConfig);
+        ui_.pumpEvents();
+        clock_.sleepMs(200);
+        VerifyConfigWords(run.ConfigVerifyResult, run.CodeProtectState);
+        if (lost()) return;
+        if (run.ConfigVerifyResult != result::OK) status(kHead + kConfigVerifyFailed);
     }
 
-    const bool judged = going();
-    if (judged && programOnly) {
-        run.LastResultText = run.ProgramVerifyResult == result::OK
-                                 ? QStringLiteral("プログラムメモリのプログラミング成功。")
-                                 : QStringLiteral("プログラムメモリのプログラミング失敗。");
-        if (run.IncludeConfigInPartial)
-            run.LastResultText +=
-                QLatin1Char('\r') +
-                (run.ConfigVerifyResult == result::OK
-                     ? QStringLiteral("コンフィグワードのプログラミング成功。")
-                     : QStringLiteral("コンフィグワードのプログラミングエラー。"));
-        status(run.LastResultText);
-    } else if (judged) {
-        const std::int64_t elapsedSeconds = (clock_.nowUs() - run.OperationStartTimeUs) / 1000000;
-        const QString t = endTimeOfDay(ctx_.now());
-        if (run.ProgramVerifyResult + run.EepromVerifyResult + run.ConfigVerifyResult ==
-            QLatin1String("OKOKOK")) {
-            ++run.PassCount;
-            run.LastResultText = passText(elapsedSeconds, t, run);
-            status(run.LastResultText);
-        } else {
-            ++run.FailCount;
-            run.LastResultText = failText(t, run);
-            status(QStringLiteral("red") + run.LastResultText);
-            const QString crlf = QStringLiteral("\r\n");
-            ui_.messageBox(
-                MessageIcon::Information, MessageButtons::Ok, QStringLiteral("ベリファイ"),
-                QStringLiteral("Ｆｌａｓｈプログラムメモリ\t=　 ") + run.ProgramVerifyResult +
-                    kFiller5 + crlf + QStringLiteral("ＥＥＰＲＯＭデータメモリ　\t=　 ") +
-                    run.EepromVerifyResult + kFiller5 + crlf +
-                    QStringLiteral("コンフィグレーションワード\t= 　") + run.ConfigVerifyResult +
-                    kFiller5 + crlf);
-        }
+    if (!programOnly) {
+        line.judge(programRunPassed(run.ProgramVerifyResult, run.EepromVerifyResult,
+                                    run.ConfigVerifyResult),
+                   verifyReport(run));
+        return;
     }
-    if (judged)
-        line.logResult(run.LastResultText);
-    else
-        line.stop(stopText);
-    line.close(); // before the controls come back
-    finishOperation(ctx_, OperationKind::Program, settings_);
+    // The extended window's program: a short summary of its own, no counters. The line break
+    // between its two texts shows them on two lines of the status line.
+    run.LastResultText = run.ProgramVerifyResult == result::OK
+                             ? QStringLiteral("プログラムメモリのプログラミング成功。")
+                             : QStringLiteral("プログラムメモリのプログラミング失敗。");
+    if (run.IncludeConfigInPartial)
+        run.LastResultText +=
+            QLatin1Char('\r') + (run.ConfigVerifyResult == result::OK
+                                     ? QStringLiteral("コンフィグワードのプログラミング成功。")
+                                     : QStringLiteral("コンフィグワードのプログラミングエラー。"));
+    status(run.LastResultText);
+    line.logResult(run.LastResultText);
 }
 
 } // namespace tavrin

@@ -159,10 +159,7 @@ void Pic18Module::ReadEepromMemory(QString& result) {
     run.EepromAndLow = 255;
     const auto* reply = receivePic18Block(ch_, {"Xrsd", 1, count, AckRule::None, 9, 0, true},
                                           eepromReadFailures(), result);
-    if (!reply) {
-        lastStatus_ = eepromReadFailures().endCodeMissing;
-        return;
-    }
+    if (!reply) return;
     for (std::int32_t i = 0; i < count; ++i) {
         s_.buffer.EepromImage[std::size_t(i)] = (*reply)[std::size_t(i)];
         andInto(run.EepromAndLow, (*reply)[std::size_t(i)]);

@@ -136,6 +136,13 @@ void AssemblerCommands::assembleAndReload() {
     Session& s = ctx_.s;
     OperatorUi& ui = ctx_.ui;
     s.app.AssembleSucceeded = false;
+    // With no tool nothing can start: the box is the run's only word, and the status line and
+    // the title keep telling what they told before (no "being generated", no HEX never made).
+    if (s.app.AsmToolPath.isEmpty() || !FileExists(s.app.AsmToolPath)) {
+        ui.messageBox(MessageIcon::Information, MessageButtons::Ok,
+                      QLatin1String(kSettingsApplication), kNoToolText);
+        return;
+    }
     ui.setControlText(Control::Lbl_ID_Rev, QString());
     ui.setControlText(Control::Lbl_ID_Dev, QString());
     ShowStatusMessage(ui, kGeneratingStatus, QString());
@@ -157,11 +164,6 @@ void AssemblerCommands::assembleAndReload() {
         assemblerFiles(s.app.HexFilePath, variant, AssemblerErrorExtensionInEffect(ctx_.settings));
     ctx_.view.setWindowCaption(s.app.MainTitle + s.app.HexFilePath);
 
-    if (s.app.AsmToolPath.isEmpty() || !FileExists(s.app.AsmToolPath)) {
-        ui.messageBox(MessageIcon::Information, MessageButtons::Ok,
-                      QLatin1String(kSettingsApplication), kNoToolText);
-        return;
-    }
     // Nothing is deleted for a source that is not there: the tool could not make a new HEX.
     if (!FileExists(files.source)) {
         ShowStatusMessage(ui, kSourceOpenFailedStatus, QString());

@@ -7,6 +7,7 @@
 #include "core/settings_store.h"
 #include "core/utilities.h"
 #include "core/whole_file.h"
+#include "core/window_placement.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -18,8 +19,7 @@ namespace tavrin {
 
 namespace {
 
-const QString kLeftKey = QStringLiteral("EepromDataModifyLeft");
-const QString kTopKey = QStringLiteral("EepromDataModifyTop");
+const KeptPlace kPlace{"EepromDataModifyLeft", "EepromDataModifyTop", kTwipsPerPixel};
 
 // The byte as the Japanese code page shows it: ASCII below 0x80, the half-width katakana at
 // 0xA1-0xDF.
@@ -215,17 +215,11 @@ void EepromEditor::writeBack() {
 }
 
 std::optional<QPoint> loadEepromEditorPosition(const SettingsStore& settings) {
-    if (!settings.contains(kLeftKey) || !settings.contains(kTopKey)) return std::nullopt;
-    bool okLeft = false, okTop = false;
-    const double left = settings.value(kLeftKey).toDouble(&okLeft);
-    const double top = settings.value(kTopKey).toDouble(&okTop);
-    if (!okLeft || !okTop) return std::nullopt;
-    return QPoint(twipsToPixels(int(left)), twipsToPixels(int(top)));
+    return loadKeptPlace(settings, kPlace);
 }
 
 void saveEepromEditorPosition(SettingsStore& settings, QPoint pixels) {
-    settings.setValue(kLeftKey, QString::number(pixelsToTwips(pixels.x())));
-    settings.setValue(kTopKey, QString::number(pixelsToTwips(pixels.y())));
+    saveKeptPlace(settings, kPlace, pixels);
 }
 
 } // namespace tavrin

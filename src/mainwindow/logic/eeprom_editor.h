@@ -112,8 +112,8 @@ class EepromEditor {
     int selected_ = 0;
 };
 
-// The window's place in pixels from "EepromDataModifyLeft"/"EepromDataModifyTop" (twips); none
-// when it was never saved or does not read as a number.
+// The window's place (its frame's corner) in pixels from "EepromDataModifyLeft"/
+// "EepromDataModifyTop" (twips); none when it was never saved or does not read as a number.
 std::optional<QPoint> loadEepromEditorPosition(const SettingsStore& settings);
 void saveEepromEditorPosition(SettingsStore& settings, QPoint pixels);
 

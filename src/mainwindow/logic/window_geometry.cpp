@@ -1,12 +1,16 @@
 #include "window_geometry.h"
 
 #include "core/settings_store.h"
+#include "core/window_placement.h"
 
 #include <cmath>
 
 namespace tavrin {
 
 namespace {
+
+// The frame's corner, as the window is placed.
+const KeptPlace kPlace{"MainLeft", "MainTop", kTwipsPerPixel};
 
 int readTwips(const SettingsStore& settings, const char* key, int defaultTwips) {
     bool ok = false;
@@ -25,14 +29,13 @@ int pixelsToTwips(int pixels) {
 }
 
 WindowGeometry loadWindowGeometry(const SettingsStore& settings) {
-    return {twipsToPixels(readTwips(settings, "MainLeft", 100)),
-            twipsToPixels(readTwips(settings, "MainTop", 100)),
-            twipsToPixels(readTwips(settings, "MainHeight", 7860))};
+    const QPoint corner =
+        loadKeptPlace(settings, kPlace).value_or(QPoint(twipsToPixels(100), twipsToPixels(100)));
+    return {corner.x(), corner.y(), twipsToPixels(readTwips(settings, "MainHeight", 7860))};
 }
 
 void saveWindowGeometry(SettingsStore& settings, const WindowGeometry& g) {
-    settings.setValue(QStringLiteral("MainLeft"), QString::number(pixelsToTwips(g.left)));
-    settings.setValue(QStringLiteral("MainTop"), QString::number(pixelsToTwips(g.top)));
+    saveKeptPlace(settings, kPlace, QPoint(g.left, g.top));
     settings.setValue(QStringLiteral("MainHeight"), QString::number(pixelsToTwips(g.height)));
 }
 

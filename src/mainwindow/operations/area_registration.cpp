@@ -49,7 +49,9 @@ void registerAreaProcedures(OperationEnvironment& env) {
         };
         p.eraseEepromMemory = [module, &run] { module()->EraseEepromMemory(run.EepromStepResult); };
         p.programEepromMemory = [module] { module()->ProgramEepromMemory(); };
-        p.programProgramMemoryAndConfig = [module] { module()->ProgramProgramMemoryAndConfig(); };
+        p.programProgramMemoryAndConfig = [module](ProgramRunLine&) {
+            module()->ProgramProgramMemoryAndConfig();
+        };
         p.readProgramMemoryAndConfig = [module, &run] {
             auto m = module();
             m->ReadProgramMemory(run.ProgramStepResult);
@@ -78,7 +80,9 @@ void registerAreaProcedures(OperationEnvironment& env) {
             if (run.EepromStepResult == result::OK) m.VerifyEepromMemory(run.EepromVerifyResult);
         };
         // The program run, told by the window to leave the data EEPROM alone.
-        p.programProgramMemoryAndConfig = [&ctx, v] { Pic18Module(*v, ctx).ProgramDevice(); };
+        p.programProgramMemoryAndConfig = [&ctx, v](ProgramRunLine& line) {
+            Pic18Module(*v, ctx).ProgramDevice(line);
+        };
         p.readProgramMemoryAndConfig = [&ctx, &run, v] {
             Pic18Module m(*v, ctx);
             m.ReadProgramMemory(run.ProgramStepResult);

@@ -75,6 +75,36 @@ bool chipEraseForProgramAccepted(OperatorUi& ui) {
                MessageDefault::Second) == MessageAnswer::Yes;
 }
 
+// What the generic program-memory erase leaves erased, by the way it erases, and what its status
+// says: no more than the chip lost. The part's own program-memory erase clears program memory
+// alone; the ID and configuration words stay, and with them any code protection, which only the
+// chip erase releases. The chip erase clears them all, and so does the calibration-keeping erase
+// of a "12F6" part, which writes the ID and configuration words back erased.
+enum class ProgramEraseReach { ProgramMemoryAlone, ProgramMemoryConfigAndIds };
+
+struct ProgramEraseTexts {
+    ProgramEraseReach reach;
+    const char* done;
+    const char* failed;
+};
+
+constexpr ProgramEraseTexts kProgramEraseTexts[] = {
+    {ProgramEraseReach::ProgramMemoryAlone,
+     "プログラムメモリを消去しました。コンフィグとＩＤは消去していません。"
+     "コードプロテクトされている時は、チップイレース(ＣＰ解除)で解除してください。",
+     "プログラムメモリの消去に失敗しました。"
+     "コードプロテクトされている時は、チップイレース(ＣＰ解除)で消去してください。"},
+    {ProgramEraseReach::ProgramMemoryConfigAndIds,
+     "プログラムメモリ、コンフィグ、ＩＤの消去しました。",
+     "プログラムメモリ、コンフィグ、ＩＤの消去に失敗しました。"},
+};
+
+QString programEraseStatus(ProgramEraseReach reach, bool erased) {
+    for (const ProgramEraseTexts& t : kProgramEraseTexts)
+        if (t.reach == reach) return QString::fromUtf8(erased ? t.done : t.failed);
+    return QString();
+}
+
 void showEeprom(Session& s, OperatorUi& ui) {
     (void)s;
     ui.refreshViews(ViewEeprom);
@@ -110,7 +140,7 @@ bool ExtendedOperations::available(Area area) const {
     const OperationEnvironment& env = main_.environment();
     const QString& name = env.s.device.SelectedDevice;
     if (dispatchGroupFor(name, area) == DeviceGroup::Generic) return true;
-    return env.areas.find(name, area) != nullptr;
+    return env.areas.has(name, area);
 }
 
 void ExtendedOperations::Cmd_Chip_Erace_Click() {
@@ -191,8 +221,7 @@ void ExtendedOperations::run(Area area) {
         return;
     }
 
-    const std::function<void()>* procedure =
-        group == DeviceGroup::Generic ? nullptr : env.areas.find(name, area);
+    const bool procedure = group != DeviceGroup::Generic && env.areas.has(name, area);
     if (group != DeviceGroup::Generic && !procedure) {
         ShowStatusMessage(ui, QStringLiteral("この操作は %1 では使えません。").arg(name));
         restoreButtons();
@@ -248,7 +277,7 @@ void ExtendedOperations::run(Area area) {
         run.ProgramStepResult.clear();
         run.ConfigStepResult.clear();
     }
-    (*procedure)();
+    env.areas.run(env, name, area);
     run.ProgramMemoryOnlyMode = false;
     run.IncludeConfigInPartial = false;
     ui.refreshViews(ViewAll);
@@ -350,10 +379,10 @@ void ExtendedOperations::runGeneric(Area area, CalibrationPreservingErase* calib
                                 : step([&] { EraseChip(env.link, result); });
         };
         if (!(calibration ? calibration->run(erase) : erase())) anyFailed = true;
-        ShowStatusMessage(
-            ui, anyFailed
-                    ? QStringLiteral("プログラムメモリ、コンフィグ、ＩＤの消去に失敗しました。")
-                    : QStringLiteral("プログラムメモリ、コンフィグ、ＩＤの消去しました。"));
+        const ProgramEraseReach reach = programErase && !calibration
+                                            ? ProgramEraseReach::ProgramMemoryAlone
+                                            : ProgramEraseReach::ProgramMemoryConfigAndIds;
+        ShowStatusMessage(ui, programEraseStatus(reach, !anyFailed));
         return;
     }
     case Area::EepromErase:

@@ -101,10 +101,7 @@ class GenericProgram {
     bool endedForLoss() { return boardLost(env_); }
     // A write after the erase failed: the run's line with what the box tells, then the box.
     bool writeFailed(const QString& title, const QString& text) {
-        if (endedForLoss()) return false;
-        line_.stop(text);
-        line_.close();
-        critical(title, text);
+        line_.writeFailed(title, text);
         return false;
     }
     void setCalibrationLabel(const QString& text) {

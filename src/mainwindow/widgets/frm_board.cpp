@@ -3,6 +3,7 @@
 #include "on_screen.h"
 
 #include "core/settings_store.h"
+#include "core/window_placement.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -15,6 +16,8 @@
 namespace tavrin {
 
 namespace {
+
+const KeptPlace kPlace{"BoardLeft", "BoardTop", 1}; // pixels
 
 struct Socket {
     const char* mark;
@@ -76,14 +79,12 @@ frmBoard::frmBoard(SettingsStore& settings, QWidget* owner)
     auto* index = new QLabel(QStringLiteral("Ｉｎｄｅｘ は上向き"), this);
     index->setObjectName(QStringLiteral("Label2"));
     index->setGeometry(8, 6, 240, 20);
-    bool okLeft = false, okTop = false;
-    const int left = settings_.value(QStringLiteral("BoardLeft"), QString()).toDouble(&okLeft);
-    const int top = settings_.value(QStringLiteral("BoardTop"), QString()).toDouble(&okTop);
+    const std::optional<QPoint> kept = loadKeptPlace(settings_, kPlace);
     // With no position saved (the first start) the window goes beside the main window when it is
     // first shown, where it covers neither the menus nor the buttons.
-    placeBesideOwner_ = !okLeft || !okTop;
+    placeBesideOwner_ = !kept;
     // A place saved on a screen that has gone would leave the window out of reach.
-    if (!placeBesideOwner_) moveOnScreen(*this, QPoint(left, top), parentWidget());
+    if (kept) moveOnScreen(*this, *kept, parentWidget());
 }
 
 void frmBoard::showEvent(QShowEvent* event) {
@@ -108,7 +109,7 @@ void frmBoard::placeBesideOwner() {
     at.setX(std::max(at.x(), room.left()));
     at.setY(
         std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
-    move(at);
+    placeFrameAt(*this, at);
 }
 
 void frmBoard::setMarkVisible(const QString& objectName, bool visible) {
@@ -152,8 +153,7 @@ void frmBoard::paintEvent(QPaintEvent*) {
 }
 
 void frmBoard::savePosition() {
-    settings_.setValue(QStringLiteral("BoardLeft"), QString::number(x()));
-    settings_.setValue(QStringLiteral("BoardTop"), QString::number(y()));
+    saveKeptPlace(settings_, kPlace, frameCorner(*this));
 }
 
 void frmBoard::closeEvent(QCloseEvent* event) {

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -246,7 +245,7 @@ void frmEepromDataModify::OKButton_Click() {
 }
 
 void frmEepromDataModify::done(int result) {
-    saveEepromEditorPosition(settings_, pos());
+    saveEepromEditorPosition(settings_, frameCorner(*this));
     QDialog::done(result);
 }
 
@@ -262,14 +261,7 @@ void frmEepromDataModify::placeOnScreen() {
         }
         return;
     }
-    QPoint at = *saved;
-    const QScreen* screen = owner ? owner->screen() : this->screen();
-    if (screen) {
-        const QRect room = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width())));
-        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height())));
-    }
-    move(at);
+    moveOnScreen(*this, *saved, owner);
 }
 
 } // namespace tavrin

@@ -5,6 +5,7 @@
 #include "core/operation_guard.h"
 #include "core/session.h"
 #include "core/settings_store.h"
+#include "core/window_placement.h"
 #include "mainwindow/operations/extended_operations.h"
 
 #include <QCloseEvent>
@@ -19,6 +20,8 @@
 namespace tavrin {
 
 namespace {
+
+const KeptPlace kPlace{"ExtPgmLeft", "ExtPgmTop", 1}; // pixels
 
 struct WindowButton {
     const char* name;
@@ -98,12 +101,7 @@ frmExtend_Program::frmExtend_Program(ExtendedOperations& operations, Session& se
             &QWidget::close);
     outer->addLayout(bottom);
 
-    bool okLeft = false, okTop = false;
-    const int left =
-        settings_.value(QStringLiteral("ExtPgmLeft"), QStringLiteral("100")).toDouble(&okLeft);
-    const int top =
-        settings_.value(QStringLiteral("ExtPgmTop"), QStringLiteral("100")).toDouble(&okTop);
-    moveOnScreen(*this, QPoint(okLeft ? left : 100, okTop ? top : 100), owner);
+    moveOnScreen(*this, loadKeptPlace(settings_, kPlace).value_or(QPoint(100, 100)), owner);
     Form_Load();
 }
 
@@ -125,8 +123,7 @@ void frmExtend_Program::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    settings_.setValue(QStringLiteral("ExtPgmLeft"), QString::number(x()));
-    settings_.setValue(QStringLiteral("ExtPgmTop"), QString::number(y()));
+    saveKeptPlace(settings_, kPlace, frameCorner(*this));
     event->accept();
     emit closed();
     deleteLater();

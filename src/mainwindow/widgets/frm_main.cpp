@@ -465,8 +465,15 @@ void frmMain::showEvent(QShowEvent* event) {
 }
 
 void frmMain::hideChooser() {
+    keyboardBackToGrid();
     CmbInit->hide();
     TxtInit->hide();
+}
+
+void frmMain::keyboardBackToGrid() {
+    // Before the list goes: else the keyboard would pass to whatever widget follows it.
+    if (focusWidget() == CmbInit && chooserWord_ >= 1)
+        HFGrid[chooserWord_ - 1]->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- MainWindowView ----

@@ -188,7 +188,11 @@ class frmMain : public QMainWindow, public OperatorUi, public MainWindowView, pu
     void renderConfigGrids();
     void applyGridColumnWidths();
     void resetConfigGrids();
+    // Hides the option list; when it had the keyboard, the grid it was opened from takes it.
     void hideChooser();
+    void keyboardBackToGrid();
+    // Enter, F2 or Space in grid `word`: the option list of its current row, open, with the focus.
+    void openChooserFromKeyboard(int word);
     // The window a message box is shown over.
     QWidget* messageBoxOwner();
     QObject* control(Control c) const;

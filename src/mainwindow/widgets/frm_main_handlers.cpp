@@ -117,6 +117,20 @@ void frmMain::HFGrid_RowColChange(int word) {
     }
 }
 
+void frmMain::openChooserFromKeyboard(int word) {
+    QTableWidget* grid = HFGrid[word - 1];
+    const int row = grid->currentRow();
+    if (row < 0) return;
+    // The list belongs to the option cell: from the setting's name the row's option is meant.
+    if (grid->currentColumn() != 1)
+        grid->setCurrentCell(row, 1);
+    else if (!CmbInit->isVisible() || chooserWord_ != word || chooserRow_ != row)
+        HFGrid_RowColChange(word);
+    if (!CmbInit->isVisible()) return;
+    CmbInit->setFocus(Qt::OtherFocusReason);
+    CmbInit->showPopup();
+}
+
 void frmMain::CmbInit_Click(int optionIndex) {
     if (refusedDuringOperation()) {
         hideChooser();
@@ -124,6 +138,7 @@ void frmMain::CmbInit_Click(int optionIndex) {
     }
     const int tab = SSTab_Config->currentIndex();
     const int row = chooserWord_ == tab + 1 ? chooserRow_ : -1;
+    keyboardBackToGrid();
     ChooseGridOption(ctx_, tab, row, row >= 0 ? optionIndex : -1);
     hideChooser();
 }

@@ -1,6 +1,7 @@
 // The widgets of the main window and their object names.
 #include "frm_main.h"
 
+#include "chooser_keys.h"
 #include "frm_board.h"
 #include "id_line_edit.h"
 #include "status_line.h"
@@ -198,9 +199,12 @@ QWidget* frmMain::buildInformationTabs() {
     parity->addStretch();
     connect(Check_Parity_Disp, &QCheckBox::clicked, this, &frmMain::Check_Parity_Disp_Click);
 
+    // Each value stands after its own name: "Device ID：" 0x021 "Rev：" 0x003.
     auto* pic18 = new QHBoxLayout(pages[2]);
-    pic18->addWidget(label(QStringLiteral("Device ID：   　　　  Rev："), "Label_dvid1"));
+    pic18->addWidget(label(QStringLiteral("Device ID："), "Label_dvid1"));
     pic18->addWidget(label(QStringLiteral("--"), "Label_DEV_id"));
+    pic18->addSpacing(24);
+    pic18->addWidget(label(QStringLiteral("Rev："), "Label_dvrev1"));
     pic18->addWidget(label(QStringLiteral("--"), "Label_DEV_rev"));
     pic18->addStretch();
 
@@ -342,6 +346,11 @@ void frmMain::buildCentral() {
     CmbInit = named(new QComboBox(central), "CmbInit");
     CmbInit->hide();
     connect(CmbInit, &QComboBox::activated, this, &frmMain::CmbInit_Click);
+    auto* keys = new ChooserKeys(
+        *CmbInit, {[this](int word) { openChooserFromKeyboard(word); }, [this] { hideChooser(); }},
+        this);
+    for (int i = 0; i < 7; ++i)
+        keys->watchGrid(*HFGrid[i], i + 1);
     TxtInit = named(new QLineEdit(central), "TxtInit");
     TxtInit->hide();
 }

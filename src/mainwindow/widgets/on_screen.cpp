@@ -7,30 +7,35 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace tavrin {
 
 namespace {
 
-void keepInside(QWidget& window, QPoint wanted, const QWidget* reference) {
+QRect roomFor(QPoint wanted, const QWidget* reference) {
     const QScreen* screen = reference ? reference->screen() : QGuiApplication::screenAt(wanted);
     if (!screen) screen = QGuiApplication::primaryScreen();
-    const QRect room = screen ? screen->availableGeometry() : QRect();
-    window.move(placedWithin(wanted, window.frameGeometry().size(), room));
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 // A window not shown yet takes its final size only when it is shown (word-wrapped texts lay out
-// then): the place is checked again at that moment, once.
+// then): the place is checked again at that moment, once, from the corner that was wanted. It
+// is moved only when the grown window would leave the screen: a window moved while it is shown
+// and not yet framed by the window manager is easily placed by its inside instead, a title bar
+// lower than it was asked.
 class PlaceWhenShown final : public QObject {
   public:
-    PlaceWhenShown(QWidget& window, const QWidget* reference)
-        : QObject(&window), reference_(reference) {}
+    PlaceWhenShown(QWidget& window, QPoint corner, const QWidget* reference)
+        : QObject(&window), corner_(corner), reference_(reference) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show) {
             auto* window = static_cast<QWidget*>(watched);
-            keepInside(*window, window->pos(), reference_.data());
+            const QPoint placed = placedWithin(corner_, window->frameGeometry().size(),
+                                               roomFor(corner_, reference_.data()));
+            if (placed != corner_) placeFrameAt(*window, placed);
             window->removeEventFilter(this);
             deleteLater();
         }
@@ -38,14 +43,38 @@ class PlaceWhenShown final : public QObject {
     }
 
   private:
+    QPoint corner_;
     QPointer<const QWidget> reference_;
 };
 
 } // namespace
 
+void placeFrameAt(QWidget& window, QPoint corner) {
+    // Once the window has its platform window but no frame yet (a window manager frames a window
+    // only when it maps it), the toolkit would take the corner for the inside's: the platform
+    // window is told it is the frame's.
+    QWindow* handle = window.windowHandle();
+    if (handle && window.frameGeometry() == window.geometry())
+        handle->setFramePosition(corner);
+    else
+        window.move(corner);
+}
+
 void moveOnScreen(QWidget& window, QPoint wanted, const QWidget* reference) {
-    keepInside(window, wanted, reference);
-    if (!window.isVisible()) window.installEventFilter(new PlaceWhenShown(window, reference));
+    // A window not sized by its code takes its size as it is shown, after its platform window is
+    // made; resized then, a window manager's frame is laid around the corner asked for, and the
+    // window opens its title bar lower and its border further right than it was placed (and kept
+    // at each closing, it creeps). Sized now, it is placed once, by its frame's corner.
+    if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized)) window.adjustSize();
+    const QPoint placed =
+        placedWithin(wanted, window.frameGeometry().size(), roomFor(wanted, reference));
+    placeFrameAt(window, placed);
+    if (!window.isVisible())
+        window.installEventFilter(new PlaceWhenShown(window, placed, reference));
+}
+
+QPoint frameCorner(const QWidget& window) {
+    return window.frameGeometry().topLeft();
 }
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #include "frm_serial_pgm_setting.h"
 
 #include "core/settings_store.h"
+#include "core/window_placement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,8 +20,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
 // Said where serialisation is switched on: the values stay in this window, and a person
 // programming a tray of chips must not believe each got its number.
 const QString kNotWrittenNote =
@@ -35,11 +34,7 @@ QLabel* text(const QString& caption) {
     return new QLabel(caption);
 }
 
-int storedTwips(const SettingsStore& settings, const char* key) {
-    bool ok = false;
-    const double value = settings.value(QLatin1String(key), QStringLiteral("100")).toDouble(&ok);
-    return ok ? int(value) : 100;
-}
+const KeptPlace kPlace{"SPSLeft", "SPSTop", 15}; // twips
 
 } // namespace
 
@@ -157,10 +152,10 @@ frmSerialPgmSetting::frmSerialPgmSetting(SettingsStore& settings, Hooks hooks, Q
 
     showModel();
     adjustSize();
-    const QString left_ = QStringLiteral("SPSLeft");
-    if (settings_.contains(left_) || !owner) {
-        move(storedTwips(settings_, "SPSLeft") / kTwipsPerPixel,
-             storedTwips(settings_, "SPSTop") / kTwipsPerPixel);
+    const std::optional<QPoint> kept = loadKeptPlace(settings_, kPlace);
+    if (kept || !owner) {
+        // Placed by its frame's corner, the corner it is kept by.
+        move(kept.value_or(QPoint(100, 100) / kPlace.unitsPerPixel));
     } else {
         // Not placed before: beside the main window's corner rather than the screen's.
         const QRect frame = owner->window()->frameGeometry();
@@ -225,8 +220,7 @@ bool frmSerialPgmSetting::eventFilter(QObject* watched, QEvent* event) {
 void frmSerialPgmSetting::savePosition() {
     if (positionSaved_) return;
     positionSaved_ = true;
-    settings_.setValue(QStringLiteral("SPSLeft"), QString::number(x() * kTwipsPerPixel));
-    settings_.setValue(QStringLiteral("SPSTop"), QString::number(y() * kTwipsPerPixel));
+    saveKeptPlace(settings_, kPlace, frameGeometry().topLeft());
 }
 
 void frmSerialPgmSetting::closeEvent(QCloseEvent* event) {

@@ -1,0 +1,178 @@
+// Every window whose place is kept opens where it was closed: moved by the person once, then
+// opened and closed ten times, and opened again after the program was ended and started again
+// (the disassembler and memory-usage windows keep their place for the run only). Runs offscreen,
+// and under an X server with a window manager (tests/app/under_window_manager.sh), where a window
+// kept by its frame's corner but put down by its inside's (one resized as it is shown) moves by the
+// frame at each opening: 20 pixels up and 1 to the left under openbox.
+#include "core/window_placement.h"
+#include "support/app_bench.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace tavrin;
+
+namespace {
+
+// The window is on the screen and a window manager, if any, has framed it and placed it.
+void settle(QWidget* w) {
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // A window manager may leave a window undecorated: then the frame never comes.
+        const bool framed =
+            QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 1000);
+        Q_UNUSED(framed);
+        QTest::qWait(150);
+    }
+    QCoreApplication::processEvents();
+}
+
+// A place the window can take on its screen, different for each window.
+QPoint reachablePlace(const QWidget* w, int n) {
+    const QRect room = w->screen()->availableGeometry();
+    return placedWithin(room.topLeft() + QPoint(90 + 23 * n, 50 + 17 * n),
+                        w->frameGeometry().size(), room);
+}
+
+struct Bench : test::AppBench {
+    Bench() { start(); }
+    void start() {
+        open();
+        showWithParts();
+        select("PIC16F84A"); // a part with data EEPROM, for the EEPROM editor
+        settle(&window());
+    }
+    void restart() {
+        trigger("exit");
+        QCoreApplication::processEvents();
+        app->shutdown();
+        app.reset();
+        start();
+    }
+    QAction* item(const char* name) { return window().findChild<QAction*>(QLatin1String(name)); }
+};
+
+struct Opening {
+    const char* window;
+    bool keptAcrossRuns;
+    // Opens the window, runs `whileOpen` with it, and closes it as the person does.
+    std::function<void(Bench&, const std::function<void(QWidget*)>& whileOpen)> visit;
+};
+
+QWidget* shown(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
+    return nullptr;
+}
+
+// A modeless window opened by `open`: found by name, closed with its close box.
+Opening modeless(const char* name, bool keptAcrossRuns, std::function<void(Bench&)> open) {
+    return {name, keptAcrossRuns, [name, open](Bench& bench, const auto& whileOpen) {
+                open(bench);
+                QWidget* w = shown(name);
+                QVERIFY2(w, name);
+                settle(w);
+                whileOpen(w);
+                w->close();
+                QTRY_VERIFY(!shown(name));
+                // A window closed for good is gone before the person can reach for it again.
+                QTest::qWait(20);
+            }};
+}
+
+const Opening kOpenings[] = {
+    modeless("frmExtend_Program", true, [](Bench& b) { b.window().Cmd_Extend_Program_Click(); }),
+    modeless("frmBoard", true, [](Bench& b) { b.window().showBoardWindow(true); }),
+    modeless("frmSerialPgmSetting", true,
+             [](Bench& b) { b.item("mnuSerialPgmSetting")->trigger(); }),
+    modeless("frmSerch", false, [](Bench& b) { b.item("mnuSerch")->trigger(); }),
+    modeless("frmMemStatus", false, [](Bench& b) { b.item("nmuMemStatus")->trigger(); }),
+    // Modal: looked at and closed from the event loop its opening runs.
+    {"frmEepromDataModify", true,
+     [](Bench& bench, const auto& whileOpen) {
+         bool visited = false;
+         QTimer::singleShot(0, [&] {
+             QWidget* w = QApplication::activeModalWidget();
+             QVERIFY(w && w->objectName() == QLatin1String("frmEepromDataModify"));
+             settle(w);
+             whileOpen(w);
+             visited = true;
+             w->close();
+         });
+         bench.window().Command3_Click();
+         QVERIFY(visited);
+     }},
+};
+
+QString placeText(QPoint p) {
+    return QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+}
+
+} // namespace
+
+class WindowPlaces : public QObject {
+    Q_OBJECT
+  private slots:
+    void theMainWindowOpensWhereItWasClosed();
+    void eachWindowOpensWhereItWasClosed_data();
+    void eachWindowOpensWhereItWasClosed();
+};
+
+void WindowPlaces::theMainWindowOpensWhereItWasClosed() {
+    Bench bench;
+    const QPoint place = reachablePlace(&bench.window(), 0);
+    bench.window().move(place);
+    QTRY_COMPARE(bench.window().frameGeometry().topLeft(), place);
+    const int height = bench.window().height();
+    QStringList places;
+    for (int run = 0; run < 10; ++run) {
+        bench.restart();
+        if (QTest::currentTestFailed()) return;
+        places << placeText(bench.window().frameGeometry().topLeft());
+        QCOMPARE(bench.window().height(), height);
+    }
+    QCOMPARE(places, QStringList(10, placeText(place)));
+}
+
+void WindowPlaces::eachWindowOpensWhereItWasClosed_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kOpenings)); ++i)
+        QTest::addRow("%s", kOpenings[i].window) << i;
+}
+
+void WindowPlaces::eachWindowOpensWhereItWasClosed() {
+    QFETCH(int, index);
+    const Opening& opening = kOpenings[index];
+    Bench bench;
+    QPoint place;
+    // The person puts it somewhere else than where it first opened.
+    opening.visit(bench, [&](QWidget* w) {
+        place = reachablePlace(w, index + 1);
+        w->move(place);
+        QTRY_COMPARE(w->frameGeometry().topLeft(), place);
+    });
+    if (QTest::currentTestFailed()) return;
+    QStringList places;
+    const auto look = [&](QWidget* w) { places << placeText(w->frameGeometry().topLeft()); };
+    for (int n = 0; n < 10; ++n) {
+        opening.visit(bench, look);
+        if (QTest::currentTestFailed()) return;
+    }
+    QCOMPARE(places, QStringList(10, placeText(place)));
+
+    if (!opening.keptAcrossRuns) return;
+    bench.restart();
+    places.clear();
+    opening.visit(bench, look);
+    QCOMPARE(places, QStringList{placeText(place)});
+}
+
+QTEST_MAIN(WindowPlaces)
+#include "window_places_qtest.moc"
