@@ -76,14 +76,6 @@ void chooseNextOptions(Bench& bench) {
     }
 }
 
-void typeId(Bench& bench, const QString& text) {
-    auto* id = bench.find<QLineEdit>("Text_ID");
-    id->setFocus();
-    id->selectAll();
-    QTest::keyClicks(id, text);
-    bench.window->Text_ID_LostFocus();
-}
-
 QString hexList(const std::vector<std::uint16_t>& words) {
     QStringList out;
     for (std::uint16_t w : words)
@@ -114,7 +106,7 @@ void ConfigChoicesWindow::theChipAndTheSavedFileHoldWhatWasChosen() {
     bench.select(QString::fromLatin1(c.part));
     chooseNextOptions(bench);
     if (QTest::currentTestFailed()) return;
-    typeId(bench, QStringLiteral("5a"));
+    bench.typeId(QStringLiteral("5a"));
 
     if (c.extended) {
         bench.click("Cmd_Extend_Program");
