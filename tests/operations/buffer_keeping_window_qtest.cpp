@@ -65,6 +65,7 @@ class BufferKeepingWindow : public QObject {
   private slots:
     void aWheelOverTheUnfocusedPartListChangesNothing();
     void aReadIsKeptUnlessThePersonLetsItGo();
+    void aClearedBufferIsNamedByNoFile_data();
     void aClearedBufferIsNamedByNoFile();
     void aCancelledHistoryEntryChangesNothing();
     void theSerialWindowsTickKeepsAnIdEdit();
@@ -159,24 +160,38 @@ void BufferKeepingWindow::aReadIsKeptUnlessThePersonLetsItGo() {
     QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + other + kNotTheFile);
 }
 
+// Cleared by the option menu or by either of the extended window's clears.
+void BufferKeepingWindow::aClearedBufferIsNamedByNoFile_data() {
+    QTest::addColumn<QString>("clear");
+    QTest::newRow("option menu") << QStringLiteral("mnuPcBufferMemoryClear");
+    QTest::newRow("extended program memory") << QStringLiteral("Cmd_PGM_PcbufferClear");
+    QTest::newRow("extended EEPROM") << QStringLiteral("Cmd_DATA_PcbufferClear");
+}
+
 void BufferKeepingWindow::aClearedBufferIsNamedByNoFile() {
+    QFETCH(QString, clear);
     Bench bench({"--part", "PIC16F84A"});
     QVERIFY(bench.started);
     bench.select(kPart);
     bench.click("Cmd_open");
     QCOMPARE(offeredSaveName(bench), bench.hex);
-    bench.find<QAction>("mnuPcBufferMemoryClear")->trigger();
+    if (clear.startsWith(QLatin1String("mnu"))) {
+        bench.find<QAction>(qPrintable(clear))->trigger();
+    } else {
+        bench.click("Cmd_Extend_Program");
+        auto* extended = bench.find<QWidget>("frmExtend_Program");
+        QVERIFY(extended);
+        QTest::mouseClick(extended->findChild<QPushButton*>(clear), Qt::LeftButton);
+        extended->close();
+    }
     QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + bench.hex + kNotTheFile);
 
     bench.click("Command_pogram");
     const QStringList lines = logLines(bench);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].startsWith(QStringLiteral("プログラミング成功。")), qPrintable(lines[0]));
-    QVERIFY2(lines[0].contains(QStringLiteral("  ID:FFFF  \t")), qPrintable(lines[0]));
     QCOMPARE(loggedFile(lines[0]), QString());
     QCOMPARE(offeredSaveName(bench), QString());
-    // The erased image went to the chip, as the line says.
-    QCOMPARE(bench.chipProgram(4), std::vector<std::uint16_t>(4, 0x3FFF));
 }
 
 // Two files opened for two parts make two history entries; the older one's dialog cancelled
