@@ -115,8 +115,23 @@ void CalibrationKeptWindow::runAndCheck(const CalibratedPart& p, const QString& 
     bench.click("Cmd_open");
     bench.session.run.LastResultText = kEarlierResult;
     bench.boxes.clear();
+    // A blank chip is never asked about; a question would mean a shifted reply was taken for the
+    // chip's words. It is cancelled and counted, so that such a run ends.
+    int questions = 0;
+    QTimer cancelQuestion;
+    cancelQuestion.setInterval(10);
+    QObject::connect(&cancelQuestion, &QTimer::timeout, [&questions] {
+        auto* hint = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!hint || hint->objectName() != QLatin1String("frmHint")) return;
+        ++questions;
+        QTest::mouseClick(hint->findChild<QPushButton*>(QStringLiteral("CmdCancel")),
+                          Qt::LeftButton);
+    });
+    cancelQuestion.start();
 
     bench.click("Command_pogram");
+    cancelQuestion.stop();
+    QCOMPARE(questions, 0);
 
     const bool passes = told == QLatin1String("passed");
     const QStringList lines = logLines(bench);
