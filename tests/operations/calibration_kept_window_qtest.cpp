@@ -38,8 +38,8 @@ constexpr CalibratedPart kPic12F683{"PIC12F683", PIC12_DATA "blink683.hex", 0x20
 struct Row {
     const char* name;
     const CalibratedPart* part;
-    const char* fault;
-    // What the run ends with: "passed", or the start of the status line and the log line.
+    const char* board; // the emulator's arguments after the part, blank-separated
+    // What the run ends with: "passed", or (null) that the calibration could not be read.
     const char* told;
 };
 
@@ -48,21 +48,26 @@ struct Row {
 // single-word read "b r"; the 12F6 band-gap bits come with the second configuration-area read of
 // the run (after the socket check's).
 const Row kRows[] = {
-    {"12C508A stray bytes behind the calibration word", &kPic12C508A, "extra@bs#2", nullptr},
-    {"12C508A one stray byte behind it", &kPic12C508A, "extra=1@bs#2", nullptr},
-    {"12C508A bytes left over in front of it", &kPic12C508A, "extra@bs#1", "passed"},
-    {"12C508A the calibration reply cut short", &kPic12C508A, "stall=2@bs#2", nullptr},
-    {"12C509A stray bytes behind the calibration word", &kPic12C509A, "extra@bs#2", nullptr},
-    {"12C509A bytes left over in front of it", &kPic12C509A, "extra@bs#1", "passed"},
-    {"12C672 stray bytes behind the calibration word", &kPic12C672, "extra@br", nullptr},
-    {"12C672 the calibration reply cut short", &kPic12C672, "stall=2@br", nullptr},
-    {"12C672 stray bytes behind every reply", &kPic12C672, "extra", nullptr},
-    {"12F675 stray bytes behind the calibration word", &kPic12F675, "extra@br", nullptr},
-    {"12F675 the calibration reply cut short", &kPic12F675, "stall=2@br", nullptr},
-    {"12F675 stray bytes behind the band-gap bits", &kPic12F675, "extra@rsc#2", nullptr},
-    {"12F675 the band-gap reply cut short", &kPic12F675, "stall=16@rsc#2", nullptr},
-    {"12F675 stray bytes behind every reply", &kPic12F675, "extra", nullptr},
-    {"12F683 stray bytes behind every reply", &kPic12F683, "extra", "passed"},
+    {"12C508A stray bytes behind the calibration word", &kPic12C508A, "--fault extra@bs#2",
+     nullptr},
+    {"12C508A one stray byte behind it", &kPic12C508A, "--fault extra=1@bs#2", nullptr},
+    {"12C508A bytes left over in front of it", &kPic12C508A, "--fault extra@bs#1", "passed"},
+    {"12C508A the calibration reply cut short", &kPic12C508A, "--fault stall=2@bs#2", nullptr},
+    {"12C508A a calibration word that is no MOVLW", &kPic12C508A, "--set calibration=4095",
+     nullptr},
+    {"12C509A stray bytes behind the calibration word", &kPic12C509A, "--fault extra@bs#2",
+     nullptr},
+    {"12C509A bytes left over in front of it", &kPic12C509A, "--fault extra@bs#1", "passed"},
+    {"12C672 stray bytes behind the calibration word", &kPic12C672, "--fault extra@br", nullptr},
+    {"12C672 the calibration reply cut short", &kPic12C672, "--fault stall=2@br", nullptr},
+    {"12C672 stray bytes behind every reply", &kPic12C672, "--fault extra", nullptr},
+    {"12F675 stray bytes behind the calibration word", &kPic12F675, "--fault extra@br", nullptr},
+    {"12F675 the calibration reply cut short", &kPic12F675, "--fault stall=2@br", nullptr},
+    {"12F675 a calibration word that is no RETLW", &kPic12F675, "--set calibration=16383", nullptr},
+    {"12F675 stray bytes behind the band-gap bits", &kPic12F675, "--fault extra@rsc#2", nullptr},
+    {"12F675 the band-gap reply cut short", &kPic12F675, "--fault stall=16@rsc#2", nullptr},
+    {"12F675 stray bytes behind every reply", &kPic12F675, "--fault extra", nullptr},
+    {"12F683 stray bytes behind every reply", &kPic12F683, "--fault extra", "passed"},
 };
 
 } // namespace
@@ -76,7 +81,7 @@ class CalibrationKeptWindow : public QObject {
     void aCalibrationReadThatIsNotWholeWritesNothing();
 
   private:
-    void runAndCheck(const CalibratedPart& part, const QString& fault, const QString& told);
+    void runAndCheck(const CalibratedPart& part, const QStringList& board, const QString& told);
 };
 
 // The run of a blank chip on a board that sends two stray bytes behind every reply.
@@ -88,7 +93,7 @@ void CalibrationKeptWindow::strayBytesNeverReachTheCalibrationWord_data() {
 
 void CalibrationKeptWindow::strayBytesNeverReachTheCalibrationWord() {
     QFETCH(int, part);
-    runAndCheck(part == 0 ? kPic12C509A : kPic12C508A, QStringLiteral("extra"), kUnreadable);
+    runAndCheck(part == 0 ? kPic12C509A : kPic12C508A, {"--fault", "extra"}, kUnreadable);
 }
 
 void CalibrationKeptWindow::aCalibrationReadThatIsNotWholeWritesNothing_data() {
@@ -100,16 +105,18 @@ void CalibrationKeptWindow::aCalibrationReadThatIsNotWholeWritesNothing_data() {
 void CalibrationKeptWindow::aCalibrationReadThatIsNotWholeWritesNothing() {
     QFETCH(int, row);
     const Row& r = kRows[row];
-    runAndCheck(*r.part, QString::fromLatin1(r.fault),
+    runAndCheck(*r.part, QString::fromLatin1(r.board).split(QLatin1Char(' ')),
                 r.told ? QString::fromUtf8(r.told) : kUnreadable);
 }
 
-void CalibrationKeptWindow::runAndCheck(const CalibratedPart& p, const QString& fault,
+void CalibrationKeptWindow::runAndCheck(const CalibratedPart& p, const QStringList& board,
                                         const QString& told) {
     const QString part = QString::fromLatin1(p.part);
     // Paced as the board's wire is, so that stray bytes trail the reply they follow.
-    Bench bench({"--part", p.part, "--baud", "57600", "--fault", fault.toStdString()},
-                QString::fromLatin1(p.hex));
+    std::vector<std::string> args{"--part", p.part, "--baud", "57600"};
+    for (const QString& a : board)
+        args.push_back(a.toStdString());
+    Bench bench(args, QString::fromLatin1(p.hex));
     QVERIFY(bench.started);
     bench.select(part);
     bench.click("Cmd_open");
@@ -134,6 +141,11 @@ void CalibrationKeptWindow::runAndCheck(const CalibratedPart& p, const QString& 
     QCOMPARE(questions, 0);
 
     const bool passes = told == QLatin1String("passed");
+    // The factory's word, unless the row sets another.
+    std::uint16_t factoryWord = p.factoryWord;
+    const qsizetype set = board.indexOf(QStringLiteral("--set"));
+    if (set >= 0 && board[set + 1].startsWith(QLatin1String("calibration=")))
+        factoryWord = std::uint16_t(board[set + 1].section(QLatin1Char('='), 1).toUInt());
     const QStringList lines = logLines(bench);
     QCOMPARE(lines.size(), 1);
     if (passes) {
@@ -153,12 +165,12 @@ void CalibrationKeptWindow::runAndCheck(const CalibratedPart& p, const QString& 
     QVERIFY(!operationRunning(bench.session));
     QVERIFY(bench.controlsBack());
 
-    QCOMPARE(bench.chipWords(p.calibrationWord, 1)[0], p.factoryWord);
+    QCOMPARE(bench.chipWords(p.calibrationWord, 1)[0], factoryWord);
     if (p.bandgapBits >= 0) QCOMPARE((bench.chipWords(0x2007, 1)[0] >> 12) & 3, p.bandgapBits);
     if (!passes) {
         // The rest of program memory as blank as it was.
         const auto program = bench.chipWords(0, p.calibrationWord);
-        const std::uint16_t erased = p.factoryWord < 0x1000 ? 0x0FFF : 0x3FFF;
+        const std::uint16_t erased = p.factoryWord < 0x1000 ? 0x0FFF : 0x3FFF; // 12 or 14 bits
         for (std::uint32_t a = 0; a < p.calibrationWord; ++a)
             QCOMPARE(program[a], erased);
     }
