@@ -122,8 +122,8 @@ class BoardChannel {
     // a reply shifts every byte after it, so bytes too many mean the reply cannot be trusted.
     bool surplusAfterReply(std::size_t count);
     // Bytes a board sends behind its end code reach the host at once, or with the latency of a
-    // USB serial adapter.
-    static constexpr int SurplusSettleMs = 50;
+    // USB serial adapter (16 ms by default on the common ones).
+    static constexpr int SurplusSettleMs = 20;
 
     // --- time -------------------------------------------------------------------------------
     void pauseMs(int ms);
