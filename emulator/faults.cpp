@@ -53,10 +53,20 @@ bool fail(std::string* error, std::string text) {
 std::optional<Fault> parseFault(std::string_view spec, std::string* error) {
     std::string_view letters;
     std::string_view body = spec;
+    int nth = 0;
     // The identification texts may contain anything but the filter is always the last '@'.
     if (auto at = spec.rfind('@'); at != std::string_view::npos) {
         letters = spec.substr(at + 1);
         body = spec.substr(0, at);
+        if (auto hash = letters.find('#'); hash != std::string_view::npos) {
+            const auto k = parseNumber(letters.substr(hash + 1));
+            if (!k || *k == 0 || *k > 1000000) {
+                fail(error, "'#K' needs a command count from 1 in '" + std::string(spec) + "'");
+                return std::nullopt;
+            }
+            nth = int(*k);
+            letters = letters.substr(0, hash);
+        }
         if (letters.empty()) {
             fail(error, "empty command letters after '@' in '" + std::string(spec) + "'");
             return std::nullopt;
@@ -82,6 +92,7 @@ std::optional<Fault> parseFault(std::string_view spec, std::string* error) {
     Fault f;
     f.kind = known->kind;
     f.letters = std::string(letters);
+    f.nth = nth;
     auto number = [&](long fallback) -> bool {
         if (!arg) {
             f.number = fallback;
@@ -168,12 +179,13 @@ std::string_view faultHelp() {
            "  boot-bad-ack=K      boot loader record K gets a wrong sum and is not written\n"
            "  boot-silent-at=K    boot loader record K is not answered\n"
            "Add @LETTERS to limit a fault to one command, e.g. stall=15@rsc, fail-at=3@wed,\n"
-           "extra@? (the letters after the power letter; \"?\" is the identification).\n";
+           "extra@? (the letters after the power letter; \"?\" is the identification), and\n"
+           "#K to the K-th such command since the last identification, e.g. extra@bs#2.\n";
 }
 
-const Fault* FaultSet::find(FaultKind kind, std::string_view commandLetters) const {
+const Fault* FaultSet::find(FaultKind kind, std::string_view commandLetters, int occurrence) const {
     for (const auto& f : faults_)
-        if (f.kind == kind && f.appliesTo(commandLetters)) return &f;
+        if (f.kind == kind && f.appliesTo(commandLetters, occurrence)) return &f;
     return nullptr;
 }
 

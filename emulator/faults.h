@@ -1,6 +1,7 @@
 // Fault injection: misbehaviours of the board, chosen by name, so that every failure path of the
 // host can be driven. A fault may be limited to one command by its letters after the power
-// letter ("rsc", "Xrsp", "bd", ...; "?" for the identification): NAME[=ARG][@LETTERS].
+// letter ("rsc", "Xrsp", "bd", ...; "?" for the identification), and to the K-th command with
+// those letters since the last identification (the K-th of an operation): NAME[=ARG][@LETTERS[#K]].
 #pragma once
 
 #include "emulator/sim_time.h"
@@ -39,12 +40,15 @@ struct Fault {
     long gapMs = 0;      // Split
     std::string text;    // WrongId, OldVersion
     std::string letters; // empty: every command
-    bool appliesTo(std::string_view commandLetters) const {
-        return letters.empty() || letters == commandLetters;
+    int nth = 0;         // 0: every command with those letters; K: only the K-th (from 1)
+    // occurrence: which command with these letters since the last identification this is (from
+    // 1); 0 where the board does not count them (the identification, the boot loader).
+    bool appliesTo(std::string_view commandLetters, int occurrence = 0) const {
+        return (letters.empty() || letters == commandLetters) && (nth == 0 || nth == occurrence);
     }
 };
 
-// Parses NAME[=ARG][@LETTERS]; on failure returns nullopt and says why in *error.
+// Parses NAME[=ARG][@LETTERS[#K]]; on failure returns nullopt and says why in *error.
 std::optional<Fault> parseFault(std::string_view spec, std::string* error = nullptr);
 
 // Names and arguments, for --help and the README.
@@ -56,8 +60,9 @@ class FaultSet {
     bool empty() const { return faults_.empty(); }
     const std::vector<Fault>& all() const { return faults_; }
 
-    // The first fault of that kind that applies to the command, if any.
-    const Fault* find(FaultKind kind, std::string_view commandLetters) const;
+    // The first fault of that kind that applies to the command, if any (occurrence as in
+    // Fault::appliesTo).
+    const Fault* find(FaultKind kind, std::string_view commandLetters, int occurrence = 0) const;
     bool has(FaultKind kind) const;
 
   private:

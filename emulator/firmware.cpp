@@ -54,7 +54,7 @@ void Firmware::note(std::string text) {
     board_.transcript().note(now(), std::move(text));
 }
 const Fault* Firmware::fault(FaultKind kind) const {
-    return options().faults.find(kind, letters_);
+    return options().faults.find(kind, letters_, occurrence_);
 }
 
 // --- Strict mode -------------------------------------------------------------------------------
@@ -259,6 +259,8 @@ void Firmware::DelayAwaiter::await_suspend(std::coroutine_handle<> h) {
 // --- Command loop ----------------------------------------------------------------------------
 
 void Firmware::beginCommand(std::string letters, const CommandRules* rules, bool afterPowerLetter) {
+    if (letters == "?") occurrences_.clear(); // a new operation counts its commands afresh
+    occurrence_ = ++occurrences_[letters];
     letters_ = std::move(letters);
     rules_ = rules;
     current_ = {letters_, afterPowerLetter, {}, chip().part(), false};
@@ -287,6 +289,7 @@ void Firmware::endCommand() {
     current_ = {};
     rules_ = nullptr;
     letters_.clear();
+    occurrence_ = 0;
     replyMode_ = false;
     credits_ = 0;
 }

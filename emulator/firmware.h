@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -177,6 +178,10 @@ class Firmware {
     CommandRecord current_;
     // The last commands within this identification, oldest first.
     std::vector<CommandRecord> history_;
+    // How many commands with each set of letters ran since the last identification, the
+    // running one included (a fault limited to the K-th of them looks here).
+    std::map<std::string, int, std::less<>> occurrences_;
+    int occurrence_ = 0;          // the running command's count
     bool toleratingAcks_ = false; // leftover "@" of a Repeated reply may still come
     bool fullBlockSent_ = false;  // the running command's reply had a flow-control point
     // The board's byte count at the end of the reply's first block (0: not sent yet), and the

@@ -1,5 +1,6 @@
 #include "buffer_fills.h"
 
+#include "buffer_origin.h"
 #include "program_type.h"
 #include "session.h"
 #include "utilities.h"
@@ -18,6 +19,7 @@ std::size_t programBytes(const Session& s) {
 }
 
 void fillProgram(Session& s, bool erased) {
+    bufferPartlyFilled(s);
     const QString& type = s.device.ProgramType;
     std::uint8_t hi, lo;
     switch (coreGroupOf(type)) {
@@ -43,6 +45,7 @@ void fillProgram(Session& s, bool erased) {
 }
 
 void fillEeprom(Session& s, bool erased) {
+    bufferPartlyFilled(s);
     const QString& type = s.device.ProgramType;
     std::uint8_t hi, lo;
     if (hasEepromFill(type)) {
@@ -86,6 +89,7 @@ void limitPic18ConfigWordsToPart(Session& s) {
 }
 
 void fillIdConfig(Session& s, bool erased) {
+    bufferPartlyFilled(s);
     const QString& type = s.device.ProgramType;
     auto& image = s.buffer.ConfigIdImage;
     auto fillWords = [&](std::size_t bytes, std::uint8_t hi, std::uint8_t lo) {

@@ -1,5 +1,6 @@
 #include "config_grids.h"
 
+#include "buffer_origin.h"
 #include "buffer_views.h"
 #include "operator_ui.h"
 #include "program_type.h"
@@ -144,6 +145,7 @@ void RecomputeConfigFromGrid(Session& s, OperatorUi& ui, int word) {
 
 void ChooseConfigOption(Session& s, OperatorUi& ui, int word, int row, int optionIndex) {
     if (!validWord(word)) return;
+    const std::int32_t before = s.device.ConfigValue[word];
     std::vector<int> chosen = shownOptions(s, word);
     const auto& settings = settingsOf(s, word);
     if (optionIndex >= 0 && row >= 0 && row < int(settings.size()) &&
@@ -151,6 +153,7 @@ void ChooseConfigOption(Session& s, OperatorUi& ui, int word, int row, int optio
         chosen[row] = optionIndex;
     rebuildWord(s, word, chosen);
     storeWord(s, word);
+    if (s.device.ConfigValue[word] != before) bufferEdited(s, ConfigEdited);
     ShowIdAndConfig(s, ui);
     ui.refreshViews(ViewConfigGrids);
 }

@@ -140,6 +140,9 @@ struct PcBuffer {
     std::array<std::int32_t, limits::Config18Entries> Config18Bytes{};
     std::vector<std::int32_t> Pic18DeviceIdBytes;
     std::vector<std::uint8_t> EepromEditCopy;
+    // What the buffer holds that is found nowhere else (BufferChange bits): a chip's contents
+    // read into it, the person's edits. Kept by core/buffer_origin.h, never set directly.
+    unsigned UnsavedChanges = 0;
 };
 
 // The serial link to the programmer board.
@@ -202,6 +205,8 @@ struct RunState {
 struct AppValues {
     QString MainTitle;
     QString HexFilePath;
+    // The HEX file the buffer holds (loaded from it or saved into it), for the result log; empty
+    // once the buffer no longer holds it. Kept by core/buffer_origin.h.
     QString LastHexFilePath;
     // The files whose last load passed over lines, with what it passed over: saving the buffer
     // over one of them loses those lines. Keyed by the file's absolute path.

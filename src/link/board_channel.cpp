@@ -65,6 +65,11 @@ void BoardChannel::write(const QByteArray& bytes) {
     if (!port_.write(bytes)) portUsable();
 }
 
+void BoardChannel::writeRequestByte(const QByteArray& bytes) {
+    if (requestUnanswered_ && port_.isOpen()) port_.discardInput();
+    write(bytes);
+}
+
 void BoardChannel::pauseMs(int ms) {
     clock_.sleepMs(ms);
 }
@@ -82,7 +87,7 @@ bool BoardChannel::pumpEventsIfDue() {
 }
 
 void BoardChannel::sendLetterNoPause(char letter) {
-    write(QByteArray(1, letter));
+    writeRequestByte(QByteArray(1, letter));
 }
 
 void BoardChannel::sendLetter(char letter) {
@@ -101,7 +106,7 @@ void BoardChannel::sendPowerLetter() {
 
 void BoardChannel::sendByteNoPause(std::uint8_t value) {
     session_.link.SendBuffer.assign(1, value);
-    write(QByteArray(1, char(value)));
+    writeRequestByte(QByteArray(1, char(value)));
 }
 
 void BoardChannel::sendByte(std::uint8_t value) {
@@ -137,6 +142,7 @@ void BoardChannel::acknowledge() {
 
 void BoardChannel::discardInput() {
     port_.discardInput();
+    requestUnanswered_ = true;
 }
 
 void BoardChannel::discardOutput() {
@@ -144,6 +150,7 @@ void BoardChannel::discardOutput() {
 }
 
 qint64 BoardChannel::bytesWaiting() {
+    requestUnanswered_ = false;
     if (!portUsable()) return 0;
     const qint64 n = port_.bytesWaiting();
     portUsable();
@@ -152,6 +159,7 @@ qint64 BoardChannel::bytesWaiting() {
 
 WaitResult BoardChannel::waitForBytes(qint64 count, WaitLimit limit, AckRule acks,
                                       const std::function<void(qint64)>& onCount) {
+    requestUnanswered_ = false;
     const std::int64_t limitUs = std::int64_t(limit.ms) * 1000;
     session_.link.WaitStartTimeUs = clock_.nowUs();
     std::int64_t startUs = session_.link.WaitStartTimeUs;
@@ -194,6 +202,7 @@ WaitResult BoardChannel::waitForBytes(qint64 count, WaitLimit limit, AckRule ack
 }
 
 const std::vector<std::uint8_t>& BoardChannel::takeReply() {
+    requestUnanswered_ = false;
     auto& reply = session_.link.ReceiveBuffer;
     reply.clear();
     if (portUsable()) {
@@ -202,6 +211,18 @@ const std::vector<std::uint8_t>& BoardChannel::takeReply() {
         portUsable();
     }
     return reply;
+}
+
+bool BoardChannel::surplusAfterReply(std::size_t count) {
+    if (session_.link.ReceiveBuffer.size() > count) return true;
+    const std::int64_t endUs = clock_.nowUs() + std::int64_t(SurplusSettleMs) * 1000;
+    for (;;) {
+        if (!portUsable()) return false;
+        if (port_.bytesWaiting() > 0) return true;
+        const std::int64_t leftUs = endUs - clock_.nowUs();
+        if (leftUs <= 0) return false;
+        port_.waitForTotal(1, int(leftUs / 1000) + 1);
+    }
 }
 
 } // namespace tavrin

@@ -98,6 +98,12 @@ class BoardChannel {
     // Pause 1 ms, then "@".
     void acknowledge();
 
+    // Empties the input before a request. The board answers a request only once its last byte
+    // has come, so whatever arrives from here until the host next looks for a reply is left over
+    // from an earlier one (stray bytes behind an end code, the tail of a reply that came late):
+    // it is emptied again before each further byte of the request leaves (power letter, letters,
+    // argument bytes), so that it cannot pass for the start of the answer. Nothing more goes on
+    // the wire.
     void discardInput();
     void discardOutput();
 
@@ -110,6 +116,14 @@ class BoardChannel {
                             const std::function<void(qint64 waiting)>& onCount = {});
     // Everything waiting, as one reply; kept in ReceiveBuffer.
     const std::vector<std::uint8_t>& takeReply();
+    // For a reply of `count` bytes just taken (ReceiveBuffer) that must be the board's whole
+    // answer before anything is built on it (a calibration value that is written back): true
+    // when more bytes came with it or follow it within SurplusSettleMs. A stray byte in front of
+    // a reply shifts every byte after it, so bytes too many mean the reply cannot be trusted.
+    bool surplusAfterReply(std::size_t count);
+    // Bytes a board sends behind its end code reach the host at once, or with the latency of a
+    // USB serial adapter (16 ms by default on the common ones).
+    static constexpr int SurplusSettleMs = 20;
 
     // --- time -------------------------------------------------------------------------------
     void pauseMs(int ms);
@@ -121,6 +135,8 @@ class BoardChannel {
 
   private:
     void write(const QByteArray& bytes);
+    // A byte of a request after discardInput(): what came in meanwhile is left over.
+    void writeRequestByte(const QByteArray& bytes);
     void reportLoss();
 
     Session& session_;
@@ -128,6 +144,8 @@ class BoardChannel {
     SerialPort& port_;
     Clock& clock_;
     bool lossReported_ = false;
+    // From discardInput() until the host looks for a reply: the input holds nothing of it yet.
+    bool requestUnanswered_ = false;
     std::uint64_t bytesSent_ = 0;
     std::int64_t lastPumpUs_ = 0;
     bool pumped_ = false;

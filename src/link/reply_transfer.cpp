@@ -24,6 +24,11 @@ const QString kEepromReadEndMissing =
     QStringLiteral("ＥＥＰＲＯＭデータメモリ読み出し失敗。　　終了コードを受信できませんでした。");
 } // namespace
 
+const QString& surplusReplyTail() {
+    static const QString tail = QStringLiteral("余分なデータを受信しました。");
+    return tail;
+}
+
 const ReadBackFailures& programPanelVerifyFailures() {
     static const ReadBackFailures failures{kPanelVerifyShort, kPanelVerifyEndMissing};
     return failures;

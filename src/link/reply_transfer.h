@@ -42,6 +42,9 @@ struct ReadBackFailures {
     const QString& endCodeMissing;
 };
 
+// The end of a failure text for a reply that came with bytes too many (surplusAfterReply).
+const QString& surplusReplyTail();
+
 // The texts every part shows when the read-back of a verify (program memory as panels, data
 // EEPROM) or of an EEPROM read fails, device modules included.
 const ReadBackFailures& programPanelVerifyFailures();

@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "link/board_channel.h"
+#include "link/reply_transfer.h"
 
 #include <array>
 #include <optional>
@@ -42,10 +43,14 @@ const QString Failed = QStringLiteral("プログラムメモリブランクチ�
 const QString EndCodeMissing = QStringLiteral("終了コードを受信できませんでした。");
 const QString ReplyShort = QStringLiteral("読み出しデータ不足。");
 
-// One summary request: the reply whole, or nothing when it lacks bytes or its end code (the
-// failure is then shown and the result is "ER").
+// What else a summary reply must be: alone, when its word is written back later (the 12C5
+// calibration word).
+enum class Alone { NotAsked, Required };
+
+// One summary request: the reply whole, or nothing when it lacks bytes or its end code, or came
+// with bytes too many where it must be alone (the failure is then shown and the result is "ER").
 std::optional<std::vector<std::uint8_t>> summary(BoardChannel& channel, qint64 replyBytes,
-                                                 QString& result) {
+                                                 QString& result, Alone alone = Alone::NotAsked) {
     if (channel.waitForBytes(replyBytes, WaitLimit::perBlock()) != WaitResult::Complete) {
         channel.takeReply();
         result = result::ER;
@@ -59,6 +64,11 @@ std::optional<std::vector<std::uint8_t>> summary(BoardChannel& channel, qint64 r
         ShowStatusMessage(channel.ui(), Failed + EndCodeMissing);
         return std::nullopt;
     }
+    if (alone == Alone::Required && channel.surplusAfterReply(std::size_t(replyBytes))) {
+        result = result::ER;
+        ShowStatusMessage(channel.ui(), Failed + surplusReplyTail());
+        return std::nullopt;
+    }
     return reply;
 }
 
@@ -67,12 +77,12 @@ std::int32_t wordAt(const std::vector<std::uint8_t>& reply, std::size_t at) {
 }
 
 std::optional<std::int32_t> requestSummary12C5(BoardChannel& channel, std::int32_t count,
-                                               QString& result) {
+                                               QString& result, Alone alone = Alone::NotAsked) {
     channel.discardInput();
     channel.sendPowerLetter();
     channel.sendLetters("bs");
     channel.sendCount16(count);
-    const auto reply = summary(channel, 3, result);
+    const auto reply = summary(channel, 3, result, alone);
     if (!reply) return std::nullopt;
     return wordAt(*reply, 0);
 }
@@ -91,7 +101,8 @@ void blankCheck12C5(BoardChannel& channel, QString& result) {
         result = result::NG;
         return;
     }
-    const auto calibration = requestSummary12C5(channel, words + CalibratedStreamExtra, result);
+    const auto calibration =
+        requestSummary12C5(channel, words + CalibratedStreamExtra, result, Alone::Required);
     if (!calibration) {
         s.run.CalibWordRead = false;
         return;

@@ -11,7 +11,9 @@ namespace tavrin {
 namespace {
 
 constexpr int SingleWordLimitMs = 3000;
+constexpr std::size_t SingleWordReplyBytes = 3;
 constexpr std::uint8_t Retlw = 0x34;
+constexpr std::uint8_t Movlw = 0x0C;
 
 bool readServes(const QString& type) {
     return type == QLatin1String("12F6") || type == QLatin1String("12C6");
@@ -30,6 +32,15 @@ const QString WriteFailed = QStringLiteral("指定プログラムメモリのデ
 
 } // namespace
 
+std::uint8_t calibrationInstructionHigh(const QString& programType) {
+    return programType == QLatin1String("12C5") ? Movlw : Retlw;
+}
+
+bool chipCalibrationKeepable(const Session& s) {
+    return s.run.CalibWordRead &&
+           s.run.CalibWordHigh == calibrationInstructionHigh(s.device.ProgramType);
+}
+
 void ReadCalibrationWord(BoardChannel& channel, QString& result) {
     Session& s = channel.session();
     ShowStatusMessage(channel.ui(),
@@ -45,9 +56,12 @@ void ReadCalibrationWord(BoardChannel& channel, QString& result) {
     channel.sendLetters("br");
     channel.sendCount16(s.device.ProgramWordCount);
     bool read = false;
-    if (channel.waitForBytes(3, WaitLimit::total(SingleWordLimitMs)) == WaitResult::Complete) {
+    if (channel.waitForBytes(SingleWordReplyBytes, WaitLimit::total(SingleWordLimitMs)) ==
+        WaitResult::Complete) {
         const auto& reply = channel.takeReply();
-        read = endCodeAt(reply, 2);
+        // The word is written back after the erase: a reply that is not the board's whole
+        // answer alone may be shifted by a stray byte.
+        read = endCodeAt(reply, 2) && !channel.surplusAfterReply(SingleWordReplyBytes);
         if (read) {
             s.run.CalibWordHigh = reply[0];
             s.run.CalibWordLow = reply[1];
@@ -72,8 +86,8 @@ void WriteCalibrationWord(BoardChannel& channel, QString& result, CalibrationSou
         return;
     }
     // A factory calibration value lives only on the chip: never replace it with a value that
-    // was not read from it.
-    if (source == CalibrationSource::Chip && !s.run.CalibWordRead) {
+    // was not read from it cleanly.
+    if (source == CalibrationSource::Chip && !chipCalibrationKeepable(s)) {
         result = result::ER;
         ShowStatusMessage(channel.ui(), WriteFailed);
         return;

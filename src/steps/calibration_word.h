@@ -4,9 +4,22 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace tavrin {
 
 class BoardChannel;
+struct Session;
+
+// The high byte of the instruction that carries the calibration value: MOVLW (0x0C) on "12C5",
+// RETLW (0x34) on every other type.
+std::uint8_t calibrationInstructionHigh(const QString& programType);
+
+// The word in CalibWordHigh/CalibWordLow was read from the chip in this run, from a reply that
+// was whole, and is the instruction the part's calibration word must be. Only such a word may
+// go back in place of the factory value: a word built from stray or lost bytes hardly ever has
+// that form, and on a one-time-programmable part a wrong one cannot be undone.
+bool chipCalibrationKeepable(const Session& s);
 
 // Where the value about to be written came from.
 enum class CalibrationSource {
@@ -17,12 +30,13 @@ enum class CalibrationSource {
 };
 
 // "12F6" and "12C6": reads the last program word into CalibWordHigh/CalibWordLow and marks it
-// read (CalibWordRead). result: "OK" or "ER". Other types: only the power letter goes out and
-// result keeps what the caller passed.
+// read (CalibWordRead). result: "OK" or "ER"; a reply with bytes too many is "ER" as well. Other
+// types: only the power letter goes out and result keeps what the caller passed.
 void ReadCalibrationWord(BoardChannel& channel, QString& result);
 
 // Writes 0x34, CalibWordLow as the last program word. result: "OK", "ER", or "" for a type that
-// has no such word. With CalibrationSource::Chip a word that was not read is not written ("ER").
+// has no such word. With CalibrationSource::Chip a word that is not keepable (above) is not
+// written ("ER").
 void WriteCalibrationWord(BoardChannel& channel, QString& result,
                           CalibrationSource source = CalibrationSource::Chip);
 

@@ -6,6 +6,7 @@
 #include "core/utilities.h"
 #include "link/board_channel.h"
 #include "link/paced_write.h"
+#include "link/reply_transfer.h"
 
 #include <algorithm>
 
@@ -33,6 +34,14 @@ QString failureDetail(const std::array<std::uint8_t, 17>& area, int itemsSent) {
            QStringLiteral("  Read = ????  Write = ") + written + QStringLiteral(" )");
 }
 
+// Every word of the area is a 14-bit word: a reply shifted by a stray or lost byte puts low
+// bytes where the high bytes belong.
+bool fourteenBitWords(const std::vector<std::uint8_t>& reply) {
+    for (int k = 0; k < AreaWords; ++k)
+        if (reply[2 * std::size_t(k)] & 0xC0) return false;
+    return true;
+}
+
 } // namespace
 
 void ReadBandgapBits(BoardChannel& channel, QString& result) {
@@ -51,6 +60,13 @@ void ReadBandgapBits(BoardChannel& channel, QString& result) {
         result = result::NG;
         ShowStatusMessage(channel.ui(),
                           ReadFailed + QStringLiteral("終了コードを受信できませんでした。"));
+        return;
+    }
+    // The band-gap bits go back into the chip after the erase: they are taken only from a
+    // reply that is the board's whole answer, eight 14-bit words.
+    if (channel.surplusAfterReply(AreaReplyBytes) || !fourteenBitWords(reply)) {
+        result = result::NG;
+        ShowStatusMessage(channel.ui(), ReadFailed + surplusReplyTail());
         return;
     }
     s.run.BandgapBits = (reply[ConfigHighByte] & 0x30) >> 4;

@@ -157,6 +157,24 @@ TEST(Faults, ExtraBytesFollowTheEndCode) {
     EXPECT_TRUE(host.idle(50).isEmpty());
 }
 
+// "#K": only the K-th command with those letters of an operation; an identification starts the
+// count again.
+TEST(Faults, AFaultCanHitOneCommandOfAnOperation) {
+    EmulatedBoard bench("PIC12C508A", withFaults({"extra@bs#2", "stall=1@bs#3"}));
+    HostScript host(bench);
+    for (int operation = 0; operation < 2; ++operation) {
+        host.send("?");
+        EXPECT_EQ(host.collect(18, 0, 3000).size(), 18);
+        host.command("Nbs", c16(512));
+        EXPECT_EQ(host.collect(3).toHex().toStdString(), "0fff40");
+        EXPECT_TRUE(host.idle(50).isEmpty());
+        host.command("Nbs", c16(513));
+        EXPECT_EQ(host.collect(5).toHex().toStdString(), "0c5a400000") << operation;
+        host.command("Nbs", c16(517));
+        EXPECT_EQ(host.idle(50).toHex().toStdString(), "0c") << operation;
+    }
+}
+
 TEST(Faults, DelayedReplyAroundTheHostsLimit) {
     for (int delayMs : {2900, 3100}) {
         EmulatedBoard bench("PIC16F876A",
@@ -186,8 +204,8 @@ TEST(Faults, FaultTextsParseOrSayWhyNot) {
     EXPECT_EQ(f->number, 2);
     EXPECT_EQ(f->gapMs, 10);
     EXPECT_EQ(emu::parseFault("end-code=0x41")->number, 0x41);
-    for (const char* bad :
-         {"nonsense", "stall", "fail-at=x", "split=0", "end-code=300", "stall=3@"}) {
+    for (const char* bad : {"nonsense", "stall", "fail-at=x", "split=0", "end-code=300", "stall=3@",
+                            "extra@bs#0", "extra@bs#", "extra@#2"}) {
         error.clear();
         EXPECT_FALSE(emu::parseFault(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;

@@ -87,6 +87,79 @@ TEST_F(Framing, ReplyIsTakenWholeIntoTheReceiveBuffer) {
     EXPECT_EQ(&reply, &session.link.ReceiveBuffer);
 }
 
+// Bytes that arrive while a request that began with an emptied input is still being sent are left
+// over from an earlier reply (the board answers only after the request's last byte): they never
+// become the start of the answer. The answer itself, and what the host acknowledges at once
+// after the count, are kept; a request that did not empty the input first keeps everything.
+TEST_F(Framing, BytesLeftOverFromAnEarlierReplyAreNotTakenForTheAnswer) {
+    int written = 0;
+    port.onWrite = [&](const QByteArray&) {
+        ++written;
+        if (written == 2) port.arrive(QByteArray("\x00\x00", 2), 0.2);  // stray, behind the letter
+        if (written == 5) port.arrive(QByteArray("\x34\x80@", 3), 0.3); // the answer
+    };
+    channel.discardInput();
+    channel.sendPowerLetter();
+    channel.sendLetters("br");
+    channel.sendCount16(0x0400);
+    ASSERT_EQ(channel.waitForBytes(3, WaitLimit::total(3000)), WaitResult::Complete);
+    EXPECT_EQ(channel.takeReply(), (std::vector<std::uint8_t>{0x34, 0x80, '@'}));
+
+    // The 14-bit blank check gives its go-ahead right after the count: the reply that has begun
+    // by then stays.
+    written = 0;
+    port.onWrite = [&](const QByteArray&) {
+        if (++written == 3) port.arrive(QByteArray(16, 'w'), 0.1);
+    };
+    channel.discardInput();
+    channel.sendLetter('N');
+    channel.sendCount16(8);
+    clock.advanceUs(1000);
+    channel.acknowledge();
+    port.arrive("@", 0.1);
+    ASSERT_EQ(channel.waitForBytes(17, WaitLimit::total(3000)), WaitResult::Complete);
+    EXPECT_EQ(channel.takeReply().size(), 17u);
+
+    // Without an emptied input first (the erase commands) nothing is taken away.
+    port.onWrite = {};
+    port.arrive(QByteArray("\x00", 1));
+    channel.sendLetters("bd");
+    channel.sendByteNoPause(0x0A);
+    port.arrive("@", 0.1);
+    ASSERT_EQ(channel.waitForBytes(2, WaitLimit::total(3000)), WaitResult::Complete);
+    EXPECT_EQ(channel.takeReply(), (std::vector<std::uint8_t>{0x00, '@'}));
+}
+
+// A reply that must be the board's whole answer: bytes with it or right behind it are too many;
+// what comes after the settle time is no part of it.
+TEST_F(Framing, SurplusAfterAReplyIsWhatCameWithItOrRightBehindIt) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        double strayAfterMs; // < 0: none
+        bool surplus;
+    } cases[] = {
+        {"alone", QByteArray("\x34\x80@", 3), -1, false},
+        {"with it", QByteArray("\x34\x80@\x00", 4), -1, true},
+        {"right behind it", QByteArray("\x34\x80@", 3), 0.5, true},
+        {"within the settle time", QByteArray("\x34\x80@", 3), BoardChannel::SurplusSettleMs - 1,
+         true},
+        {"after it", QByteArray("\x34\x80@", 3), BoardChannel::SurplusSettleMs + 5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.advanceUs(1000000);
+        port.discardInput();
+        port.arrive(c.bytes);
+        if (c.strayAfterMs >= 0) port.arrive(QByteArray(1, '\0'), c.strayAfterMs);
+        ASSERT_EQ(channel.waitForBytes(3, WaitLimit::total(3000)), WaitResult::Complete);
+        channel.takeReply();
+        const auto start = clock.nowUs();
+        EXPECT_EQ(channel.surplusAfterReply(3), c.surplus);
+        EXPECT_LE(clock.nowUs() - start, std::int64_t(BoardChannel::SurplusSettleMs + 1) * 1000);
+    }
+}
+
 TEST_F(Framing, TimedWaitEndsOnlyWhenStrictlyMoreThanItsLimitPassed) {
     const struct {
         double arrivesMs;

@@ -4,6 +4,7 @@
 #include "fake_assembler_view.h"
 #include "logic_fixture.h"
 
+#include "core/buffer_origin.h"
 #include "core/clock.h"
 #include "core/operation_guard.h"
 #include "mainwindow/logic/assembler_commands.h"
@@ -110,6 +111,39 @@ struct AssemblerFixture : LogicFixture {
     // Files in the source folder, for "nothing left behind" checks.
     QStringList folderFiles() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 };
+
+// A buffer holding a chip's read is replaced by neither the run nor the reload unless the person
+// lets it go, and each asks once.
+TEST(AssemblerRun, AReadInTheBufferIsKeptUnlessThePersonLetsItGo) {
+    AssemblerFixture f;
+    f.writesHex();
+    f.view.fileAnswers = {f.source};
+    bufferReadFromChip(f.s);
+
+    f.commands.mnuASMwithRELOAD_Click(); // Enter keeps
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].title, QStringLiteral("ＰＣバッファ"));
+    EXPECT_TRUE(
+        f.ui.messages[0].text.contains(QStringLiteral("HEXファイルを生成して再ロードする")));
+    EXPECT_TRUE(f.recorded().isEmpty());
+    EXPECT_TRUE(f.loaded.isEmpty());
+    EXPECT_FALSE(f.s.run.OperationRunning);
+
+    f.ui.answers = {MessageAnswer::Yes};
+    f.commands.mnuASMwithRELOAD_Click();
+    EXPECT_EQ(f.ui.messages.size(), 2u);
+    EXPECT_EQ(f.loaded, QStringList{QStringLiteral("14:") + f.hex});
+    EXPECT_TRUE(f.s.app.AssembleSucceeded);
+
+    bufferReadFromChip(f.s);
+    f.commands.mnuRELOAD_Click();
+    EXPECT_EQ(f.ui.messages.size(), 3u);
+    EXPECT_EQ(f.loaded.size(), 1);
+    f.ui.answers = {MessageAnswer::Yes};
+    f.commands.mnuRELOAD_Click();
+    EXPECT_EQ(f.ui.messages.size(), 4u);
+    EXPECT_EQ(f.loaded.size(), 2);
+}
 
 TEST(AssemblerRun, RunsBesideTheChosenSourceWithItsNameAsOneArgumentAndReloads) {
     AssemblerFixture f;

@@ -137,10 +137,16 @@ TEST(HexOpen, HistoryEntrySelectsItsDeviceByNameAndOpensTheDialogInItsFolder) {
     EXPECT_EQ(f.loaded.last(), QStringLiteral("18:") + file);
     EXPECT_EQ(f.view.history[0], folder + QStringLiteral("    PIC18F452")); // untouched
 
+    // Cancelled, the dialog leaves the part as it was.
     f.view.fileAnswers = {QString()};
     OpenHistoryEntry(f.ctx, 1);
-    EXPECT_EQ(f.s.device.SelectedDevice, f.s.device.DeviceNames[2]);
+    EXPECT_EQ(f.s.device.SelectedDevice, QStringLiteral("PIC18F452"));
     EXPECT_EQ(f.view.dialogs.back().initialDir, QStringLiteral("c:\\old"));
+    const QString other = writeFile(f.dir, QStringLiteral("old/y.hex"), ":00000001FF\n");
+    f.view.fileAnswers = {other};
+    OpenHistoryEntry(f.ctx, 1);
+    EXPECT_EQ(f.s.device.SelectedDevice, f.s.device.DeviceNames[2]);
+    EXPECT_EQ(f.loaded.last(), QStringLiteral("14:") + other);
 }
 
 TEST(HexOpen, DeviceNamedInTheFile) {
@@ -269,11 +275,15 @@ TEST(HexSave, OverwriteQuestionAndItsCancel) {
     f.view.fileAnswers = {existing};
     f.ui.answers = {MessageAnswer::Ok};
     SaveHexFile(f.ctx);
+    // The declined file holds something else than the buffer: it is not offered to overwrite.
+    EXPECT_EQ(f.view.dialogs.back().fileName, QString());
     EXPECT_EQ(f.saved, QStringList{QStringLiteral("14:") + existing});
     EXPECT_EQ(f.s.app.HexFilePath, existing);
     EXPECT_EQ(f.ui.statusText, QStringLiteral("ファイル保存完了。 ") + existing + " ");
     EXPECT_EQ(f.settings.value("SAVE_DIR", ""), f.dir.path());
-    EXPECT_EQ(f.view.dialogs.back().fileName, existing); // offered again next time
+    f.view.fileAnswers = {QString()};
+    SaveHexFile(f.ctx);
+    EXPECT_EQ(f.view.dialogs.back().fileName, existing); // it holds the buffer now
 }
 
 TEST(HexSave, FamilyWriterAndAFailedWrite) {

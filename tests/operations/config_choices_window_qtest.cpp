@@ -142,14 +142,6 @@ void chooseNextOptions(Bench& bench, bool keyboard) {
     }
 }
 
-void typeId(Bench& bench, const QString& text) {
-    auto* id = bench.find<QLineEdit>("Text_ID");
-    id->setFocus();
-    id->selectAll();
-    QTest::keyClicks(id, text);
-    bench.window->Text_ID_LostFocus();
-}
-
 QString hexList(const std::vector<std::uint16_t>& words) {
     QStringList out;
     for (std::uint16_t w : words)
@@ -189,7 +181,7 @@ void ConfigChoicesWindow::theChipAndTheSavedFileHoldWhatWasChosen() {
     if (QTest::currentTestFailed()) return;
     chooseNextOptions(bench, keyboard);
     if (QTest::currentTestFailed()) return;
-    typeId(bench, QStringLiteral("5a"));
+    bench.typeId(QStringLiteral("5a"));
 
     if (c.extended) {
         bench.click("Cmd_Extend_Program");

@@ -213,6 +213,13 @@ void ExtendedCalibration::aFailedReadLeavesTheChipUntouched_data() {
         << QByteArray("stall=0@br") << QByteArray("Cmd_PGM_Erase") << programFailed;
     QTest::newRow("band-gap bits, bad end code")
         << QByteArray("end-code=0x00@rsc") << QByteArray("Cmd_PGM_Erase") << programFailed;
+    // A reply with bytes behind it, or one that stops short, is no value to write back.
+    QTest::newRow("calibration word, stray bytes behind it")
+        << QByteArray("extra@br") << QByteArray("Cmd_Chip_Erace") << chipFailed;
+    QTest::newRow("band-gap bits, a stray byte behind them")
+        << QByteArray("extra=1@rsc") << QByteArray("Cmd_PGM_Erase") << programFailed;
+    QTest::newRow("band-gap bits, cut short (10 s)")
+        << QByteArray("stall=16@rsc") << QByteArray("Cmd_Chip_Erace") << chipFailed;
 }
 
 void ExtendedCalibration::aFailedReadLeavesTheChipUntouched() {

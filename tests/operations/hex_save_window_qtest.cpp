@@ -27,31 +27,6 @@ QByteArray damagedHex() {
     return text;
 }
 
-// The message box the window shows next, as the person sees it, answered with Enter.
-struct EnterInBox {
-    QString text;
-    bool enterSaysNo = false;
-    void arm() {
-        QTimer::singleShot(10, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return arm();
-            text = box->text();
-            enterSaysNo = box->defaultButton() &&
-                          box->standardButton(box->defaultButton()) == QMessageBox::No;
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-    }
-};
-
-// Boxes answered and recorded as the bench does (after a test let one through to the person).
-void recordBoxesAgain(Bench& bench) {
-    bench.window->setMessageBoxAnswer(
-        [&bench](MessageIcon, MessageButtons, const QString& title, const QString& text) {
-            bench.boxes.push_back({title, text});
-            return bench.answers.isEmpty() ? bench.boxAnswer : bench.answers.takeFirst();
-        });
-}
-
 } // namespace
 
 class HexSaveWindow : public QObject {
@@ -76,12 +51,13 @@ void HexSaveWindow::aPartlyLoadedFileIsToldAndKeptUnlessThePersonSaysSo() {
     bench.click("Command_read");
     bench.boxes.clear();
 
+    bench.answers = {MessageAnswer::Yes}; // what was read may go
     bench.click("Cmd_open");
     const QString skipped =
         QStringLiteral("ＨＥＸデータでない12行（3、4、5、6、7、8、9、10、11、12行目ほか）");
-    QCOMPARE(bench.boxes.size(), std::size_t(1));
-    QCOMPARE(bench.boxes[0].title, QStringLiteral("ファイルロード"));
-    QVERIFY2(bench.boxes[0].text.contains(skipped), qPrintable(bench.boxes[0].text));
+    QCOMPARE(bench.boxes.size(), std::size_t(2));
+    QCOMPARE(bench.boxes[1].title, QStringLiteral("ファイルロード"));
+    QVERIFY2(bench.boxes[1].text.contains(skipped), qPrintable(bench.boxes[1].text));
     QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + path);
     QCOMPARE(bench.session.buffer.ProgramImage[0] * 256 + bench.session.buffer.ProgramImage[1],
              0x2805);
@@ -102,7 +78,7 @@ void HexSaveWindow::aPartlyLoadedFileIsToldAndKeptUnlessThePersonSaysSo() {
 
     // Told "yes", the save replaces the file, which then holds the whole buffer: the next save
     // over it asks the usual question.
-    recordBoxesAgain(bench);
+    bench.recordBoxes();
     bench.boxes.clear();
     bench.answers = {MessageAnswer::Yes, MessageAnswer::Cancel};
     bench.click("Cmd_save");

@@ -24,6 +24,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -40,6 +42,23 @@ namespace tavrin::test {
 struct Box {
     QString title;
     QString text;
+};
+
+// The message box the window shows next, as the person sees it, answered with Enter (the window
+// must let its boxes through: setMessageBoxAnswer({})).
+struct EnterInBox {
+    QString text;
+    bool enterSaysNo = false;
+    void arm() {
+        QTimer::singleShot(10, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return arm();
+            text = box->text();
+            enterSaysNo = box->defaultButton() &&
+                          box->standardButton(box->defaultButton()) == QMessageBox::No;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    }
 };
 
 // What a bench may change of the usual wiring.
@@ -91,12 +110,7 @@ class Bench {
         window->setFileDialogAnswer([this](const FileDialogRequest&, bool save) {
             return save && !saveAs.isEmpty() ? saveAs : hex;
         });
-        window->setMessageBoxAnswer(
-            [this](MessageIcon, MessageButtons, const QString& title, const QString& text) {
-                boxes.push_back({title, text});
-                if (answers.isEmpty()) return boxAnswer;
-                return answers.takeFirst();
-            });
+        recordBoxes();
         window->setDocumentOpener([this](const QString& path) {
             documents << path;
             return false;
@@ -118,6 +132,14 @@ class Bench {
         window->selectDeviceByIndex(int(session.device.DeviceNames.indexOf(device)));
     }
     void click(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
+    // Types the ID into its box and leaves it, as the person does.
+    void typeId(const QString& text) {
+        auto* id = find<QLineEdit>("Text_ID");
+        id->setFocus();
+        id->selectAll();
+        QTest::keyClicks(id, text);
+        window->Text_ID_LostFocus();
+    }
     QString status() const { return find<QLabel>("LabelCmt")->text(); }
     // The buttons and the part list are usable again and the port is closed.
     bool controlsBack() const {
@@ -138,6 +160,16 @@ class Bench {
     std::vector<std::uint16_t> chipProgram(std::uint32_t words) { return chipWords(0, words); }
     // Where the emulator writes the chip's memories when it stops.
     const std::string& dumpPath() const { return dump_; }
+    // Every message box recorded and answered from `answers`, then with `boxAnswer` (again, after
+    // a test let boxes through to the person).
+    void recordBoxes() {
+        window->setMessageBoxAnswer(
+            [this](MessageIcon, MessageButtons, const QString& title, const QString& text) {
+                boxes.push_back({title, text});
+                if (answers.isEmpty()) return boxAnswer;
+                return answers.takeFirst();
+            });
+    }
     // Answers the next frmHint with the named buttons, pressed in this order.
     void answerHint(QStringList buttons) {
         QTimer::singleShot(0, [this, buttons] { pressInHint(buttons); });

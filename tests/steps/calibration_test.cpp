@@ -62,11 +62,42 @@ TEST(CalibrationWord, WriteSendsRetlwWhateverTheHighByteHolds) {
     bench.chip().program[1023] = 0x3FFF;
     bench.s.run.CalibWordHigh = 0x0C;
     bench.s.run.CalibWordLow = 0x5C;
-    bench.s.run.CalibWordRead = true;
     QString result;
-    WriteCalibrationWord(bench.channel(), result);
+    WriteCalibrationWord(bench.channel(), result, CalibrationSource::Typed);
     EXPECT_EQ(result, result::OK);
     EXPECT_EQ(bench.chip().program[1023], 0x345C);
+}
+
+// A word read from the chip that is no RETLW is not what the factory put there (a reply shifted
+// by a stray byte, a chip whose word is gone): it is not written back in place of it.
+TEST(CalibrationWord, AChipWordThatIsNoRetlwIsNotWrittenBack) {
+    StepBench bench(QStringLiteral("PIC12F675"));
+    const auto before = bench.chip().program[1023];
+    for (const std::uint8_t high : {0x00, 0x0C, 0x3F}) {
+        bench.s.run.CalibWordHigh = high;
+        bench.s.run.CalibWordLow = 0x34;
+        bench.s.run.CalibWordRead = true;
+        bench.recordFromHere();
+        QString result;
+        WriteCalibrationWord(bench.channel(), result);
+        EXPECT_EQ(result, result::ER) << int(high);
+        EXPECT_EQ(bench.ui.statusText, shown(WriteFailed));
+        EXPECT_TRUE(bench.sentSinceRecord().isEmpty());
+    }
+    EXPECT_EQ(bench.chip().program[1023], before);
+}
+
+// Bytes with the reply or right behind it: the reply may be shifted, the word is not taken.
+TEST(CalibrationWord, AReplyWithStrayBytesIsNoWord) {
+    for (const char* fault : {"extra@br", "extra=1@br"}) {
+        StepBench bench(QStringLiteral("PIC12F675"));
+        bench.addFault(fault);
+        QString result;
+        ReadCalibrationWord(bench.channel(), result);
+        EXPECT_EQ(result, result::ER) << fault;
+        EXPECT_EQ(bench.ui.statusText, shown(ReadFailed)) << fault;
+        EXPECT_FALSE(bench.s.run.CalibWordRead) << fault;
+    }
 }
 
 TEST(CalibrationWord, AWordNotReadFromThisChipIsNeverWrittenAsTheChipsOwn) {
@@ -143,6 +174,7 @@ TEST(CalibrationWord, SilentBoardEndsEachWaitAfterThreeSeconds) {
     ReadCalibrationWord(bench.channel(), result);
     EXPECT_EQ(result, result::ER);
     EXPECT_NEAR(bench.msSinceRecord(), 3000, 100);
+    bench.s.run.CalibWordHigh = 0x34;
     bench.s.run.CalibWordRead = true;
     bench.recordFromHere();
     WriteCalibrationWord(bench.channel(), result);
@@ -153,6 +185,7 @@ TEST(CalibrationWord, SilentBoardEndsEachWaitAfterThreeSeconds) {
 
 TEST(CalibrationWord, WriteRefusedByTheBoardFails) {
     StepBench bench(QStringLiteral("PIC12F675"));
+    bench.s.run.CalibWordHigh = 0x34;
     bench.s.run.CalibWordRead = true;
     bench.addFault("end-code=0x2A@bw");
     QString result;
@@ -258,6 +291,20 @@ TEST(ConfigArea, MissingSeventeenthByteEndsTooAfterItsLimit) {
     EXPECT_EQ(bench.ui.statusText,
               shown(QStringLiteral(
                   "コンフィギュレーションワード読み出し失敗。　　読み出しデータ不足。")));
+}
+
+// The band-gap bits go back onto the chip: a reply with a stray byte behind it is not taken.
+TEST(ConfigArea, AReplyWithStrayBytesGivesNoBandgapBits) {
+    StepBench bench(QStringLiteral("PIC12F675"));
+    bench.s.run.BandgapBits = 1;
+    bench.addFault("extra=1@rsc");
+    QString result;
+    ReadBandgapBits(bench.channel(), result);
+    EXPECT_EQ(result, result::NG);
+    EXPECT_EQ(bench.ui.statusText,
+              shown(QStringLiteral(
+                  "コンフィギュレーションワード読み出し失敗。　　余分なデータを受信しました。")));
+    EXPECT_EQ(bench.s.run.BandgapBits, 1);
 }
 
 TEST(ConfigArea, RefusedWordIsNamedWithTheWordSent) {

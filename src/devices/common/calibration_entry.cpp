@@ -5,20 +5,14 @@
 #include "core/program_type.h"
 #include "core/session.h"
 #include "core/utilities.h"
+#include "steps/calibration_word.h"
 
 #include <QRegularExpression>
 
 namespace tavrin {
 
 namespace {
-constexpr std::uint8_t MovlwHigh = 0x0C; // 12C5: the word is MOVLW value
-constexpr std::uint8_t RetlwHigh = 0x34; // 12C6, 12F6: the word is RETLW value
-constexpr std::size_t Config1High = 14;  // ConfigIdImage byte of configuration word 1, high
-
-// The instruction that carries the value: MOVLW on "12C5", RETLW on the others.
-std::uint8_t calibrationInstructionHigh(const QString& type) {
-    return type == QLatin1String("12C5") ? MovlwHigh : RetlwHigh;
-}
+constexpr std::size_t Config1High = 14; // ConfigIdImage byte of configuration word 1, high
 } // namespace
 
 bool isCalibratedType(const QString& t) {

@@ -26,6 +26,11 @@ namespace {
 
 constexpr std::int32_t kErased12 = 0x0FFF;
 constexpr std::uint8_t kMovlwHigh = 0x0C;
+constexpr std::size_t kScanReplyBytes = 3;
+
+const QString kScanFailed = QStringLiteral("プログラムメモリブランクチェック失敗。　　");
+const QString kEndCodeMissing = QStringLiteral("終了コードを受信できませんでした。");
+const QString kReplyShort = QStringLiteral("読み出しデータ不足。");
 
 const QString kBlankLine = QStringLiteral("：　ブランク。　　　　　　　　　　　　　");
 const QString kWrittenLine = QStringLiteral("：　消去されていません。　　　　　　　　");
@@ -69,6 +74,7 @@ void Pic12C5xxx::ReadForBlankCheck(QString& programResult, QString& configResult
     ctx_.ui.refreshViews(ViewProgram);
     // A word read for an earlier chip says nothing about this one.
     run.CalibWordRead = false;
+    calibrationScanFailed_ = false;
     status(QStringLiteral("ブランクチェック中..........プログラムメモリー"));
     scanProgramMemory(programResult);
     // A board that went away ends the check: its loss, told already, stays the last word.
@@ -96,15 +102,26 @@ void Pic12C5xxx::ReadForBlankCheck(QString& programResult, QString& configResult
 }
 
 // The board's scan of the first `count` stream words: their AND, high byte first, then "@".
-std::optional<std::uint16_t> Pic12C5xxx::scan(std::int32_t count, bool endCodeNeeded) {
+std::optional<std::uint16_t> Pic12C5xxx::scan(std::int32_t count, ScanCheck check,
+                                              QString* failure) {
     BoardChannel& ch = ctx_.link.channel();
     ch.discardInput();
     ch.sendPowerLetter();
     ch.sendLetters("bs");
     ch.sendCount16(count);
-    const WaitResult wait = ch.waitForBytes(3, WaitLimit::perBlock());
+    const WaitResult wait = ch.waitForBytes(kScanReplyBytes, WaitLimit::perBlock());
     const auto& r = ch.takeReply();
-    if (wait != WaitResult::Complete || (endCodeNeeded && !endCodeAt(r, 2))) return std::nullopt;
+    QString why;
+    if (wait != WaitResult::Complete)
+        why = kReplyShort;
+    else if (check != ScanCheck::Arrived && !endCodeAt(r, 2))
+        why = kEndCodeMissing;
+    else if (check == ScanCheck::Whole && ch.surplusAfterReply(kScanReplyBytes))
+        why = surplusReplyTail();
+    if (!why.isEmpty()) {
+        if (failure) *failure = why;
+        return std::nullopt;
+    }
     return std::uint16_t(r[0] * 256 + r[1]);
 }
 
@@ -113,14 +130,12 @@ std::optional<std::uint16_t> Pic12C5xxx::scan(std::int32_t count, bool endCodeNe
 void Pic12C5xxx::scanProgramMemory(QString& programResult) {
     RunState& run = ctx_.s.run;
     const std::int32_t words = ctx_.s.device.ProgramWordCount;
-    const auto program = scan(words, true);
+    const auto program = scan(words, ScanCheck::EndCode, nullptr);
     // A board that went away has been told of: its loss stays the last word.
     const BoardChannel& ch = ctx_.link.channel();
     if (!program) {
         programResult = result::ER;
-        if (!ch.lostSinceOpened())
-            status(QStringLiteral("プログラムメモリブランクチェック失敗。　　"
-                                  "終了コードを受信できませんでした。"));
+        if (!ch.lostSinceOpened()) status(kScanFailed + kEndCodeMissing);
         return;
     }
     run.ProgramAndHigh = *program >> 8;
@@ -129,20 +144,27 @@ void Pic12C5xxx::scanProgramMemory(QString& programResult) {
         programResult = result::NG;
         return;
     }
-    // The later replies are taken whole but their end codes are not the point: a reply that
-    // does not come at all is a communication failure all the same.
-    const auto calibration = scan(words + 1, false);
-    const auto withIds = calibration ? scan(words + 5, false) : std::nullopt;
-    if (!withIds) {
+    // A program run writes this word back: it counts only from a reply that is the board's
+    // whole answer, as the board sends it.
+    QString failure;
+    const auto calibration = scan(words + 1, ScanCheck::Whole, &failure);
+    if (!calibration) {
+        calibrationScanFailed_ = true;
         programResult = result::ER;
-        if (!ch.lostSinceOpened())
-            status(
-                QStringLiteral("プログラムメモリブランクチェック失敗。　　読み出しデータ不足。"));
+        if (!ch.lostSinceOpened()) status(kScanFailed + failure);
         return;
     }
     run.CalibWordHigh = std::uint8_t(*calibration >> 8);
     run.CalibWordLow = std::uint8_t(*calibration & 0xFF);
     run.CalibWordRead = true;
+    // The last reply is taken whole but its end code is not the point: a reply that does not
+    // come at all is a communication failure all the same.
+    const auto withIds = scan(words + 5, ScanCheck::Arrived, nullptr);
+    if (!withIds) {
+        programResult = result::ER;
+        if (!ch.lostSinceOpened()) status(kScanFailed + kReplyShort);
+        return;
+    }
     programResult = *withIds == *calibration ? result::OK : result::NG;
 }
 
@@ -236,7 +258,7 @@ void Pic12C5xxx::readCalibrationOfWrittenChip() {
     if (receiveWords(ch, stream, WaitLimit::perBlock()) != WaitResult::Complete) return;
     const auto& r = s.link.ReceiveBuffer;
     const std::size_t end = 2 * std::size_t(stream);
-    if (!endCodeAt(r, end)) return;
+    if (!endCodeAt(r, end) || ch.surplusAfterReply(end + 1)) return;
     // A protected chip reads zeros: that is no calibration value.
     if (r[end - 10] != kMovlwHigh) return;
     run.CalibWordHigh = r[end - 10];

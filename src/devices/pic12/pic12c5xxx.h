@@ -48,17 +48,29 @@ class Pic12C5xxx {
     // cpFlag "CP" or "--" (left as it was when the configuration reply failed).
     void ReadForBlankCheck(QString& programResult, QString& configResult, QString& cpFlag);
 
+    // True when the last blank check found the rest of program memory blank but the scan that
+    // reads the calibration word did not come whole: the word is not known.
+    bool calibrationScanFailed() const { return calibrationScanFailed_; }
+
     // The calibration word of a written chip, from a read of the whole stream; the PC buffer is
-    // not touched. Marks the word read only when the chip gave a MOVLW.
+    // not touched. Marks the word read only when the chip gave a MOVLW in a whole reply.
     void readCalibrationOfWrittenChip();
 
   private:
+    // What a scan's reply must be before its word counts.
+    enum class ScanCheck {
+        Arrived, // three bytes came
+        EndCode, // and the end code is in its place
+        Whole,   // and nothing came with them or behind them (a word that is written back)
+    };
     void status(const QString& text);
-    std::optional<std::uint16_t> scan(std::int32_t count, bool endCodeNeeded);
+    // The word, or nothing with the failure's text tail in *failure.
+    std::optional<std::uint16_t> scan(std::int32_t count, ScanCheck check, QString* failure);
     void scanProgramMemory(QString& programResult);
     std::optional<std::uint16_t> calibrationRead() const;
 
     ModuleContext& ctx_;
+    bool calibrationScanFailed_ = false;
 };
 
 } // namespace tavrin::pic12

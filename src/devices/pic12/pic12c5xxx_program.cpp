@@ -18,6 +18,7 @@
 #include "devices/common/verify_exchange.h"
 #include "link/board_channel.h"
 #include "link/board_link.h"
+#include "steps/calibration_word.h"
 #include "steps/config_verify.h"
 #include "steps/config_write.h"
 #include "steps/memory_verify.h"
@@ -28,6 +29,8 @@ namespace tavrin::pic12 {
 namespace {
 
 const QString kCalibrationTitle = QStringLiteral("キャリブレーションデータ");
+const QString kCalibrationUnreadable = QStringLiteral(
+    "ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。書込みを中止しました。");
 
 bool failed(const QString& r) {
     return r == result::NG || r == result::ER;
@@ -54,6 +57,7 @@ class TwelveBitProgram {
     }
     bool typedCalibrationUsable();
     bool blankCheckAllowsWriting();
+    bool chipCalibrationKept();
     bool writeAndVerify();
     bool endsForLostBoard() { return boardLost(ctx_); }
     void judge();
@@ -103,27 +107,36 @@ bool TwelveBitProgram::blankCheckAllowsWriting() {
     module_.ReadForBlankCheck(program, config, cpFlag);
     if (endsForLostBoard()) return false;
     if (program == result::ER || config == result::ER) {
-        status(QStringLiteral("redブランクチェック中に通信エラーが発生しました。"));
+        if (settings_.keepChipCalibration && module_.calibrationScanFailed()) {
+            refuse(kCalibrationUnreadable);
+        } else {
+            status(QStringLiteral("redブランクチェック中に通信エラーが発生しました。"));
+        }
         return false;
     }
     if (program + config == QLatin1String("OKOK")) {
         status(QStringLiteral("ブランクチェック終了。　デバイスは消去されています。"));
-        return true;
+        return chipCalibrationKept();
     }
     status(QStringLiteral("デバイスにコードが書き込まれています。"));
     // Keeping the chip's own calibration needs the word from this chip, before anything is
     // asked or written; the board's scans give it only when the rest of the chip is blank.
     if (settings_.keepChipCalibration && !run_.CalibWordRead) {
         module_.readCalibrationOfWrittenChip();
-        if (endsForLostBoard()) return false;
-        if (!run_.CalibWordRead) {
-            refuse(QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
-                                  "書込みを中止しました。"));
-            return false;
-        }
+        if (endsForLostBoard() || !chipCalibrationKept()) return false;
         status(QStringLiteral("デバイスにコードが書き込まれています。"));
+    } else if (!chipCalibrationKept()) {
+        return false;
     }
     return overwriteAgreed(ctx_, writtenLineFor(cpFlag));
+}
+
+// The chip's word goes back to the calibration address only when it was read cleanly and is a
+// MOVLW: anything else would replace the factory value for good.
+bool TwelveBitProgram::chipCalibrationKept() {
+    if (!settings_.keepChipCalibration || chipCalibrationKeepable(s_)) return true;
+    refuse(kCalibrationUnreadable);
+    return false;
 }
 
 bool TwelveBitProgram::writeAndVerify() {

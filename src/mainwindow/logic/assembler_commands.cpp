@@ -3,11 +3,13 @@
 #include "assembler_tool.h"
 #include "assembler_view.h"
 #include "buffer_commands.h"
+#include "buffer_replacement.h"
 #include "hex_file_commands.h"
 #include "hex_output_name.h"
 #include "main_context.h"
 
 #include "core/assembler_defaults.h"
+#include "core/buffer_origin.h"
 #include "core/command_line.h"
 #include "core/operation_guard.h"
 #include "core/settings_store.h"
@@ -162,13 +164,19 @@ void AssemblerCommands::assembleAndReload() {
     }
     const AssemblerFiles files =
         assemblerFiles(s.app.HexFilePath, variant, AssemblerErrorExtensionInEffect(ctx_.settings));
-    ctx_.view.setWindowCaption(s.app.MainTitle + s.app.HexFilePath);
+    ctx_.view.setWindowCaption(bufferCaption(s));
 
     // Nothing is deleted for a source that is not there: the tool could not make a new HEX.
     if (!FileExists(files.source)) {
         ShowStatusMessage(ui, kSourceOpenFailedStatus, QString());
         return;
     }
+    // Every way the run ends replaces the buffer: asked once, before the tool runs.
+    if (!mayReplaceBuffer(ctx_, BufferReplacement::AssembleReload)) {
+        ShowStatusMessage(ui, QString(), QString());
+        return;
+    }
+    const BufferReplacementAgreed agreed(ctx_);
     PreviousHex previous(files.hex);
     if (!previous.setAside()) {
         ShowStatusMessage(ui, kSetAsideFailedStatus, files.hex);
@@ -250,10 +258,12 @@ void AssemblerCommands::mnuRELOAD_Click() {
         ShowStatusMessage(ui, kReloadFailedStatus, QString());
         return;
     }
+    if (!mayReplaceBuffer(ctx_, BufferReplacement::Reload)) return;
+    const BufferReplacementAgreed agreed(ctx_);
     ShowStatusMessage(ui, kLoadingStatus, QString());
     // The folder of the file reloaded, not of whatever a dialog offered last.
     ctx_.settings.setValue(kOpenDirKey, folderOfPath(s.app.HexFilePath));
-    ctx_.view.setWindowCaption(s.app.MainTitle + s.app.HexFilePath);
+    ctx_.view.setWindowCaption(bufferCaption(s));
     if (reopenHexFile()) ShowStatusMessage(ui, kReloadedStatus, QString());
 }
 
@@ -271,7 +281,7 @@ void AssemblerCommands::mnuSourceOpen_Click() {
     s.app.HexFilePath = basePathOf(chosen) + QStringLiteral("hex");
     if (FileExists(chosen)) {
         ctx_.settings.setValue(kOpenDirKey, folderOfPath(chosen));
-        ctx_.view.setWindowCaption(s.app.MainTitle + s.app.HexFilePath);
+        ctx_.view.setWindowCaption(bufferCaption(s));
     }
 }
 

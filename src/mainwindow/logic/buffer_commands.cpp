@@ -3,6 +3,7 @@
 #include "main_context.h"
 
 #include "core/buffer_fills.h"
+#include "core/buffer_origin.h"
 #include "core/buffer_views.h"
 #include "core/config_grids.h"
 #include "core/operation_controls.h"
@@ -44,6 +45,7 @@ void FillPcBuffer(MainContext& ctx, BufferFill fill) {
     ui.setControlVisible(Control::CmbInit, false);
     if (!CheckDeviceSelected(s, ui, s.run.OperationResult)) return;
 
+    bufferFilled(s);
     v.program(s);
     ui.refreshViews(ViewProgram);
     v.idConfig(s);

@@ -1,9 +1,11 @@
 #include "device_selection.h"
 
 #include "buffer_commands.h"
+#include "buffer_replacement.h"
 #include "device_layout.h"
 #include "main_context.h"
 
+#include "core/buffer_origin.h"
 #include "core/config_grids.h"
 #include "core/eeprom_layout.h"
 #include "core/operation_controls.h"
@@ -114,7 +116,17 @@ void SelectDevice(MainContext& ctx, const QString& listText, int listIndex) {
     if (module.calibrationTabAlone) showCalibrationTabAlone(layout);
     if (layout.idText) s.buffer.IdText = *layout.idText;
     ctx.view.applyDeviceLayout(layout);
+    calibrationEntryReset(s);
     if (module.setUp) module.setUp();
+}
+
+void ChooseDeviceInList(MainContext& ctx, const QString& listText, int listIndex) {
+    if (ctx.s.app.DeviceListBusy || listText.isEmpty()) return;
+    if (!mayReplaceBuffer(ctx, BufferReplacement::PartChange)) {
+        ctx.view.selectDeviceInList(ctx.deviceIndex);
+        return;
+    }
+    SelectDevice(ctx, listText, listIndex);
 }
 
 } // namespace tavrin

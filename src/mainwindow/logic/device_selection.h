@@ -12,6 +12,10 @@ struct MainContext;
 // configuration grids and lays out the tabs and the ID box for the part.
 void SelectDevice(MainContext& ctx, const QString& listText, int listIndex);
 
+// A part chosen in the device list by the person: a buffer holding what is found nowhere else is
+// emptied only when the person agrees; kept, the list shows the current part again.
+void ChooseDeviceInList(MainContext& ctx, const QString& listText, int listIndex);
+
 // The leading decimal number of the board identification from its 13th character (at most six
 // characters); 0 when there is none.
 float leadingFirmwareVersion(const QString& firmwareId);

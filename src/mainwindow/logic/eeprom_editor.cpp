@@ -2,6 +2,7 @@
 
 #include "window_geometry.h"
 
+#include "core/buffer_origin.h"
 #include "core/buffer_views.h"
 #include "core/session.h"
 #include "core/settings_store.h"
@@ -210,8 +211,13 @@ bool EepromEditor::writeWorkFile(const QString& path, QString* error) const {
 
 void EepromEditor::writeBack() {
     auto& image = s_.buffer.EepromImage;
-    for (int i = 0; i < size(); ++i)
-        image[layout_.dataIndex(i)] = byteAt(i);
+    bool changed = false;
+    for (int i = 0; i < size(); ++i) {
+        std::uint8_t& location = image[layout_.dataIndex(i)];
+        changed = changed || location != byteAt(i);
+        location = byteAt(i);
+    }
+    if (changed) bufferEdited(s_, EepromEdited);
 }
 
 std::optional<QPoint> loadEepromEditorPosition(const SettingsStore& settings) {

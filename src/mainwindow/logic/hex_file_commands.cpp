@@ -1,9 +1,11 @@
 #include "hex_file_commands.h"
 
 #include "buffer_commands.h"
+#include "buffer_replacement.h"
 #include "device_selection.h"
 #include "main_context.h"
 
+#include "core/buffer_origin.h"
 #include "core/config_grids.h"
 #include "core/hex_scan.h"
 #include "core/operation_controls.h"
@@ -83,9 +85,9 @@ bool loadWithTheFamilyLoader(MainContext& ctx, const QString& path) {
     const auto takeOver = [&] {
         takenOver = true;
         FillPcBuffer(ctx, BufferFill::Erased);
-        ctx.view.setWindowCaption(s.app.MainTitle + path);
         s.app.HexFilePath = path;
-        s.app.LastHexFilePath = path;
+        bufferHoldsFile(s, path);
+        ctx.view.setWindowCaption(bufferCaption(s));
         ctx.lastDialogPath = path;
     };
     const bool pic18 = isPic18Type(s.device.ProgramType);
@@ -174,6 +176,34 @@ bool consentsToOverwrite(MainContext& ctx, const QString& path) {
                MessageDefault::Second) == MessageAnswer::Yes;
 }
 
+// The direct open's dialog in the folder; empty when the person cancelled or the file is not there
+// (then the status line says so).
+QString chooseFileInFolder(MainContext& ctx, const QString& folder) {
+    const QString path = ctx.view.chooseOpenFile(
+        {QString(), folder, kDirectOpenFilter, QStringLiteral("hex"), QString()});
+    if (path.isEmpty()) return path;
+    if (!FileExists(path)) {
+        ShowStatusMessage(ctx.ui, kOpenFailedStatus, QString());
+        return QString();
+    }
+    return path;
+}
+
+void rememberOpenFolder(MainContext& ctx, const QString& path) {
+    if (!ctx.s.app.ReopenWithoutDialog)
+        ctx.settings.setValue(QStringLiteral("OPEN_DIR0"), folderOfPath(path));
+}
+
+// The file the save dialog offers: the last one chosen, unless that is a file the buffer does
+// not hold, which the save would overwrite with something else; then only its folder's setting.
+QString offeredSaveName(const MainContext& ctx) {
+    const QString& last = ctx.lastDialogPath;
+    if (last.isEmpty() || !FileExists(last)) return last;
+    const QString& held = ctx.s.app.LastHexFilePath;
+    if (!held.isEmpty() && fileKey(held) == fileKey(last)) return last;
+    return QString();
+}
+
 } // namespace
 
 QString deviceNameInHexText(QByteArrayView text) {
@@ -220,6 +250,8 @@ void OpenHexFile(MainContext& ctx) {
         return;
     }
     if (refusedAsTooLarge(ctx, path)) return;
+    if (!mayReplaceBuffer(ctx, reopen ? BufferReplacement::Reload : BufferReplacement::Load))
+        return;
     QString folder;
     if (!reopen) {
         folder = folderOfPath(path);
@@ -238,24 +270,17 @@ void OpenHexFile(MainContext& ctx) {
 
 void DirectOpenHexFile(MainContext& ctx, const QString& folder) {
     Session& s = ctx.s;
-    OperatorUi& ui = ctx.ui;
-    hideGridOverlays(ui);
+    hideGridOverlays(ctx.ui);
     QString path;
     if (!s.app.CommandLine.isEmpty()) {
         // The file given on the command line is opened once, as it is.
         path = s.app.CommandLine;
         s.app.CommandLine.clear();
     } else {
-        if (!CheckDeviceSelected(s, ui, s.run.OperationResult)) return;
-        path = ctx.view.chooseOpenFile(
-            {QString(), folder, kDirectOpenFilter, QStringLiteral("hex"), QString()});
-        if (path.isEmpty()) return;
-        if (!FileExists(path)) {
-            ShowStatusMessage(ui, kOpenFailedStatus, QString());
-            return;
-        }
-        if (!s.app.ReopenWithoutDialog)
-            ctx.settings.setValue(QStringLiteral("OPEN_DIR0"), folderOfPath(path));
+        if (!CheckDeviceSelected(s, ctx.ui, s.run.OperationResult)) return;
+        path = chooseFileInFolder(ctx, folder);
+        if (path.isEmpty() || !mayReplaceBuffer(ctx, BufferReplacement::Load)) return;
+        rememberOpenFolder(ctx, path);
     }
     if (refusedAsTooLarge(ctx, path)) return;
     loadWithTheFamilyLoader(ctx, path);
@@ -265,13 +290,24 @@ void OpenHistoryEntry(MainContext& ctx, int entry) {
     if (entry < 0 || entry >= FolderHistory::kEntries) return;
     const QString text = ctx.history.entry(entry);
     if (text.isEmpty()) return;
+    hideGridOverlays(ctx.ui);
     const QString folder = FolderHistory::splitEntry(text).first;
     const int index = historyDeviceIndex(ctx, entry);
-    if (index >= 0 && index != ctx.deviceIndex) {
+    const bool otherPart = index >= 0 && index != ctx.deviceIndex;
+    // With the entry's part to come, the current one need not be usable for the dialog.
+    if (!otherPart && !CheckDeviceSelected(ctx.s, ctx.ui, ctx.s.run.OperationResult)) return;
+    // Nothing changes before a file is chosen: a cancelled dialog leaves part, buffer and title.
+    const QString path = chooseFileInFolder(ctx, folder);
+    if (path.isEmpty() || refusedAsTooLarge(ctx, path)) return;
+    if (!mayReplaceBuffer(ctx, otherPart ? BufferReplacement::PartChange : BufferReplacement::Load))
+        return;
+    rememberOpenFolder(ctx, path);
+    if (otherPart) {
         ctx.view.selectDeviceInList(index);
         SelectDevice(ctx, ctx.s.device.DeviceNames.at(index), index);
+        if (!CheckDeviceSelected(ctx.s, ctx.ui, ctx.s.run.OperationResult)) return;
     }
-    DirectOpenHexFile(ctx, folder);
+    loadWithTheFamilyLoader(ctx, path);
 }
 
 void ClearFolderHistory(MainContext& ctx) {
@@ -291,7 +327,7 @@ void SaveHexFile(MainContext& ctx) {
     if (!CheckDeviceSelected(s, ui, s.run.OperationResult)) return;
     const QString path = ctx.view.chooseSaveFile(
         {QString(), ctx.settings.value(QStringLiteral("SAVE_DIR"), QString()), kSaveFilter,
-         QStringLiteral("Hex"), ctx.lastDialogPath});
+         QStringLiteral("Hex"), offeredSaveName(ctx)});
     if (path.isEmpty()) return;
     ctx.lastDialogPath = path;
     if (FileExists(path) && !consentsToOverwrite(ctx, path)) {
@@ -307,7 +343,8 @@ void SaveHexFile(MainContext& ctx) {
     // the file that was never written for the buffer's.
     if (!save || !save(s, ui, path)) return;
     s.app.HexFilePath = path;
-    ctx.view.setWindowCaption(s.app.MainTitle + path);
+    bufferHoldsFile(s, path);
+    ctx.view.setWindowCaption(bufferCaption(s));
     ctx.settings.setValue(QStringLiteral("SAVE_DIR"), folderOfPath(path));
     // The file now holds the whole buffer: nothing of it is left unloaded.
     s.app.PartlyLoadedFiles.remove(fileKey(path));

@@ -2,6 +2,7 @@
 
 #include "main_context.h"
 
+#include "core/buffer_origin.h"
 #include "core/config_grids.h"
 #include "core/program_type.h"
 #include "core/session.h"
@@ -44,19 +45,26 @@ QString StoreIdText(Session& s, const QString& typed) {
     const QString& type = s.device.ProgramType;
     if (isPic18Type(type)) {
         const QString shown = (QStringLiteral("00000000") + text).right(8);
+        const auto before = s.buffer.Id18Image;
         for (int k = 0; k < 8; ++k)
             s.buffer.Id18Image[k] = std::uint8_t(HexCharToNibble(shown[k]));
+        if (s.buffer.Id18Image != before) bufferEdited(s, IdEdited);
         return shown;
     }
     const QString shown = text.size() >= 4 ? text : (QStringLiteral("0000") + text).right(4);
     if (shown == QLatin1String("FFFF")) return shown;
     const bool bit12 = coreGroupOf(type) == CoreGroup::Bit12;
     auto& image = s.buffer.ConfigIdImage;
+    bool changed = false;
     for (int k = 0; k < 4; ++k) {
         const int d = HexCharToNibble(shown[k]);
-        image[2 * k] = bit12 ? 0x00 : 0x3F;
-        image[2 * k + 1] = std::uint8_t(bit12 ? d : (0xF0 | d));
+        const std::uint8_t hi = bit12 ? 0x00 : 0x3F;
+        const std::uint8_t lo = std::uint8_t(bit12 ? d : (0xF0 | d));
+        changed = changed || image[2 * k] != hi || image[2 * k + 1] != lo;
+        image[2 * k] = hi;
+        image[2 * k + 1] = lo;
     }
+    if (changed) bufferEdited(s, IdEdited);
     return shown;
 }
 

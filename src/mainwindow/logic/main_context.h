@@ -26,6 +26,9 @@ struct MainContext {
     FolderHistory history;
     int deviceIndex = -1;   // list index of the selected part
     QString lastDialogPath; // the path the file dialogs offer next (shared by open and save)
+    // Set while a command the person allowed to replace the buffer runs its later steps
+    // (BufferReplacementAgreed).
+    bool bufferReplacementAgreed = false;
     // What the device module serving a part adds when the part is chosen, bound to the modules
     // of the operations; unbound, every part gets its programming type's layout alone.
     std::function<PartSelectionHook(const QString& deviceName)> partSelectionHook = {};

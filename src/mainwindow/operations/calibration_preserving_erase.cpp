@@ -87,7 +87,7 @@ bool CalibrationPreservingErase::save() {
     pause();
     result.clear();
     ReadCalibrationWord(ch, result);
-    bool read = result == result::OK;
+    bool read = result == result::OK && chipCalibrationKeepable(s);
     if (read && chipForm) ui.setControlText(Control::Text_Calib_Data, hex2(s.run.CalibWordLow));
     if (read) {
         pause();

@@ -4,6 +4,7 @@
 #include "operation_frame.h"
 
 #include "core/buffer_fills.h"
+#include "core/buffer_origin.h"
 #include "core/buffer_views.h"
 #include "core/clock.h"
 #include "core/config_grids.h"
@@ -255,6 +256,7 @@ void ExtendedOperations::run(Area area) {
     if (calibration && !calibration->accepted()) return;
     env.link.CheckProgrammer(result);
     if (result == result::NG) return;
+    if (area == Area::ProgramRead || area == Area::EepromRead) bufferReadFromChip(s);
     if (area == Area::ChipErase) {
         env.link.DetectProgrammer();
         if (!s.link.ProgrammerDetected) return;

@@ -221,9 +221,10 @@ bool GenericProgram::blankCheckAllowsWriting() {
 bool GenericProgram::chipCalibrationKnown() {
     if (!calibrated() || !settings_.keepChipCalibration) return true;
     const bool known =
-        run_.CalibWordRead && (!hasBandgapBits(s_.device.ProgramType) || bandgapRead_);
+        chipCalibrationKeepable(s_) && (!hasBandgapBits(s_.device.ProgramType) || bandgapRead_);
     if (known) return true;
-    // Writing a word left from another chip would lose this chip's factory calibration.
+    // Writing a word left from another chip, or one built from stray or lost bytes, would lose
+    // this chip's factory calibration.
     const QString text = QStringLiteral(
         "ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。書込みを中止しました。");
     status(QStringLiteral("red") + text);

@@ -6,6 +6,7 @@
 
 #include "devices/common/operation_epilogue.h"
 
+#include "core/buffer_origin.h"
 #include "core/clock.h"
 #include "core/operation_controls.h"
 #include "core/operation_guard.h"
@@ -63,6 +64,7 @@ void MainOperations::runFrame(OperationKind kind) {
         ui.pumpEvents();
         env_.link.CheckProgrammer(result);
         if (result != result::NG) {
+            if (kind == OperationKind::Read) bufferReadFromChip(s);
             // A module owns its operation to the end, controls and port included.
             if (const auto* procedure = env_.modules.procedureFor(s.device.SelectedDevice, kind)) {
                 (*procedure)();

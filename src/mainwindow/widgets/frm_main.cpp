@@ -6,6 +6,7 @@
 #include "on_screen.h"
 #include "status_line.h"
 
+#include "core/buffer_origin.h"
 #include "core/buffer_views.h"
 #include "core/config_grids.h"
 #include "core/settings_store.h"
@@ -359,6 +360,7 @@ void frmMain::appendEepromViewLine(const QString& line) {
 
 void frmMain::refreshViews(unsigned flags) {
     Session& s = ctx_.s;
+    followBufferInCaption();
     if (flags & ViewProgram) {
         const bool parity = Check_Parity_Disp->isChecked();
         programViewText_->show(programDumpSource(s, parity),
@@ -535,8 +537,14 @@ void frmMain::showBoardWindow(bool shown) {
     }
 }
 
+void frmMain::followBufferInCaption() {
+    if (!captionFile_.isEmpty() && captionFile_ != ctx_.s.app.LastHexFilePath)
+        setWindowCaption(bufferCaption(ctx_.s));
+}
+
 void frmMain::setWindowCaption(const QString& caption) {
     setWindowTitle(caption);
+    captionFile_ = ctx_.s.app.LastHexFilePath;
 }
 
 void frmMain::showFolderHistory(const QStringList& captions) {

@@ -212,6 +212,9 @@ class frmMain : public QMainWindow, public OperatorUi, public MainWindowView, pu
     // buffer, the port or the device list then, and no window may wait for the person while the
     // operation's bounded waits for the board run out.
     bool refusedDuringOperation();
+    // A buffer that no longer holds the file the caption names (cleared, read, another part
+    // chosen) takes the caption that says so. Runs with every redraw of the buffer's views.
+    void followBufferInCaption();
 
     MainContext ctx_;
     AppPaths paths_;
@@ -234,6 +237,8 @@ class frmMain : public QMainWindow, public OperatorUi, public MainWindowView, pu
     int busyDepth_ = 0;
     int chooserWord_ = 0;
     int chooserRow_ = -1;
+    // The file the caption names as the buffer's; empty when it names none.
+    QString captionFile_;
 
     QComboBox* Combo_device = nullptr;
     QPlainTextEdit* RichTxtPgmMem = nullptr;

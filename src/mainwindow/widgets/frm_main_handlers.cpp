@@ -40,7 +40,7 @@ void frmMain::Combo_device_Click() {
         selectDeviceInList(ctx_.deviceIndex);
         return;
     }
-    SelectDevice(ctx_, Combo_device->currentText(), Combo_device->currentIndex());
+    ChooseDeviceInList(ctx_, Combo_device->currentText(), Combo_device->currentIndex());
 }
 
 void frmMain::mnuFileOpen_Click() {

@@ -4,8 +4,10 @@
 #include "chooser_keys.h"
 #include "frm_board.h"
 #include "id_line_edit.h"
+#include "part_list_combo_box.h"
 #include "status_line.h"
 
+#include "core/buffer_origin.h"
 #include "core/config_grids.h"
 #include "core/document_lookup.h"
 #include "mainwindow/logic/hex_file_commands.h"
@@ -192,6 +194,10 @@ QWidget* frmMain::buildInformationTabs() {
     Text_BG = bg;
     bg->setMaxLength(1);
     calib->addWidget(bg, 2, 1);
+    // The typed values are in no file: choosing another part asks before it resets them.
+    for (QLineEdit* typed : {calibText, bg})
+        connect(typed, &QLineEdit::textEdited, this,
+                [this] { bufferEdited(ctx_.s, CalibrationEdited); });
 
     auto* parity = new QVBoxLayout(pages[1]);
     Check_Parity_Disp = named(new QCheckBox(QStringLiteral("パリティ表示：")), "Check_Parity_Disp");
@@ -230,7 +236,7 @@ void frmMain::buildCentral() {
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("デバイス：")));
-    Combo_device = named(new QComboBox, "Combo_device");
+    Combo_device = named(new PartListComboBox, "Combo_device");
     Combo_device->setMinimumContentsLength(14);
     Combo_device->setMaxVisibleItems(24);
     top->addWidget(Combo_device);

@@ -87,6 +87,7 @@ OperationSettings frmMain::operationSettings() const {
         hideChooser();                                                                             \
         Text_ID_LostFocus();                                                                       \
         operations_->handler();                                                                    \
+        followBufferInCaption();                                                                   \
     }
 TAVRIN_OPERATION_BUTTON(Command_blank_Click)
 TAVRIN_OPERATION_BUTTON(Command_pogram_Click)

@@ -1,0 +1,48 @@
+// Where the PC buffer's contents are found besides the buffer: the HEX file it holds, and what it
+// holds that is nowhere else (a chip read into it, the person's edits). Whatever changes the
+// buffer tells it here, so that the commands that would replace the buffer know whether to ask
+// first, and nothing names a file the buffer no longer holds.
+#pragma once
+
+#include <QString>
+
+namespace tavrin {
+
+struct Session;
+
+enum BufferChange : unsigned {
+    ChipRead = 1u << 0,
+    IdEdited = 1u << 1,
+    ConfigEdited = 1u << 2,
+    EepromEdited = 1u << 3,
+    // The typed calibration value lives in its field and in no HEX file: a load or a save leaves
+    // it as it is; choosing a part resets it.
+    CalibrationEdited = 1u << 4,
+};
+
+// The changes a load, a save or a fill of the images makes good.
+inline constexpr unsigned kImageChanges = ChipRead | IdEdited | ConfigEdited | EepromEdited;
+
+// The images now hold the file (loaded from it or saved into it).
+void bufferHoldsFile(Session& s, const QString& path);
+// One image was filled: the buffer holds no file any more; the other images keep what they held.
+void bufferPartlyFilled(Session& s);
+// Every image was filled: no file, and nothing in the images is lost by replacing them.
+void bufferFilled(Session& s);
+// A read from the chip went into the images: they hold the chip's contents, no file's.
+void bufferReadFromChip(Session& s);
+// The person changed the buffer: it still holds its file, with a change found nowhere else.
+void bufferEdited(Session& s, BufferChange change);
+// The calibration fields are back at their defaults.
+void calibrationEntryReset(Session& s);
+
+// The changes among `changes` that replacing the buffer would lose.
+unsigned unsavedChanges(const Session& s, unsigned changes = ~0u);
+// One line for each change, in the program's words.
+QString unsavedChangesText(unsigned changes);
+
+// The window's caption: the title and the current HEX file, with a note when the buffer does not
+// hold that file; the title alone without a current file.
+QString bufferCaption(const Session& s);
+
+} // namespace tavrin
