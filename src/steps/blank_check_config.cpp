@@ -16,9 +16,10 @@ const QString ReadFailed =
 const QString ReplyShort = QStringLiteral("読み出しデータ不足。");
 const QString EndCodeMissing = QStringLiteral("終了コードを受信できませんでした。");
 
+// A reply cut short by a board that went away: the loss, told already, stays the last word.
 void shortReply(BoardChannel& channel, QString& result) {
     result = result::ER;
-    ShowStatusMessage(channel.ui(), Failed + ReplyShort);
+    if (!channel.lostSinceOpened()) ShowStatusMessage(channel.ui(), Failed + ReplyShort);
 }
 
 void missingEndCode(BoardChannel& channel, QString& result) {
@@ -35,7 +36,7 @@ void blankCheck12(BoardChannel& channel, QString& cpFlag, QString& result) {
     testCodeProtection(channel, word, cpFlag);
     s.run.ConfigAndHigh = reply[0];
     s.run.ConfigAndLow = reply[1];
-    result = configWord12Erased(s.device.SelectedDevice, word) ? result::OK : result::NG;
+    result = configWord12Erased(s.device, word) ? result::OK : result::NG;
 }
 
 // The ID and configuration words of a 14-bit area reply must AND to the erased word, or to
@@ -66,7 +67,7 @@ void blankCheck16(BoardChannel& channel, const ConfigAreaCommand& command, QStri
     if (readConfigArea16(channel) != AreaRead::Complete) {
         // A reply that did not arrive says nothing about the chip: "ER", never "not erased".
         result = result::ER;
-        ShowStatusMessage(channel.ui(), ReadFailed + ReplyShort);
+        if (!channel.lostSinceOpened()) ShowStatusMessage(channel.ui(), ReadFailed + ReplyShort);
         return;
     }
     const auto& reply = s.link.ReceiveBuffer;

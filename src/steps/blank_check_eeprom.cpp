@@ -27,7 +27,8 @@ void blankCheckPairs(BoardChannel& channel, const char* letters, QString& result
         WaitResult::Complete) {
         channel.takeReply();
         result = result::ER;
-        ShowStatusMessage(channel.ui(), Failed + ReplyShort);
+        // A board that went away has been told of; its loss stays the last word.
+        if (!channel.lostSinceOpened()) ShowStatusMessage(channel.ui(), Failed + ReplyShort);
         return;
     }
     const auto& reply = channel.takeReply();
@@ -53,7 +54,7 @@ void blankCheckPic18(BoardChannel& channel, const char* letters, QString& result
     if (channel.waitForBytes(replyBytes, WaitLimit::total(EepromLimitMs)) != WaitResult::Complete) {
         channel.takeReply();
         result = result::ER;
-        ShowStatusMessage(channel.ui(), Failed + ReplyShort);
+        if (!channel.lostSinceOpened()) ShowStatusMessage(channel.ui(), Failed + ReplyShort);
         return;
     }
     const auto& reply = channel.takeReply();

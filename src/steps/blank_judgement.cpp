@@ -10,16 +10,25 @@ namespace {
 constexpr std::int32_t Erased12 = 0x0FFF;
 constexpr std::int32_t Erased14 = 0x3FFF;
 // The 16C5x keep bits 1:0 of their configuration word out of the erased state.
-constexpr std::int32_t Erased16C5x = 0x0FFC;
 constexpr std::int32_t OscillatorBits16C5x = 0x3;
 constexpr std::int32_t BandgapBits = 0x3000;
 } // namespace
 
-bool configWord12Erased(const QString& deviceName, std::int32_t word) {
+std::int32_t implementedConfigBits(const DeviceRecord& device, int k) {
+    const auto i = std::size_t(k);
+    return device.ConfigWordDefined[i] ? device.ConfigMask[i] : 0xFFFF;
+}
+
+bool configWordMatches(std::int32_t read, std::int32_t expected, std::int32_t implemented) {
+    return ((read ^ expected) & implemented) == 0;
+}
+
+bool configWord12Erased(const DeviceRecord& device, std::int32_t word) {
     static const QStringList noLowBits{"PIC16C54", "PIC16C55", "PIC16C56", "PIC16C57"};
-    if (noLowBits.contains(deviceName, Qt::CaseSensitive))
-        return (word & ~OscillatorBits16C5x) == Erased16C5x;
-    return word == Erased12;
+    std::int32_t judged = implementedConfigBits(device, 1) & Erased12;
+    if (noLowBits.contains(device.SelectedDevice, Qt::CaseSensitive))
+        judged &= ~OscillatorBits16C5x;
+    return configWordMatches(word, Erased12, judged);
 }
 
 IdConfigWords14 idConfigWords14Of(const std::vector<std::uint8_t>& reply) {
@@ -49,7 +58,9 @@ std::int32_t idConfigAnd14(const IdConfigWords14& words, IdConfigRule14 rule) {
 }
 
 bool idConfigAnd14Erased(std::int32_t andWord, std::int32_t configMask1) {
-    return andWord == Erased14 || andWord == configMask1;
+    // Every implemented bit set, and the others all read 1 or all read 0.
+    return configWordMatches(andWord, Erased14, configMask1) &&
+           (andWord == Erased14 || (andWord & ~configMask1) == 0);
 }
 
 bool pic18GenericConfigErased(const DeviceRecord& device, const Pic18ConfigWords& words) {
@@ -57,7 +68,7 @@ bool pic18GenericConfigErased(const DeviceRecord& device, const Pic18ConfigWords
         const auto i = std::size_t(k);
         if (!device.ConfigWordDefined[i]) continue;
         const std::int32_t mask = device.ConfigMask[i] & 0xFFFF;
-        if ((words[i] & mask) != mask) return false;
+        if (!configWordMatches(words[i], mask, mask)) return false;
     }
     return true;
 }

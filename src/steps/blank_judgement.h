@@ -1,6 +1,7 @@
-// What a blank check concludes from the ID and configuration words a chip reads: the rules alone,
-// without the board, so that the generic steps, the device modules and the tests of the device
-// file judge with the same code.
+// What a blank check concludes from the ID and configuration words a chip reads, and whether a
+// configuration word read matches the one it should hold: the rules alone, without the board, so
+// that the generic steps, the device modules and the tests of the device file judge with the same
+// code.
 #pragma once
 
 #include "core/session.h"
@@ -15,9 +16,19 @@ namespace tavrin {
 
 struct ConfigAreaCommand;
 
-// 12-bit: the configuration word reads 0x0FFF. The PIC16C54..57 keep bits 1:0 (the oscillator
-// the factory set) out of the erased state: their word is compared with 0x0FFC without them.
-bool configWord12Erased(const QString& deviceName, std::int32_t word);
+// The bits of configuration word k the part implements: the device file's mask, or every bit when
+// the file does not describe the word.
+std::int32_t implementedConfigBits(const DeviceRecord& device, int k);
+
+// A configuration word as the chip reads it against the word it should hold: equal on every
+// implemented bit. The others read 1 on most chips and 0 on some, whatever was written, so they
+// tell nothing. The blank checks judge the erased state with it, every verify what was written.
+bool configWordMatches(std::int32_t read, std::int32_t expected, std::int32_t implemented);
+
+// 12-bit: the configuration word reads 0x0FFF on the bits the part implements. The PIC16C54..57
+// keep bits 1:0 (the oscillator the factory set) out of the erased state: their word is compared
+// without them.
+bool configWord12Erased(const DeviceRecord& device, std::int32_t word);
 
 // The words of a 14-bit configuration-area read that a blank check judges: the ID words
 // 0x2000-0x2003 and configuration words 1 and 2 (0x2004-0x2006 hold the device ID).

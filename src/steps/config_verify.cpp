@@ -14,10 +14,10 @@ namespace {
 
 // "12F6" carries its ID words whole, and configuration bits 12-15 (the band-gap calibration
 // among them) are the chip's, not the buffer's.
-constexpr ByteCompare Compare12F6[]{
-    {0, 0xFF}, {1, 0xFF}, {2, 0xFF}, {3, 0xFF},  {4, 0xFF},
-    {5, 0xFF}, {6, 0xFF}, {7, 0xFF}, {14, 0x0F}, {15, 0xFF},
+constexpr ByteCompare Ids12F6[]{
+    {0, 0xFF}, {1, 0xFF}, {2, 0xFF}, {3, 0xFF}, {4, 0xFF}, {5, 0xFF}, {6, 0xFF}, {7, 0xFF},
 };
+constexpr std::int32_t ConfigBits12F6 = 0x0FFF;
 
 constexpr std::size_t IdLowBytes[] = {1, 3, 5, 7};
 
@@ -40,9 +40,12 @@ void verifyConfig(BoardChannel& channel, const ConfigAreaCommand* area, QString&
     const auto& reply = s.link.ReceiveBuffer;
     const bool is12F6 = QLatin1String(command->programType) == QLatin1String("12F6");
     const bool twoWords = command->layout == ConfigAreaLayout::Words16;
-    const auto compared =
-        is12F6 ? std::span<const ByteCompare>(Compare12F6) : idDigitsAndConfigWords(twoWords);
-    if (countDifferences(reply, s.buffer.ConfigIdImage.data(), compared) == 0) {
+    const std::uint8_t* image = s.buffer.ConfigIdImage.data();
+    const int differences =
+        countDifferences(reply, image,
+                         is12F6 ? std::span<const ByteCompare>(Ids12F6) : idDigitBytes()) +
+        configWordDifferences(reply, image, s.device, twoWords, is12F6 ? ConfigBits12F6 : 0xFFFF);
+    if (differences == 0) {
         s.run.ConfigVerifyText = result::OK;
         s.run.IdVerifyText = result::OK;
         if (is12F6) s.run.ConfigWordText = hex2(reply[14]) + hex2(reply[15]);

@@ -1,5 +1,6 @@
 #include "config_verify_parts.h"
 
+#include "blank_judgement.h"
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
@@ -60,16 +61,27 @@ AreaRead readPic18WithProgress(BoardChannel& channel, std::int32_t start, std::i
     return read;
 }
 
-constexpr ByteCompare IdDigitsAndConfigWords[]{
-    {1, 0x0F}, {3, 0x0F}, {5, 0x0F}, {7, 0x0F}, {14, 0xFF}, {15, 0xFF}, {16, 0xFF}, {17, 0xFF},
-};
-constexpr std::size_t OneConfigWord = 6;
+constexpr ByteCompare IdDigits[]{{1, 0x0F}, {3, 0x0F}, {5, 0x0F}, {7, 0x0F}};
+
+constexpr std::size_t ConfigWord1At = 14;
 
 } // namespace
 
-std::span<const ByteCompare> idDigitsAndConfigWords(bool twoConfigWords) {
-    std::span<const ByteCompare> all(IdDigitsAndConfigWords);
-    return twoConfigWords ? all : all.first(OneConfigWord);
+std::span<const ByteCompare> idDigitBytes() {
+    return IdDigits;
+}
+
+int configWordDifferences(const std::vector<std::uint8_t>& reply, const std::uint8_t* reference,
+                          const DeviceRecord& device, bool twoConfigWords, std::int32_t compared) {
+    int differences = 0;
+    for (int k = 1; k <= (twoConfigWords ? 2 : 1); ++k) {
+        const std::size_t at = ConfigWord1At + 2 * std::size_t(k - 1);
+        const std::int32_t read = reply[at] * 256 + reply[at + 1];
+        const std::int32_t expected = reference[at] * 256 + reference[at + 1];
+        if (!configWordMatches(read, expected, implementedConfigBits(device, k) & compared))
+            ++differences;
+    }
+    return differences;
 }
 
 int countDifferences(const std::vector<std::uint8_t>& reply, const std::uint8_t* reference,
@@ -107,7 +119,7 @@ void verifyWord12(BoardChannel& channel, const ConfigAreaCommand& command, QStri
     const std::int32_t word = configWordOf(s.link.ReceiveBuffer, ConfigAreaLayout::Word12);
     s.run.ConfigVerifyText = hex4(word);
     const auto& image = s.buffer.ConfigIdImage;
-    if (word == image[14] * 256 + image[15]) {
+    if (configWordMatches(word, image[14] * 256 + image[15], implementedConfigBits(s.device, 1))) {
         result = result::OK;
         return;
     }
@@ -162,8 +174,7 @@ void verifyPic18(BoardChannel& channel, QString& cpFlag, QString& result) {
     auto word = [&reply](int k) { return reply[2 * k - 1] * 256 + reply[2 * k - 2]; };
     for (int k = 1; k <= limits::ConfigWords; ++k) {
         if (!s.device.ConfigWordDefined[k]) continue;
-        const std::int32_t mask = s.device.ConfigMask[k];
-        if ((word(k) & mask) == (s.device.ConfigValue[k] & mask)) continue;
+        if (configWordMatches(word(k), s.device.ConfigValue[k], s.device.ConfigMask[k])) continue;
         s.run.ConfigVerifyText = result::NG;
         ++differences;
     }

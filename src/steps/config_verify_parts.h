@@ -12,6 +12,7 @@
 namespace tavrin {
 
 class BoardChannel;
+struct DeviceRecord;
 
 namespace config_verify {
 
@@ -29,13 +30,20 @@ struct ByteCompare {
     std::uint8_t bits;
 };
 
-// The ID words on the digit they carry (low four bits of the low byte), the configuration word
-// whole; with twoConfigWords also configuration word 2. Words 0x2004-0x2006 never count.
-std::span<const ByteCompare> idDigitsAndConfigWords(bool twoConfigWords);
+// The ID words on the digit they carry (low four bits of the low byte). Words 0x2004-0x2006
+// never count.
+std::span<const ByteCompare> idDigitBytes();
 
 // How many compared bytes differ.
 int countDifferences(const std::vector<std::uint8_t>& reply, const std::uint8_t* reference,
                      std::span<const ByteCompare> compared);
+
+// How many of the configuration words of a 14-bit area reply (word 1 at bytes 14-15, with
+// twoConfigWords word 2 at 16-17, high byte first) differ from the reference bytes at the same
+// places, on the bits the part implements and, of those, the bits `compared` names.
+int configWordDifferences(const std::vector<std::uint8_t>& reply, const std::uint8_t* reference,
+                          const DeviceRecord& device, bool twoConfigWords,
+                          std::int32_t compared = 0xFFFF);
 
 // Sends the command of a 12-bit, 14-bit or two-word area and takes the reply into
 // ReceiveBuffer. True when it is complete with its end code; otherwise the failure is shown and
@@ -44,7 +52,8 @@ int countDifferences(const std::vector<std::uint8_t>& reply, const std::uint8_t*
 bool readArea(BoardChannel& channel, const ConfigAreaCommand& command, QString& cpFlag,
               QString& result);
 
-// 12-bit parts: the configuration word read against ConfigIdImage bytes 14-15, all 16 bits.
+// 12-bit parts: the configuration word read against ConfigIdImage bytes 14-15, on the bits the
+// part implements.
 // Writes ConfigVerifyText.
 void verifyWord12(BoardChannel& channel, const ConfigAreaCommand& command, QString& cpFlag,
                   QString& result);

@@ -16,8 +16,11 @@ void verifyWritten(BoardChannel& channel, const ConfigAreaCommand* area, QString
     if (!command) return;
     // The reference is what was sent: the buffer's words with the chip's own 0x2004-0x2006.
     const bool twoWords = command->layout == ConfigAreaLayout::Words16;
-    if (countDifferences(s.link.ReceiveBuffer, s.buffer.MergedConfigIdImage.data(),
-                         idDigitsAndConfigWords(twoWords)) == 0) {
+    const auto& reply = s.link.ReceiveBuffer;
+    const std::uint8_t* merged = s.buffer.MergedConfigIdImage.data();
+    if (countDifferences(reply, merged, idDigitBytes()) +
+            configWordDifferences(reply, merged, s.device, twoWords) ==
+        0) {
         result = result::OK;
         return;
     }

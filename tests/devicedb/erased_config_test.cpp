@@ -92,8 +92,7 @@ std::string blankCheckFailures(const DeviceRecord& d, const ChipConfig& words) {
     const bool moduleServed = !moduleNameFor(d.SelectedDevice).isEmpty();
     switch (coreGroupOf(d.ProgramType)) {
     case CoreGroup::Bit12:
-        if (!configWord12Erased(d.SelectedDevice, words[1]))
-            failures += " 12-bit check: not blank;";
+        if (!configWord12Erased(d, words[1])) failures += " 12-bit check: not blank;";
         if (moduleServed && !moduleConfigWord12Erased(d, words[1]))
             failures += " 12-bit module check: not blank;";
         if (isCodeProtected(words[1], d.CodeProtectMask)) failures += " code protected;";

@@ -109,7 +109,115 @@ class RunLogLineWindow : public QObject {
                 << QStringLiteral("end-code=0x21@") + QString::fromLatin1(p.programRead);
     }
     void aFailedReadLeavesItsEndLine();
+    void aFailedBlankCheckLeavesItsEndLine_data() {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("fault");
+        for (const PartWays& p : kParts)
+            QTest::addRow("%s", p.part) << QString::fromLatin1(p.part) << p.blankFault;
+        // The program memory's reply, as the EEPROM's above.
+        QTest::newRow("PIC12F683 program memory") << "PIC12F683"
+                                                  << "end-code=0x21@bs";
+    }
+    void aFailedBlankCheckLeavesItsEndLine();
+    void aBoardLostAtTheBlankCheckEndsTheRun_data();
+    void aBoardLostAtTheBlankCheckEndsTheRun();
 };
+
+// One area's reply lacks its end code: the Blank ends with its end line all the same, on a written
+// chip as on a blank one.
+void RunLogLineWindow::aFailedBlankCheckLeavesItsEndLine() {
+    QFETCH(QString, part);
+    QFETCH(QString, fault);
+    Bench bench({"--part", part.toStdString(), "--fault", fault.toStdString()});
+    QVERIFY(bench.started);
+    bench.select(part);
+
+    bench.click("Command_blank");
+
+    const QStringList lines = logLines(bench);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t")), qPrintable(lines[0]));
+    QVERIFY2(!bench.status().contains(QStringLiteral("消去されています")),
+             qPrintable(bench.status()));
+    QVERIFY(!operationRunning(bench.session));
+    QVERIFY(bench.controlsBack());
+}
+
+void RunLogLineWindow::aBoardLostAtTheBlankCheckEndsTheRun_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QString>("letters"); // the blank check's command that goes unanswered
+    const QString counter = QString::fromUtf8(COUNTER_14BIT);
+    const QString blink683 = QString::fromUtf8(PIC12_DATA "blink683.hex");
+    QTest::newRow("PIC16F628A program memory") << "PIC16F628A" << counter << "bs";
+    QTest::newRow("PIC16F628A EEPROM") << "PIC16F628A" << counter << "rsd";
+    QTest::newRow("PIC16C715 program memory") << "PIC16C715" << counter << "bS";
+    QTest::newRow("PIC12F683 program memory") << "PIC12F683" << blink683 << "bs";
+    QTest::newRow("PIC12F683 EEPROM") << "PIC12F683" << blink683 << "rsd";
+    QTest::newRow("PIC12C508A program memory")
+        << "PIC12C508A" << QString::fromUtf8(PIC12_DATA "blink508a.hex") << "bs";
+    QTest::newRow("PIC16F877A program memory")
+        << "PIC16F877A" << QString::fromUtf8(PIC16_DATA "blink16f877a.hex") << "bs";
+    QTest::newRow("QZ-WRT400A program memory")
+        << "QZ-WRT400A" << QString::fromUtf8(PIC16_DATA "blink16f877a.hex") << "b8";
+    QTest::newRow("PIC18F452 program memory") << "PIC18F452" << counter << "Xbs";
+    QTest::newRow("PIC18F242 program memory") << "PIC18F242" << counter << "Xbs";
+}
+
+// The board goes away while the program run's blank check waits for its reply (which the board
+// holds back, so that the loss comes exactly there): the run ends at the loss, which stays the
+// last status and the only box, nothing is sent after it, and the run leaves one line, the loss.
+void RunLogLineWindow::aBoardLostAtTheBlankCheckEndsTheRun() {
+    QFETCH(QString, part);
+    QFETCH(QString, hex);
+    QFETCH(QString, letters);
+    QTemporaryDir logDir;
+    const QString received = logDir.filePath(QStringLiteral("board.log"));
+    // Lenient: a board cut off in mid-command cannot judge the host.
+    Bench bench({"--part", part.toStdString(), "--fault", "stall=0@" + letters.toStdString(),
+                 "--log", received.toStdString()},
+                BenchOptions{hex, EmulatorProcess::Strictness::Lenient});
+    QVERIFY(bench.started);
+    bench.select(part);
+    bench.click("Cmd_open");
+    bench.session.run.LastResultText = kEarlierResult;
+    bench.boxes.clear();
+
+    // Pulled once the board has taken the command: the host is then waiting for the reply.
+    const QRegularExpression taken(QStringLiteral("command [Nn] ") + letters + QLatin1Char('\n'));
+    std::optional<std::uint64_t> sentAtLoss;
+    QTimer pull;
+    pull.setInterval(0);
+    QObject::connect(&pull, &QTimer::timeout, [&] {
+        if (sentAtLoss || !operationRunning(bench.session)) return;
+        QFile log(received);
+        if (!log.open(QIODevice::ReadOnly) ||
+            !taken.match(QString::fromUtf8(log.readAll())).hasMatch())
+            return;
+        sentAtLoss = bench.link->channel().bytesSent();
+        bench.emu->stop();
+    });
+    pull.start();
+    bench.click("Command_pogram");
+    pull.stop();
+    QVERIFY(sentAtLoss);
+
+    const QString lost = QStringLiteral("通信ポート ") + bench.session.link.ComPortName +
+                         QStringLiteral(" との接続が切れました。");
+    QVERIFY2(bench.status().startsWith(lost), qPrintable(bench.status()));
+    QCOMPARE(bench.find<QLabel>("LabelCmt")->palette().color(QPalette::WindowText),
+             QColor(Qt::red));
+    QCOMPARE(bench.boxes.size(), std::size_t(1));
+    QVERIFY2(bench.boxes[0].text.startsWith(lost), qPrintable(bench.boxes[0].text));
+    QCOMPARE(bench.link->channel().bytesSent(), *sentAtLoss);
+    const QStringList lines = logLines(bench);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(lineStart(lost, part)), qPrintable(lines[0]));
+    QCOMPARE(bench.session.run.PassCount, 0);
+    QCOMPARE(bench.session.run.FailCount, 0);
+    QVERIFY(!operationRunning(bench.session));
+    QVERIFY(bench.controlsBack());
+}
 
 // The program memory's reply lacks its end code: the read stops there, its end line written.
 void RunLogLineWindow::aFailedReadLeavesItsEndLine() {

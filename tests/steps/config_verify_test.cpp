@@ -3,6 +3,7 @@
 // code protection, and the reply failures.
 #include "core/utilities.h"
 #include "step_bench.h"
+#include "steps/blank_judgement.h"
 #include "steps/config_verify.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,29 @@ TEST_P(ConfigVerifyOfType, ChangedConfigurationWordFails) {
     const Outcome o = run(bench, GetParam().check);
     EXPECT_EQ(o.result, result::NG);
     EXPECT_TRUE(bench.ui.statusText.startsWith(Mismatch));
+}
+
+// Bits the part does not implement read 1 on most chips and 0 on some: a buffer that holds them
+// otherwise still matches. The band-gap bits of the 12F6 parts are implemented and left as the
+// chip has them.
+TEST_P(ConfigVerifyOfType, UnimplementedBitsNeverCount) {
+    StepBench bench(QString::fromLatin1(GetParam().type.part));
+    programLikeTheBuffer(bench);
+    DeviceRecord& d = bench.s.device;
+    if (isPic18(bench)) {
+        ASSERT_TRUE(d.ConfigWordDefined[2]);
+        d.ConfigValue[2] ^= ~d.ConfigMask[2] & 0xFFFF;
+    } else {
+        const std::int32_t unimplemented = ~implementedConfigBits(d, 1) & 0x3FFF;
+        if (unimplemented == 0) GTEST_SKIP() << "the part implements every bit of its word";
+        for (auto* image :
+             {bench.s.buffer.ConfigIdImage.data(), bench.s.buffer.MergedConfigIdImage.data()}) {
+            const std::int32_t word = (image[14] * 256 + image[15]) ^ unimplemented;
+            putWord(image, 14, std::uint16_t(word));
+        }
+    }
+    const Outcome o = run(bench, GetParam().check);
+    EXPECT_EQ(o.result, result::OK);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, ConfigVerifyOfType,

@@ -3,7 +3,7 @@
 namespace tavrin {
 
 bool moduleConfigWord12Erased(const DeviceRecord& device, std::int32_t word) {
-    return configWord12Erased(device.SelectedDevice, word);
+    return configWord12Erased(device, word);
 }
 
 std::int32_t moduleIdConfigAnd14(const IdConfigWords14& words) {

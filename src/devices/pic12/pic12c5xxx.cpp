@@ -8,10 +8,10 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
+#include "devices/common/blank_check_end.h"
 #include "devices/common/module_config_blank.h"
 #include "devices/common/operation_epilogue.h"
 #include "devices/common/read_verdict.h"
-#include "devices/common/result_log.h"
 #include "link/board_channel.h"
 #include "link/board_link.h"
 #include "link/program_size.h"
@@ -77,14 +77,17 @@ void Pic12C5xxx::ReadForBlankCheck(QString& programResult, QString& configResult
     calibrationScanFailed_ = false;
     status(QStringLiteral("ブランクチェック中..........プログラムメモリー"));
     scanProgramMemory(programResult);
+    // A board that went away ends the check: its loss, told already, stays the last word.
+    if (ch.lostSinceOpened()) return;
 
     status(QStringLiteral("ブランクチェック中..........コンフィグ・ＩＤワード"));
     sendConfigAreaLetters(ch, "rsc");
     const auto& r = s.link.ReceiveBuffer;
     if (readConfigWord12(ch) != AreaRead::Complete || !endCodeAt(r, 2)) {
         configResult = result::ER;
-        status(QStringLiteral("コンフィギュレーションワードブランクチェック失敗。　　"
-                              "終了コードを受信できませんでした。"));
+        if (!ch.lostSinceOpened())
+            status(QStringLiteral("コンフィギュレーションワードブランクチェック失敗。　　"
+                                  "終了コードを受信できませんでした。"));
         return;
     }
     cpFlag = result::Skipped;
@@ -128,9 +131,11 @@ void Pic12C5xxx::scanProgramMemory(QString& programResult) {
     RunState& run = ctx_.s.run;
     const std::int32_t words = ctx_.s.device.ProgramWordCount;
     const auto program = scan(words, ScanCheck::EndCode, nullptr);
+    // A board that went away has been told of: its loss stays the last word.
+    const BoardChannel& ch = ctx_.link.channel();
     if (!program) {
         programResult = result::ER;
-        status(kScanFailed + kEndCodeMissing);
+        if (!ch.lostSinceOpened()) status(kScanFailed + kEndCodeMissing);
         return;
     }
     run.ProgramAndHigh = *program >> 8;
@@ -146,7 +151,7 @@ void Pic12C5xxx::scanProgramMemory(QString& programResult) {
     if (!calibration) {
         calibrationScanFailed_ = true;
         programResult = result::ER;
-        status(kScanFailed + failure);
+        if (!ch.lostSinceOpened()) status(kScanFailed + failure);
         return;
     }
     run.CalibWordHigh = std::uint8_t(*calibration >> 8);
@@ -157,7 +162,7 @@ void Pic12C5xxx::scanProgramMemory(QString& programResult) {
     const auto withIds = scan(words + 5, ScanCheck::Arrived, nullptr);
     if (!withIds) {
         programResult = result::ER;
-        status(kScanFailed + kReplyShort);
+        if (!ch.lostSinceOpened()) status(kScanFailed + kReplyShort);
         return;
     }
     programResult = *withIds == *calibration ? result::OK : result::NG;
@@ -194,7 +199,7 @@ void Pic12C5xxx::BlankCheckDevice() {
             MessageIcon::Exclamation, MessageButtons::Ok, QStringLiteral("ブランクチェック"),
             run.BlankReportText + configLine + (cpFlag == result::CP ? kProtected : QString()));
     }
-    writeLogLine(ui, ctx_.dataDir, operationEndLine(OperationEnd::BlankCheck, ctx_.now()));
+    endBlankCheck(ctx_);
 }
 
 void Pic12C5xxx::ReadDevice() {

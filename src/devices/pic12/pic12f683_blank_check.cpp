@@ -7,9 +7,9 @@
 #include "core/operator_ui.h"
 #include "core/session.h"
 #include "core/status.h"
+#include "devices/common/blank_check_end.h"
 #include "devices/common/module_config_blank.h"
 #include "devices/common/operation_epilogue.h"
-#include "devices/common/result_log.h"
 #include "link/board_channel.h"
 #include "link/board_link.h"
 #include "steps/blank_judgement.h"
@@ -33,6 +33,33 @@ QString areaLine(const QString& name, const QString& r) {
                         : QStringLiteral("コード書込済み　　　　　　　　　"));
 }
 
+struct AreaResults {
+    const QString& program;
+    const QString& eeprom;
+    const QString& config;
+};
+
+// What the three checks found, on the status line and, for a written chip, in a box.
+void tellVerdict(OperatorUi& ui, const AreaResults& r, const QString& cpFlag) {
+    if (failed(r.program) || failed(r.eeprom) || failed(r.config)) {
+        ShowStatusMessage(ui, QStringLiteral("ブランクチェック中にエラーが発生しました。"));
+    } else if (cpFlag == result::CP) {
+        ShowStatusMessage(ui, QStringLiteral("このＰＩＣはコードプロテクトされています。"));
+    } else if (r.program + r.eeprom + r.config == QLatin1String("YBYBYB")) {
+        ShowStatusMessage(ui, QStringLiteral("このＰＩＣは消去されています。"));
+    } else {
+        ShowStatusMessage(ui, QStringLiteral("このＰＩＣには、コードが書き込まれています。"));
+        const QString text = areaLine(QStringLiteral("ＦＬＡＳＨプログラムメモリー"), r.program) +
+                             QStringLiteral("\r\n") +
+                             areaLine(QStringLiteral("ＥＥＰＲＯＭデーターメモリー"), r.eeprom) +
+                             QStringLiteral("\r\n") +
+                             areaLine(QStringLiteral("コンフィグレーションワード　"), r.config) +
+                             QStringLiteral("\r\n") + QString(28, QChar(0x3000));
+        ui.messageBox(MessageIcon::Exclamation, MessageButtons::Ok,
+                      QStringLiteral("ブランクチェック"), text);
+    }
+}
+
 } // namespace
 
 void Pic12F683::BlankCheckProgramMemory(QString& result) {
@@ -47,8 +74,9 @@ void Pic12F683::BlankCheckProgramMemory(QString& result) {
     const auto& r = ch.takeReply();
     if (wait != WaitResult::Complete || !endCodeAt(r, 2)) {
         result = result::ER;
-        status(QStringLiteral("プログラムメモリブランクチェック失敗。　　"
-                              "終了コードを受信できませんでした。"));
+        if (!ch.lostSinceOpened())
+            status(QStringLiteral("プログラムメモリブランクチェック失敗。　　"
+                                  "終了コードを受信できませんでした。"));
         return;
     }
     if (r[0] == 0x3F && r[1] == 0xFF) {
@@ -77,8 +105,9 @@ void Pic12F683::BlankCheckEepromMemory(QString& result) {
     const auto& r = ch.takeReply();
     if (wait != WaitResult::Complete) {
         result = result::ER;
-        status(QStringLiteral(
-            "ＥＥＰＲＯＭデータメモリのブランクチェック中に通信エラーが発生しました。"));
+        if (!ch.lostSinceOpened())
+            status(QStringLiteral(
+                "ＥＥＰＲＯＭデータメモリのブランクチェック中に通信エラーが発生しました。"));
         return;
     }
     if (!endCodeAt(r, 2 * std::size_t(locations))) {
@@ -112,8 +141,9 @@ void Pic12F683::BlankCheckConfigWords(QString& result, QString& cpFlag) {
     sendConfigAreaLetters(ch, kPic12F683.configRead);
     if (readConfigArea16(ch) != AreaRead::Complete) {
         result = result::ER;
-        status(QStringLiteral(
-            "コンフィグ・ＩＤワードのブランクチェック中に通信エラーが発生しました。"));
+        if (!ch.lostSinceOpened())
+            status(QStringLiteral(
+                "コンフィグ・ＩＤワードのブランクチェック中に通信エラーが発生しました。"));
         return;
     }
     const auto& r = s.link.ReceiveBuffer;
@@ -145,34 +175,16 @@ void Pic12F683::BlankCheckConfigWords(QString& result, QString& cpFlag) {
 
 void Pic12F683::BlankCheckDevice(QString& programResult, QString& eepromResult,
                                  QString& configResult, QString& cpFlag) {
-    OperatorUi& ui = ctx_.ui;
     beginOperation(ctx_);
     const OperationEpilogue end(ctx_, OperationKind::Blank);
+    // A board that went away ends the check: its loss, told already, stays the last word.
+    const BoardChannel& ch = channel();
     BlankCheckProgramMemory(programResult);
-    BlankCheckEepromMemory(eepromResult);
-    BlankCheckConfigWords(configResult, cpFlag);
-
-    if (failed(programResult) || failed(eepromResult) || failed(configResult)) {
-        status(QStringLiteral("ブランクチェック中にエラーが発生しました。"));
-    } else {
-        if (cpFlag == result::CP) {
-            status(QStringLiteral("このＰＩＣはコードプロテクトされています。"));
-        } else if (programResult + eepromResult + configResult == QLatin1String("YBYBYB")) {
-            status(QStringLiteral("このＰＩＣは消去されています。"));
-        } else {
-            status(QStringLiteral("このＰＩＣには、コードが書き込まれています。"));
-            const QString text =
-                areaLine(QStringLiteral("ＦＬＡＳＨプログラムメモリー"), programResult) +
-                QStringLiteral("\r\n") +
-                areaLine(QStringLiteral("ＥＥＰＲＯＭデーターメモリー"), eepromResult) +
-                QStringLiteral("\r\n") +
-                areaLine(QStringLiteral("コンフィグレーションワード　"), configResult) +
-                QStringLiteral("\r\n") + QString(28, QChar(0x3000));
-            ui.messageBox(MessageIcon::Exclamation, MessageButtons::Ok,
-                          QStringLiteral("ブランクチェック"), text);
-        }
-        writeLogLine(ui, ctx_.dataDir, operationEndLine(OperationEnd::BlankCheck, ctx_.now()));
-    }
+    if (!ch.lostSinceOpened()) BlankCheckEepromMemory(eepromResult);
+    if (!ch.lostSinceOpened()) BlankCheckConfigWords(configResult, cpFlag);
+    if (!ch.lostSinceOpened())
+        tellVerdict(ctx_.ui, {programResult, eepromResult, configResult}, cpFlag);
+    endBlankCheck(ctx_);
 }
 
 } // namespace tavrin::pic12

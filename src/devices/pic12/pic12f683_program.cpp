@@ -85,8 +85,12 @@ bool Pic12F683::blankCheckAllowsWriting() {
     run.ProgramStepResult = result::Skipped;
     run.EepromStepResult = result::Skipped;
     run.ConfigStepResult = result::Skipped;
+    // A board that went away ends the run there: nothing more is sent, and its loss stays the
+    // last word.
     BlankCheckProgramMemory(run.ProgramStepResult);
+    if (boardLost(ctx_)) return false;
     BlankCheckEepromMemory(run.EepromStepResult);
+    if (boardLost(ctx_)) return false;
     BlankCheckConfigWords(run.ConfigStepResult, run.CodeProtectState);
     if (boardLost(ctx_)) return false;
     const QString ended = kStep + QStringLiteral("ブランクチェック終了");

@@ -2,10 +2,10 @@
 // the EEPROM and the configuration area are read and ANDed here.
 #include "pic16f87x_module.h"
 
+#include "devices/common/blank_check_end.h"
 #include "devices/common/module_config_blank.h"
 #include "devices/common/module_context.h"
 #include "devices/common/operation_epilogue.h"
-#include "devices/common/result_log.h"
 
 #include "core/operator_ui.h"
 #include "core/session.h"
@@ -160,7 +160,7 @@ void Pic16F87xModule::finishBlankCheck(const QString& p, const QString& e, const
         ui().messageBox(MessageIcon::Exclamation, MessageButtons::Ok,
                         QStringLiteral("ブランクチェック"), report);
     }
-    writeLogLine(ui(), ctx_.dataDir, operationEndLine(OperationEnd::BlankCheck, ctx_.now()));
+    endBlankCheck(ctx_);
 }
 
 } // namespace tavrin

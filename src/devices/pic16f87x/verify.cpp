@@ -13,6 +13,7 @@
 #include "core/status.h"
 #include "core/utilities.h"
 #include "link/board_channel.h"
+#include "steps/blank_judgement.h"
 #include "steps/memory_verify.h"
 #include "steps/read_commands.h"
 
@@ -86,9 +87,10 @@ void Pic16F87xModule::VerifyConfigWords(QString& result, QString& cpState) {
     run.IdVerifyText = ids;
 
     // The ID words count by their low four bits (what the ID entry sets), the configuration word
-    // in full; 0x2004-0x2006 are the chip's own.
+    // on the bits the part implements; 0x2004-0x2006 are the chip's own.
     const auto& image = ss.buffer.ConfigIdImage;
-    bool same = config == image[14] * 256 + image[15];
+    bool same =
+        configWordMatches(config, image[14] * 256 + image[15], implementedConfigBits(ss.device, 1));
     for (int i = 0; i < 8; i += 2)
         same = same && (r[i + 1] & 0x0F) == (image[i + 1] & 0x0F);
     if (same) {

@@ -6,9 +6,9 @@
 #include "core/clock.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
+#include "devices/common/blank_check_end.h"
 #include "devices/common/module_context.h"
 #include "devices/common/operation_epilogue.h"
-#include "devices/common/result_log.h"
 #include "link/board_channel.h"
 #include "link/reply_transfer.h"
 
@@ -176,7 +176,7 @@ void Pic18Module::BlankCheckDevice() {
         ui_.messageBox(MessageIcon::Exclamation, MessageButtons::Ok,
                        QStringLiteral("ブランクチェック"), text);
     }
-    writeLogLine(ui_, ctx_.dataDir, operationEndLine(OperationEnd::BlankCheck, ctx_.now()));
+    endBlankCheck(ctx_);
     finishOperation(ctx_, OperationKind::Blank, settings_);
     ui_.focusControl(Control::frmMain);
 }

@@ -9,6 +9,7 @@
 #include "core/utilities.h"
 #include "link/board_channel.h"
 #include "link/reply_transfer.h"
+#include "steps/blank_judgement.h"
 
 namespace tavrin {
 
@@ -69,7 +70,7 @@ void Pic18Module::VerifyConfigWords(QString& result, QString& protectFlags) {
     for (int k = 1; k <= ComparedWords; ++k) {
         const std::int32_t word =
             (*reply)[std::size_t(2 * k - 2)] + 256 * (*reply)[std::size_t(2 * k - 1)];
-        if (((word & d.ConfigMask[k]) | d.ConfigFixed[k]) != d.ConfigValue[k])
+        if (!configWordMatches(word, d.ConfigValue[k], d.ConfigMask[k]))
             run.Pic18ConfigVerifyResult = result::NG;
     }
     if (run.Pic18IdVerifyResult != result::OK || run.Pic18ConfigVerifyResult != result::OK) {

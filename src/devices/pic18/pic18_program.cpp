@@ -149,13 +149,13 @@ void Pic18Module::programRun(ProgramRunLine& line) {
         ui_.pumpEvents();
         run.ProgramStepResult = run.EepromStepResult = run.ConfigStepResult = result::Skipped;
         run.CodeProtectState = result::Skipped;
+        // A board that went away has had its last word: nothing more is asked or told.
         BlankCheckProgramMemory(run.ProgramStepResult);
         if (programOnly)
             run.EepromStepResult = result::OK;
-        else
+        else if (!lost())
             BlankCheckEepromMemory(run.EepromStepResult);
-        BlankCheckConfigWords(run.ConfigStepResult, run.CodeProtectState);
-        // A board that went away has had its last word: nothing more is asked or told.
+        if (!lost()) BlankCheckConfigWords(run.ConfigStepResult, run.CodeProtectState);
         if (lost()) return;
         if (run.ProgramStepResult == result::ER) {
             clock_.sleepMs(100);

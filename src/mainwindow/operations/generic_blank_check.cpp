@@ -1,6 +1,6 @@
 // The Blank operation for every part without a device module of its own: the three area checks,
 // the verdict in the status line and, for a written part, the box that names the written areas.
-#include "devices/common/result_log.h"
+#include "devices/common/blank_check_end.h"
 #include "generic_operations.h"
 #include "operation_environment.h"
 
@@ -73,7 +73,7 @@ void runGenericBlankCheck(OperationEnvironment& env) {
         ui.messageBox(MessageIcon::Exclamation, MessageButtons::Ok,
                       QStringLiteral("ブランクチェック"), report);
     }
-    writeLogLine(ui, env.dataDir, operationEndLine(OperationEnd::BlankCheck, env.now()));
+    endBlankCheck(env);
 }
 
 } // namespace tavrin
