@@ -3,7 +3,7 @@
 // stays the last status; no pass is counted, the buffer keeps what the person had, the port is
 // closed and the buttons come back; once the board is back on the same port the next operation
 // works.
-#include "window_bench.h"
+#include "board_pull.h"
 
 #include <QProgressBar>
 #include <QtTest>
@@ -69,23 +69,15 @@ void BoardLostWindow::anOperationEndsCleanlyAndTheNextWorks() {
     const int passes = bench.session.run.PassCount;
 
     auto* progress = bench.find<QProgressBar>("P_Bar");
-    bool pulled = false;
-    QTimer pull;
-    pull.setInterval(0);
-    QObject::connect(&pull, &QTimer::timeout, [&] {
-        if (pulled || !operationRunning(bench.session) || progress->value() <= progress->minimum())
-            return;
-        pulled = true;
-        bench.emu->stop();
-    });
-    pull.start();
-    bench.answerHint({"CmdOk"});
-    bench.click(qPrintable(button));
-    pull.stop();
-    QVERIFY(pulled);
+    {
+        const PullBoardWhen pull(bench,
+                                 [progress] { return progress->value() > progress->minimum(); });
+        bench.answerHint({"CmdOk"});
+        bench.click(qPrintable(button));
+        QVERIFY(pull.pulled());
+    }
 
-    const QString lost = QStringLiteral("通信ポート ") + bench.session.link.ComPortName +
-                         QStringLiteral(" との接続が切れました。");
+    const QString lost = lostPortText(bench);
     QCOMPARE(bench.boxes.size(), std::size_t(1));
     QVERIFY2(bench.boxes[0].text.startsWith(lost), qPrintable(bench.boxes[0].text));
     QVERIFY2(bench.status().startsWith(lost), qPrintable(bench.status()));
