@@ -1,9 +1,11 @@
 // The board goes away in the middle of an operation started from the main window (its emulator
-// ends while the progress bar moves): the operation ends with the lost port named, once, and that
-// stays the last status; no pass is counted, the buffer keeps what the person had, the port is
-// closed and the buttons come back; once the board is back on the same port the next operation
+// ends while the progress bar moves, or while a blank check waits for the reply the board holds
+// back): the operation ends with the lost port named, once, and that stays the last status; no
+// pass is counted, the buffer keeps what the person had, nothing more goes to the board, the port
+// is closed and the buttons come back; once the board is back on the same port the next operation
 // works.
-#include "window_bench.h"
+#include "board_pull.h"
+#include "program_stop_checks.h"
 
 #include <QProgressBar>
 #include <QtTest>
@@ -16,6 +18,8 @@ class BoardLostWindow : public QObject {
   private slots:
     void anOperationEndsCleanlyAndTheNextWorks_data();
     void anOperationEndsCleanlyAndTheNextWorks();
+    void aBlankEndsOnTheLoss_data();
+    void aBlankEndsOnTheLoss();
 };
 
 void BoardLostWindow::anOperationEndsCleanlyAndTheNextWorks_data() {
@@ -69,23 +73,15 @@ void BoardLostWindow::anOperationEndsCleanlyAndTheNextWorks() {
     const int passes = bench.session.run.PassCount;
 
     auto* progress = bench.find<QProgressBar>("P_Bar");
-    bool pulled = false;
-    QTimer pull;
-    pull.setInterval(0);
-    QObject::connect(&pull, &QTimer::timeout, [&] {
-        if (pulled || !operationRunning(bench.session) || progress->value() <= progress->minimum())
-            return;
-        pulled = true;
-        bench.emu->stop();
-    });
-    pull.start();
-    bench.answerHint({"CmdOk"});
-    bench.click(qPrintable(button));
-    pull.stop();
-    QVERIFY(pulled);
+    {
+        const PullBoardWhen pull(bench,
+                                 [progress] { return progress->value() > progress->minimum(); });
+        bench.answerHint({"CmdOk"});
+        bench.click(qPrintable(button));
+        QVERIFY(pull.pulled());
+    }
 
-    const QString lost = QStringLiteral("通信ポート ") + bench.session.link.ComPortName +
-                         QStringLiteral(" との接続が切れました。");
+    const QString lost = lostPortText(bench);
     QCOMPARE(bench.boxes.size(), std::size_t(1));
     QVERIFY2(bench.boxes[0].text.startsWith(lost), qPrintable(bench.boxes[0].text));
     QVERIFY2(bench.status().startsWith(lost), qPrintable(bench.status()));
@@ -108,6 +104,72 @@ void BoardLostWindow::anOperationEndsCleanlyAndTheNextWorks() {
     QVERIFY2(bench.status().contains(QStringLiteral("消去されています")),
              qPrintable(bench.status()));
     QVERIFY(bench.boxes.empty());
+    QVERIFY(bench.controlsBack());
+}
+
+void BoardLostWindow::aBlankEndsOnTheLoss_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("letters"); // the area check's command that goes unanswered
+    // A part of each module and of the generic sequence, lost at its first area and at a later
+    // one (whose checks after it would only fail on the closed port).
+    QTest::newRow("PIC12C508A program memory") << "PIC12C508A"
+                                               << "bs";
+    QTest::newRow("PIC12C508A configuration") << "PIC12C508A"
+                                              << "rsc";
+    QTest::newRow("PIC12F683 program memory") << "PIC12F683"
+                                              << "bs";
+    QTest::newRow("PIC12F683 EEPROM") << "PIC12F683"
+                                      << "rsd";
+    QTest::newRow("PIC16F877A program memory") << "PIC16F877A"
+                                               << "bs";
+    QTest::newRow("PIC16F877A EEPROM") << "PIC16F877A"
+                                       << "rsd";
+    QTest::newRow("PIC18F452 program memory") << "PIC18F452"
+                                              << "Xbs";
+    QTest::newRow("PIC18F452 EEPROM") << "PIC18F452"
+                                      << "Xrsd";
+    QTest::newRow("generic PIC16F84A program memory") << "PIC16F84A"
+                                                      << "bs";
+    QTest::newRow("generic PIC16F628A EEPROM") << "PIC16F628A"
+                                               << "rsd";
+}
+
+// The Blank ends on the loss as every other operation does: no verdict or failure of its own over
+// it (the chip was not judged), no second box, and its end line in the log all the same.
+void BoardLostWindow::aBlankEndsOnTheLoss() {
+    QFETCH(QString, part);
+    QFETCH(QString, letters);
+    QTemporaryDir logDir;
+    const QString received = logDir.filePath(QStringLiteral("board.log"));
+    // Lenient: a board cut off in mid-command cannot judge the host.
+    Bench bench({"--part", part.toStdString(), "--fault", "stall=0@" + letters.toStdString(),
+                 "--log", received.toStdString()},
+                BenchOptions{testDataPath(QStringLiteral("counter84a.hex")),
+                             EmulatorProcess::Strictness::Lenient});
+    QVERIFY(bench.started);
+    bench.select(part);
+    bench.boxes.clear();
+
+    // Pulled once the board has taken the command: the host is then waiting for the reply.
+    std::uint64_t sentAtLoss = 0;
+    {
+        const PullBoardWhen pull(bench, boardTookCommand(received, letters));
+        bench.click("Command_blank");
+        QVERIFY(pull.pulled());
+        sentAtLoss = pull.sentAtPull();
+    }
+
+    const QString lost = lostPortText(bench);
+    QVERIFY2(bench.status().startsWith(lost), qPrintable(bench.status()));
+    QCOMPARE(bench.find<QLabel>("LabelCmt")->palette().color(QPalette::WindowText),
+             QColor(Qt::red));
+    QCOMPARE(bench.boxes.size(), std::size_t(1));
+    QVERIFY2(bench.boxes[0].text.startsWith(lost), qPrintable(bench.boxes[0].text));
+    QCOMPARE(bench.link->channel().bytesSent(), sentAtLoss);
+    const QStringList lines = logLines(bench);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t")), qPrintable(lines[0]));
+    QVERIFY(!operationRunning(bench.session));
     QVERIFY(bench.controlsBack());
 }
 

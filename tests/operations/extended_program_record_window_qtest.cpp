@@ -81,21 +81,16 @@ void ExtendedProgramRecord::everyWriteLeavesOneRecord() {
     bench.boxes.clear();
 
     auto* progress = bench.find<QProgressBar>("P_Bar");
-    bool pulled = false;
-    QTimer pull;
-    pull.setInterval(0);
-    QObject::connect(&pull, &QTimer::timeout, [&] {
-        if (pulled || !operationRunning(bench.session) || !progress->isVisible() ||
-            progress->value() <= progress->minimum() ||
-            !bench.status().contains(QStringLiteral("プログラミング中")))
-            return;
-        pulled = true;
-        bench.emu->stop();
-    });
-    if (lostWay) pull.start();
-    QTest::mouseClick(program, Qt::LeftButton);
-    pull.stop();
-    QCOMPARE(pulled, lostWay);
+    {
+        std::optional<PullBoardWhen> pull;
+        if (lostWay)
+            pull.emplace(bench, [&] {
+                return progress->isVisible() && progress->value() > progress->minimum() &&
+                       bench.status().contains(QStringLiteral("プログラミング中"));
+            });
+        QTest::mouseClick(program, Qt::LeftButton);
+        QCOMPARE(pull && pull->pulled(), lostWay);
+    }
 
     const QStringList lines = logLines(bench);
     QCOMPARE(lines.size(), 1);
@@ -104,8 +99,7 @@ void ExtendedProgramRecord::everyWriteLeavesOneRecord() {
              qPrintable(line));
     QVERIFY2(line.contains(QStringLiteral("  ") + part + QStringLiteral("  ID:")),
              qPrintable(line));
-    const QString lost = QStringLiteral("通信ポート ") + bench.session.link.ComPortName +
-                         QStringLiteral(" との接続が切れました。");
+    const QString lost = lostPortText(bench);
     const QString status = bench.status();
     switch (Way(way)) {
     case Way::Passed:

@@ -6,6 +6,7 @@
 // of the device modules and of the generic sequence.
 #pragma once
 
+#include "board_pull.h"
 #include "window_bench.h"
 
 #include <QProgressBar>
@@ -119,24 +120,16 @@ inline void checkLostBoardEndsTheRunAtOnce() {
     bench.boxes.clear();
 
     auto* progress = bench.find<QProgressBar>("P_Bar");
-    bool pulled = false;
-    QTimer pull;
-    pull.setInterval(0);
-    QObject::connect(&pull, &QTimer::timeout, [&] {
-        if (pulled || !operationRunning(bench.session) || bench.session.run.AttemptCount == 0 ||
-            !progress->isVisible() || progress->value() <= progress->minimum() ||
-            !bench.status().contains(during))
-            return;
-        pulled = true;
-        bench.emu->stop();
-    });
-    pull.start();
-    bench.click("Command_pogram");
-    pull.stop();
-    QVERIFY(pulled);
+    {
+        const PullBoardWhen pull(bench, [&] {
+            return bench.session.run.AttemptCount != 0 && progress->isVisible() &&
+                   progress->value() > progress->minimum() && bench.status().contains(during);
+        });
+        bench.click("Command_pogram");
+        QVERIFY(pull.pulled());
+    }
 
-    const QString lost = QStringLiteral("通信ポート ") + bench.session.link.ComPortName +
-                         QStringLiteral(" との接続が切れました。");
+    const QString lost = lostPortText(bench);
     QVERIFY2(bench.status().startsWith(lost), qPrintable(bench.status()));
     QCOMPARE(bench.find<QLabel>("LabelCmt")->palette().color(QPalette::WindowText),
              QColor(Qt::red));

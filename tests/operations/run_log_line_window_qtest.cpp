@@ -184,32 +184,21 @@ void RunLogLineWindow::aBoardLostAtTheBlankCheckEndsTheRun() {
     bench.boxes.clear();
 
     // Pulled once the board has taken the command: the host is then waiting for the reply.
-    const QRegularExpression taken(QStringLiteral("command [Nn] ") + letters + QLatin1Char('\n'));
-    std::optional<std::uint64_t> sentAtLoss;
-    QTimer pull;
-    pull.setInterval(0);
-    QObject::connect(&pull, &QTimer::timeout, [&] {
-        if (sentAtLoss || !operationRunning(bench.session)) return;
-        QFile log(received);
-        if (!log.open(QIODevice::ReadOnly) ||
-            !taken.match(QString::fromUtf8(log.readAll())).hasMatch())
-            return;
-        sentAtLoss = bench.link->channel().bytesSent();
-        bench.emu->stop();
-    });
-    pull.start();
-    bench.click("Command_pogram");
-    pull.stop();
-    QVERIFY(sentAtLoss);
+    std::uint64_t sentAtLoss = 0;
+    {
+        const PullBoardWhen pull(bench, boardTookCommand(received, letters));
+        bench.click("Command_pogram");
+        QVERIFY(pull.pulled());
+        sentAtLoss = pull.sentAtPull();
+    }
 
-    const QString lost = QStringLiteral("通信ポート ") + bench.session.link.ComPortName +
-                         QStringLiteral(" との接続が切れました。");
+    const QString lost = lostPortText(bench);
     QVERIFY2(bench.status().startsWith(lost), qPrintable(bench.status()));
     QCOMPARE(bench.find<QLabel>("LabelCmt")->palette().color(QPalette::WindowText),
              QColor(Qt::red));
     QCOMPARE(bench.boxes.size(), std::size_t(1));
     QVERIFY2(bench.boxes[0].text.startsWith(lost), qPrintable(bench.boxes[0].text));
-    QCOMPARE(bench.link->channel().bytesSent(), *sentAtLoss);
+    QCOMPARE(bench.link->channel().bytesSent(), sentAtLoss);
     const QStringList lines = logLines(bench);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].startsWith(lineStart(lost, part)), qPrintable(lines[0]));

@@ -179,7 +179,13 @@ void Pic12C5xxx::BlankCheckDevice() {
     ui.pumpEvents();
 
     QString program, config, cpFlag = result::Skipped;
-    ReadForBlankCheck(program, config, cpFlag);
+    runBlankCheck(ctx_, {[&] { ReadForBlankCheck(program, config, cpFlag); }},
+                  [&] { tellBlankVerdict(program, config, cpFlag); });
+}
+
+void Pic12C5xxx::tellBlankVerdict(const QString& program, const QString& config,
+                                  const QString& cpFlag) {
+    OperatorUi& ui = ctx_.ui;
     const QString place = calibrationPlace(ctx_.s, calibrationRead());
     if (program == result::ER || config == result::ER) {
         // Nothing is known about the chip: saying it is written would be a guess.
@@ -199,7 +205,6 @@ void Pic12C5xxx::BlankCheckDevice() {
             MessageIcon::Exclamation, MessageButtons::Ok, QStringLiteral("ブランクチェック"),
             run.BlankReportText + configLine + (cpFlag == result::CP ? kProtected : QString()));
     }
-    endBlankCheck(ctx_);
 }
 
 void Pic12C5xxx::ReadDevice() {

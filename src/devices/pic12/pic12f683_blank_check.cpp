@@ -177,14 +177,13 @@ void Pic12F683::BlankCheckDevice(QString& programResult, QString& eepromResult,
                                  QString& configResult, QString& cpFlag) {
     beginOperation(ctx_);
     const OperationEpilogue end(ctx_, OperationKind::Blank);
-    // A board that went away ends the check: its loss, told already, stays the last word.
-    const BoardChannel& ch = channel();
-    BlankCheckProgramMemory(programResult);
-    if (!ch.lostSinceOpened()) BlankCheckEepromMemory(eepromResult);
-    if (!ch.lostSinceOpened()) BlankCheckConfigWords(configResult, cpFlag);
-    if (!ch.lostSinceOpened())
-        tellVerdict(ctx_.ui, {programResult, eepromResult, configResult}, cpFlag);
-    endBlankCheck(ctx_);
+    runBlankCheck(ctx_,
+                  {[&] { BlankCheckProgramMemory(programResult); },
+                   [&] { BlankCheckEepromMemory(eepromResult); },
+                   [&] { BlankCheckConfigWords(configResult, cpFlag); }},
+                  [&] {
+                      tellVerdict(ctx_.ui, {programResult, eepromResult, configResult}, cpFlag);
+                  });
 }
 
 } // namespace tavrin::pic12

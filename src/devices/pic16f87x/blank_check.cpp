@@ -137,15 +137,16 @@ void Pic16F87xModule::BlankCheckDevice(QString& programResult, QString& eepromRe
         ShowStatusMessage(ui(), QStringLiteral("ブランクチェック中.........."));
         programResult = eepromResult = configResult = result::Skipped;
         ui().refreshViews(ViewProgram);
-        BlankCheckProgramMemory(programResult);
-        BlankCheckEepromMemory(eepromResult);
-        BlankCheckConfigWords(configResult, cpFlag);
-        finishBlankCheck(programResult, eepromResult, configResult, cpFlag);
+        runBlankCheck(ctx_,
+                      {[&] { BlankCheckProgramMemory(programResult); },
+                       [&] { BlankCheckEepromMemory(eepromResult); },
+                       [&] { BlankCheckConfigWords(configResult, cpFlag); }},
+                      [&] { tellBlankVerdict(programResult, eepromResult, configResult, cpFlag); });
     }
     ui().focusControl(Control::frmMain);
 }
 
-void Pic16F87xModule::finishBlankCheck(const QString& p, const QString& e, const QString& c,
+void Pic16F87xModule::tellBlankVerdict(const QString& p, const QString& e, const QString& c,
                                        const QString& cpFlag) {
     const QString joined = p + e + c;
     if (p == result::ER || e == result::ER || c == result::ER) {
@@ -160,7 +161,6 @@ void Pic16F87xModule::finishBlankCheck(const QString& p, const QString& e, const
         ui().messageBox(MessageIcon::Exclamation, MessageButtons::Ok,
                         QStringLiteral("ブランクチェック"), report);
     }
-    endBlankCheck(ctx_);
 }
 
 } // namespace tavrin

@@ -150,6 +150,24 @@ void Pic18Module::BlankCheckConfigWords(QString& result, QString& protectFlags) 
     if (!protection.isEmpty()) status(protection);
 }
 
+void Pic18Module::tellBlankVerdict() {
+    RunState& run = s_.run;
+    run.ChipEraseResult = run.ProgramStepResult + run.EepromStepResult + run.ConfigStepResult;
+    if (run.ChipEraseResult == QLatin1String("OKOKOK")) {
+        status(kBlank);
+        return;
+    }
+    status(kNotBlank);
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text =
+        QStringLiteral("プログラムメモリ\t") + verdict(run.ProgramStepResult) + crlf +
+        QStringLiteral("ＥＥＰＲＯＭデータメモリ\t") + verdict(run.EepromStepResult) + crlf +
+        QStringLiteral("ＣＯＮＦＩＧ　，　ＩＤ\t") + verdict(run.ConfigStepResult) + crlf +
+        pic18ProtectionText(run.CodeProtectState);
+    ui_.messageBox(MessageIcon::Exclamation, MessageButtons::Ok, QStringLiteral("ブランクチェック"),
+                   text);
+}
+
 void Pic18Module::BlankCheckDevice() {
     RunState& run = s_.run;
     beginOperation(ctx_);
@@ -157,26 +175,18 @@ void Pic18Module::BlankCheckDevice() {
     run.ProgramStepResult = run.EepromStepResult = run.ConfigStepResult = result::Skipped;
     run.CodeProtectState = result::Skipped;
     ui_.refreshViews(ViewProgram);
-    if (sizesFit()) {
-        BlankCheckProgramMemory(run.ProgramStepResult);
-        BlankCheckEepromMemory(run.EepromStepResult);
-        BlankCheckConfigWords(run.ConfigStepResult, run.CodeProtectState);
-    }
-    run.ChipEraseResult = run.ProgramStepResult + run.EepromStepResult + run.ConfigStepResult;
-    if (run.ChipEraseResult == QLatin1String("OKOKOK")) {
-        status(kBlank);
-    } else {
-        status(kNotBlank);
-        const QString crlf = QStringLiteral("\r\n");
-        const QString text =
-            QStringLiteral("プログラムメモリ\t") + verdict(run.ProgramStepResult) + crlf +
-            QStringLiteral("ＥＥＰＲＯＭデータメモリ\t") + verdict(run.EepromStepResult) + crlf +
-            QStringLiteral("ＣＯＮＦＩＧ　，　ＩＤ\t") + verdict(run.ConfigStepResult) + crlf +
-            pic18ProtectionText(run.CodeProtectState);
-        ui_.messageBox(MessageIcon::Exclamation, MessageButtons::Ok,
-                       QStringLiteral("ブランクチェック"), text);
-    }
-    endBlankCheck(ctx_);
+    const bool fits = sizesFit();
+    runBlankCheck(ctx_,
+                  {[&] {
+                       if (fits) BlankCheckProgramMemory(run.ProgramStepResult);
+                   },
+                   [&] {
+                       if (fits) BlankCheckEepromMemory(run.EepromStepResult);
+                   },
+                   [&] {
+                       if (fits) BlankCheckConfigWords(run.ConfigStepResult, run.CodeProtectState);
+                   }},
+                  [&] { tellBlankVerdict(); });
     finishOperation(ctx_, OperationKind::Blank, settings_);
     ui_.focusControl(Control::frmMain);
 }

@@ -34,6 +34,39 @@ QString calibrationNote(const Session& s) {
            QStringLiteral(" です。");
 }
 
+struct AreaResults {
+    const QString& program;
+    const QString& eeprom;
+    const QString& config;
+};
+
+// What the three checks found, on the status line and, for a written chip, in a box that names
+// the written areas.
+void tellVerdict(OperatorUi& ui, const Session& s, const AreaResults& r, const QString& cpFlag) {
+    const QString joined = r.program + r.eeprom + r.config;
+    if (joined.contains(result::ER)) {
+        ShowStatusMessage(ui, QStringLiteral("red通信エラーが発生しました。"));
+    } else if (r.program == result::Skipped) {
+        // Nothing was checked: no verdict may be given.
+        ShowStatusMessage(ui, QStringLiteral("redこのマイコンは、この操作に対応していません。"));
+    } else if (joined == QLatin1String("OK--OK") || joined == QLatin1String("OKOKOK")) {
+        ShowStatusMessage(ui,
+                          QStringLiteral("ブランクチェック終了。　デバイスは消去されています。") +
+                              calibrationNote(s));
+    } else {
+        ShowStatusMessage(ui,
+                          QStringLiteral("redデバイスは消去されてません。。") + calibrationNote(s));
+        QString report = areaLine(QStringLiteral("プログラムメモリ"), r.program);
+        if (r.eeprom != result::Skipped)
+            report += areaLine(QStringLiteral("ＥＥＰＲＯＭデータメモリ"), r.eeprom);
+        report += areaLine(QStringLiteral("ＣＯＮＦＩＧ　，　ＩＤ"), r.config);
+        if (cpFlag == result::CP)
+            report += QStringLiteral("このデバイスはコードプロテクトされています。");
+        ui.messageBox(MessageIcon::Exclamation, MessageButtons::Ok,
+                      QStringLiteral("ブランクチェック"), report);
+    }
+}
+
 } // namespace
 
 void runGenericBlankCheck(OperationEnvironment& env) {
@@ -46,34 +79,19 @@ void runGenericBlankCheck(OperationEnvironment& env) {
 
     QString program = result::Skipped, eeprom = result::Skipped, config = result::Skipped;
     QString cpFlag = result::Skipped;
-    BlankCheckProgramMemory(ch, program);
-    if (program != result::ER) BlankCheckEepromMemory(ch, eeprom);
-    if (program != result::ER && eeprom != result::ER) BlankCheckConfigWords(ch, cpFlag, config);
+    runBlankCheck(env,
+                  {[&] { BlankCheckProgramMemory(ch, program); },
+                   [&] {
+                       if (program != result::ER) BlankCheckEepromMemory(ch, eeprom);
+                   },
+                   [&] {
+                       if (program != result::ER && eeprom != result::ER)
+                           BlankCheckConfigWords(ch, cpFlag, config);
+                   }},
+                  [&] {
+                      tellVerdict(ui, s, {program, eeprom, config}, cpFlag);
+                  });
     s.run.CodeProtectState = cpFlag;
-
-    const QString joined = program + eeprom + config;
-    if (joined.contains(result::ER)) {
-        ShowStatusMessage(ui, QStringLiteral("red通信エラーが発生しました。"));
-    } else if (program == result::Skipped) {
-        // Nothing was checked: no verdict may be given.
-        ShowStatusMessage(ui, QStringLiteral("redこのマイコンは、この操作に対応していません。"));
-    } else if (joined == QLatin1String("OK--OK") || joined == QLatin1String("OKOKOK")) {
-        ShowStatusMessage(ui,
-                          QStringLiteral("ブランクチェック終了。　デバイスは消去されています。") +
-                              calibrationNote(s));
-    } else {
-        ShowStatusMessage(ui,
-                          QStringLiteral("redデバイスは消去されてません。。") + calibrationNote(s));
-        QString report = areaLine(QStringLiteral("プログラムメモリ"), program);
-        if (eeprom != result::Skipped)
-            report += areaLine(QStringLiteral("ＥＥＰＲＯＭデータメモリ"), eeprom);
-        report += areaLine(QStringLiteral("ＣＯＮＦＩＧ　，　ＩＤ"), config);
-        if (cpFlag == result::CP)
-            report += QStringLiteral("このデバイスはコードプロテクトされています。");
-        ui.messageBox(MessageIcon::Exclamation, MessageButtons::Ok,
-                      QStringLiteral("ブランクチェック"), report);
-    }
-    endBlankCheck(env);
 }
 
 } // namespace tavrin

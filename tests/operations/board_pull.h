@@ -1,0 +1,69 @@
+// The board pulled while an operation pressed in the real main window runs: its emulator is
+// stopped from the event loop (which the operation lets run while it waits on the board) the first
+// time the test's condition holds, so the host finds the port gone in the middle of its exchange.
+// Shared by the window tests of a lost board.
+#pragma once
+
+#include "window_bench.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace tavrin::test {
+
+// The loss of the bench's port as the program tells it (status line, box, log line).
+inline QString lostPortText(const Bench& bench) {
+    return QStringLiteral("通信ポート ") + bench.session.link.ComPortName +
+           QStringLiteral(" との接続が切れました。");
+}
+
+// Pulls the board once, while an operation runs and `when` holds; armed from construction until
+// destruction.
+class PullBoardWhen {
+  public:
+    PullBoardWhen(Bench& bench, std::function<bool()> when)
+        : bench_(bench), when_(std::move(when)) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { check(); });
+        timer_.start();
+    }
+    PullBoardWhen(const PullBoardWhen&) = delete;
+    PullBoardWhen& operator=(const PullBoardWhen&) = delete;
+
+    bool pulled() const { return sentAtPull_.has_value(); }
+    // The bytes the host had sent to the board when it was pulled.
+    std::uint64_t sentAtPull() const { return sentAtPull_.value_or(0); }
+
+  private:
+    void check() {
+        if (pulled() || !operationRunning(bench_.session) || !when_()) return;
+        sentAtPull_ = bench_.link->channel().bytesSent();
+        timer_.stop();
+        bench_.emu->stop();
+    }
+
+    Bench& bench_;
+    std::function<bool()> when_;
+    QTimer timer_;
+    std::optional<std::uint64_t> sentAtPull_;
+};
+
+// True once the emulator's log (its --log file) shows it took the command of these letters behind
+// the power letter: a board that holds back its reply (a stall fault) then has the host waiting
+// for exactly that reply.
+inline std::function<bool()> boardTookCommand(const QString& boardLog, const QString& letters) {
+    const QRegularExpression taken(QStringLiteral("command [Nn] ") +
+                                   QRegularExpression::escape(letters) + QLatin1Char('\n'));
+    return [boardLog, taken] {
+        QFile log(boardLog);
+        return log.open(QIODevice::ReadOnly) &&
+               taken.match(QString::fromUtf8(log.readAll())).hasMatch();
+    };
+}
+
+} // namespace tavrin::test
