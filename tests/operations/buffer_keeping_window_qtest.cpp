@@ -68,6 +68,7 @@ class BufferKeepingWindow : public QObject {
     void aClearedBufferIsNamedByNoFile_data();
     void aClearedBufferIsNamedByNoFile();
     void aCancelledHistoryEntryChangesNothing();
+    void aFileThatDidNotLoadIsNotNamed();
     void theSerialWindowsTickKeepsAnIdEdit();
 };
 
@@ -218,6 +219,34 @@ void BufferKeepingWindow::aCancelledHistoryEntryChangesNothing() {
     QCOMPARE(bench.programView(), view);
     QCOMPARE(bench.window->windowTitle(), title);
     QCOMPARE(bench.session.app.LastHexFilePath, QStringLiteral(PIC16_DATA "blink16f877a.hex"));
+}
+
+// A file the part cannot take (a record where a PIC18 program lies) empties the buffer and does not
+// load: the buffer holds no file, so neither the title, the result log nor the save names it.
+void BufferKeepingWindow::aFileThatDidNotLoadIsNotNamed() {
+    QTemporaryDir files;
+    const QString other = files.filePath(QStringLiteral("pic18.hex"));
+    QFile f(other);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(":02500000FFFFB0\r\n:00000001FF\r\n");
+    f.close();
+    Bench bench({"--part", "PIC16F84A"});
+    QVERIFY(bench.started);
+    bench.select(kPart);
+    bench.click("Cmd_open");
+    bench.hex = other;
+    bench.click("Cmd_open");
+    QVERIFY2(bench.status().startsWith(QStringLiteral("ファイルをロードできませんでした。")),
+             qPrintable(bench.status()));
+    QVERIFY(!bench.programView().contains(QStringLiteral("2805")));
+    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + other + kNotTheFile);
+
+    bench.click("Command_pogram");
+    const QStringList lines = logLines(bench);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("プログラミング成功。")), qPrintable(lines[0]));
+    QCOMPARE(loggedFile(lines[0]), QString());
+    QCOMPARE(offeredSaveName(bench), QString());
 }
 
 // Ticking 設定を有効にする reloads the HEX file: after an ID edit it asks first, and Enter keeps
