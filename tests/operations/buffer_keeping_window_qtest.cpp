@@ -65,6 +65,8 @@ class BufferKeepingWindow : public QObject {
   private slots:
     void aWheelOverTheUnfocusedPartListChangesNothing();
     void aReadIsKeptUnlessThePersonLetsItGo();
+    void aReadThatReadNothingLeavesTheFile_data();
+    void aReadThatReadNothingLeavesTheFile();
     void aClearedBufferIsNamedByNoFile_data();
     void aClearedBufferIsNamedByNoFile();
     void aCancelledHistoryEntryChangesNothing();
@@ -159,6 +161,38 @@ void BufferKeepingWindow::aReadIsKeptUnlessThePersonLetsItGo() {
     QCOMPARE(loggedFile(lines.last()), QString());
     QCOMPARE(offeredSaveName(bench), QString());
     QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + other + kNotTheFile);
+}
+
+// A Read that stops before any data comes (the device check finds no chip, or another part the
+// person does not go on with) puts nothing into the buffer: it still holds the file, so the title
+// names it without the note, and choosing another part asks nothing.
+void BufferKeepingWindow::aReadThatReadNothingLeavesTheFile_data() {
+    QTest::addColumn<QString>("socket");
+    QTest::newRow("empty socket") << QStringLiteral("none");
+    QTest::newRow("another part") << QStringLiteral("PIC16F84A");
+}
+
+void BufferKeepingWindow::aReadThatReadNothingLeavesTheFile() {
+    QFETCH(QString, socket);
+    Bench bench({"--part", socket.toStdString()}, QStringLiteral(PIC16_DATA "blink16f877a.hex"));
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC16F877A"));
+    bench.click("Cmd_open");
+    const QString view = bench.programView();
+    const QString title = QStringLiteral("TW - ") + bench.hex;
+    QCOMPARE(bench.window->windowTitle(), title);
+
+    bench.answers = {MessageAnswer::Cancel}; // another part: not to be read
+    bench.click("Command_read");
+    QVERIFY2(bench.status().contains(QStringLiteral("ソケット")), qPrintable(bench.status()));
+    QCOMPARE(bench.programView(), view);
+    QCOMPARE(bench.window->windowTitle(), title);
+    QCOMPARE(bench.session.app.LastHexFilePath, bench.hex);
+
+    bench.boxes.clear();
+    bench.select(kPart);
+    QCOMPARE(bench.boxes.size(), std::size_t(0));
+    QCOMPARE(bench.session.device.SelectedDevice, kPart);
 }
 
 // Cleared by the option menu or by either of the extended window's clears.
