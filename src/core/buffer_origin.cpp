@@ -29,6 +29,33 @@ void bufferReadFromChip(Session& s) {
     s.buffer.UnsavedChanges |= ChipRead;
 }
 
+// What a read from the chip may change: the images and the configuration words shown from them.
+struct ChipReadIntoBuffer::Images {
+    explicit Images(const Session& s)
+        : program(s.buffer.ProgramImage), eeprom(s.buffer.EepromImage),
+          configId(s.buffer.ConfigIdImage), id18(s.buffer.Id18Image),
+          config18(s.buffer.Config18Bytes), configValue(s.device.ConfigValue) {}
+    bool stillIn(const Session& s) const {
+        return program == s.buffer.ProgramImage && eeprom == s.buffer.EepromImage &&
+               configId == s.buffer.ConfigIdImage && id18 == s.buffer.Id18Image &&
+               config18 == s.buffer.Config18Bytes && configValue == s.device.ConfigValue;
+    }
+
+    std::vector<std::uint8_t> program;
+    std::vector<std::uint8_t> eeprom;
+    std::vector<std::uint8_t> configId;
+    decltype(PcBuffer::Id18Image) id18;
+    decltype(PcBuffer::Config18Bytes) config18;
+    decltype(DeviceRecord::ConfigValue) configValue;
+};
+
+ChipReadIntoBuffer::ChipReadIntoBuffer(Session& s)
+    : s_(s), before_(std::make_unique<const Images>(s)) {}
+
+ChipReadIntoBuffer::~ChipReadIntoBuffer() {
+    if (!before_->stillIn(s_)) bufferReadFromChip(s_);
+}
+
 void bufferEdited(Session& s, BufferChange change) {
     s.buffer.UnsavedChanges |= change;
 }

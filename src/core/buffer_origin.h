@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace tavrin {
 
 struct Session;
@@ -31,6 +33,24 @@ void bufferPartlyFilled(Session& s);
 void bufferFilled(Session& s);
 // A read from the chip went into the images: they hold the chip's contents, no file's.
 void bufferReadFromChip(Session& s);
+
+// A read from the chip that is about to run: when it ends, the buffer counts as read from the
+// chip (bufferReadFromChip) if the read changed any image. A read that stopped before any data
+// came in (another part in the socket, a board that did not answer) leaves the buffer holding
+// what it held, and naming its file; so does one that read back exactly what the buffer held.
+class ChipReadIntoBuffer {
+  public:
+    explicit ChipReadIntoBuffer(Session& s);
+    ~ChipReadIntoBuffer();
+    ChipReadIntoBuffer(const ChipReadIntoBuffer&) = delete;
+    ChipReadIntoBuffer& operator=(const ChipReadIntoBuffer&) = delete;
+
+  private:
+    struct Images;
+    Session& s_;
+    std::unique_ptr<const Images> before_;
+};
+
 // The person changed the buffer: it still holds its file, with a change found nowhere else.
 void bufferEdited(Session& s, BufferChange change);
 // The calibration fields are back at their defaults.

@@ -15,13 +15,16 @@ class SettingsStore;
 // a window larger than the room keeps its top left corner (title bar and menus) in it.
 QPoint placedWithin(QPoint wanted, QSize size, const QRect& room);
 
+// The unit the older places and sizes are kept in.
+inline constexpr int kTwipsPerPixel = 15;
+
 // Where a window's place is kept: two settings keys holding the top left corner of its frame,
 // the corner it is placed by, in pixels or in twips (15 to the pixel). Kept and placed by the same
 // corner, a window opens where it was closed, however wide the window manager's frame.
 struct KeptPlace {
     const char* leftKey;
     const char* topKey;
-    int unitsPerPixel; // 1: pixels; 15: twips
+    int unitsPerPixel; // 1: pixels; kTwipsPerPixel: twips
 };
 
 // The frame's corner in pixels; none when either key is missing or not a number.

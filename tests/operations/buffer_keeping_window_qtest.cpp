@@ -65,9 +65,12 @@ class BufferKeepingWindow : public QObject {
   private slots:
     void aWheelOverTheUnfocusedPartListChangesNothing();
     void aReadIsKeptUnlessThePersonLetsItGo();
+    void aReadThatReadNothingLeavesTheFile_data();
+    void aReadThatReadNothingLeavesTheFile();
     void aClearedBufferIsNamedByNoFile_data();
     void aClearedBufferIsNamedByNoFile();
     void aCancelledHistoryEntryChangesNothing();
+    void aFileThatDidNotLoadIsNotNamed();
     void theSerialWindowsTickKeepsAnIdEdit();
 };
 
@@ -160,6 +163,38 @@ void BufferKeepingWindow::aReadIsKeptUnlessThePersonLetsItGo() {
     QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + other + kNotTheFile);
 }
 
+// A Read that stops before any data comes (the device check finds no chip, or another part the
+// person does not go on with) puts nothing into the buffer: it still holds the file, so the title
+// names it without the note, and choosing another part asks nothing.
+void BufferKeepingWindow::aReadThatReadNothingLeavesTheFile_data() {
+    QTest::addColumn<QString>("socket");
+    QTest::newRow("empty socket") << QStringLiteral("none");
+    QTest::newRow("another part") << QStringLiteral("PIC16F84A");
+}
+
+void BufferKeepingWindow::aReadThatReadNothingLeavesTheFile() {
+    QFETCH(QString, socket);
+    Bench bench({"--part", socket.toStdString()}, QStringLiteral(PIC16_DATA "blink16f877a.hex"));
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC16F877A"));
+    bench.click("Cmd_open");
+    const QString view = bench.programView();
+    const QString title = QStringLiteral("TW - ") + bench.hex;
+    QCOMPARE(bench.window->windowTitle(), title);
+
+    bench.answers = {MessageAnswer::Cancel}; // another part: not to be read
+    bench.click("Command_read");
+    QVERIFY2(bench.status().contains(QStringLiteral("ソケット")), qPrintable(bench.status()));
+    QCOMPARE(bench.programView(), view);
+    QCOMPARE(bench.window->windowTitle(), title);
+    QCOMPARE(bench.session.app.LastHexFilePath, bench.hex);
+
+    bench.boxes.clear();
+    bench.select(kPart);
+    QCOMPARE(bench.boxes.size(), std::size_t(0));
+    QCOMPARE(bench.session.device.SelectedDevice, kPart);
+}
+
 // Cleared by the option menu or by either of the extended window's clears.
 void BufferKeepingWindow::aClearedBufferIsNamedByNoFile_data() {
     QTest::addColumn<QString>("clear");
@@ -218,6 +253,34 @@ void BufferKeepingWindow::aCancelledHistoryEntryChangesNothing() {
     QCOMPARE(bench.programView(), view);
     QCOMPARE(bench.window->windowTitle(), title);
     QCOMPARE(bench.session.app.LastHexFilePath, QStringLiteral(PIC16_DATA "blink16f877a.hex"));
+}
+
+// A file the part cannot take (a record where a PIC18 program lies) empties the buffer and does not
+// load: the buffer holds no file, so neither the title, the result log nor the save names it.
+void BufferKeepingWindow::aFileThatDidNotLoadIsNotNamed() {
+    QTemporaryDir files;
+    const QString other = files.filePath(QStringLiteral("pic18.hex"));
+    QFile f(other);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(":02500000FFFFB0\r\n:00000001FF\r\n");
+    f.close();
+    Bench bench({"--part", "PIC16F84A"});
+    QVERIFY(bench.started);
+    bench.select(kPart);
+    bench.click("Cmd_open");
+    bench.hex = other;
+    bench.click("Cmd_open");
+    QVERIFY2(bench.status().startsWith(QStringLiteral("ファイルをロードできませんでした。")),
+             qPrintable(bench.status()));
+    QVERIFY(!bench.programView().contains(QStringLiteral("2805")));
+    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + other + kNotTheFile);
+
+    bench.click("Command_pogram");
+    const QStringList lines = logLines(bench);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("プログラミング成功。")), qPrintable(lines[0]));
+    QCOMPARE(loggedFile(lines[0]), QString());
+    QCOMPARE(offeredSaveName(bench), QString());
 }
 
 // Ticking 設定を有効にする reloads the HEX file: after an ID edit it asks first, and Enter keeps

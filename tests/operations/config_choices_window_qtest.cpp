@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QtTest>
+#include <QWheelEvent>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -157,6 +158,7 @@ class ConfigChoicesWindow : public QObject {
     void theChipAndTheSavedFileHoldWhatWasChosen_data();
     void theChipAndTheSavedFileHoldWhatWasChosen();
     void escapeLeavesTheWordAsItWas();
+    void aWheelOverTheUnfocusedOptionListChangesNothing();
 };
 
 void ConfigChoicesWindow::theChipAndTheSavedFileHoldWhatWasChosen_data() {
@@ -270,6 +272,37 @@ void ConfigChoicesWindow::escapeLeavesTheWordAsItWas() {
     QCOMPARE(word->text(), QStringLiteral("%1")
                                .arg(bench.session.device.ConfigValue[1], 4, 16, QLatin1Char('0'))
                                .toUpper());
+}
+
+// The option list laid over a clicked cell does not take the focus: a wheel notch of a pointer
+// crossing it chooses no option, as over the part list. Program then writes the word as it was.
+void ConfigChoicesWindow::aWheelOverTheUnfocusedOptionListChangesNothing() {
+    Bench bench({"--part", "PIC16F84A"});
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC16F84A"));
+    auto* grid = bench.find<QTableWidget>("HFGrid1");
+    auto* chooser = bench.find<QComboBox>("CmbInit");
+    int row = -1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0)->text().startsWith(QLatin1String("WDT"))) row = r;
+    QVERIFY(row >= 0);
+    const QString option = grid->item(row, 1)->text();
+    const std::int32_t value = bench.session.device.ConfigValue[1];
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(row, 1)).center());
+    QVERIFY(chooser->isVisible());
+    QVERIFY(!chooser->hasFocus());
+
+    for (int notch : {-120, 120}) {
+        const QPointF at = QRectF(chooser->rect()).center();
+        QWheelEvent wheel(at, chooser->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(chooser, &wheel);
+        QCOMPARE(grid->item(row, 1)->text(), option);
+        QCOMPARE(bench.session.device.ConfigValue[1], value);
+    }
+    bench.click("Command_pogram");
+    QCOMPARE(bench.chipWords(0x2007, 1), std::vector<std::uint16_t>{std::uint16_t(value)});
 }
 
 QTEST_MAIN(ConfigChoicesWindow)

@@ -15,6 +15,12 @@ namespace {
 constexpr std::size_t Config1High = 14; // ConfigIdImage byte of configuration word 1, high
 } // namespace
 
+const QString& chipCalibrationUnreadableText() {
+    static const QString text = QStringLiteral(
+        "ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。書込みを中止しました。");
+    return text;
+}
+
 bool isCalibratedType(const QString& t) {
     return t == QLatin1String("12C5") || t == QLatin1String("12C6") || t == QLatin1String("12F6");
 }

@@ -33,6 +33,10 @@ struct CalibrationCheck {
 CalibrationCheck checkTypedCalibration(const QString& programType, const QString& valueText,
                                        const QString& bandgapText);
 
+// What a program run that keeps the chip's calibration says when it has no word read cleanly from
+// this chip: it stops before anything is written to the calibration address.
+const QString& chipCalibrationUnreadableText();
+
 // The word for the label: four hex digits, or "----" when it is not known.
 QString calibrationWordText(std::optional<std::uint16_t> word);
 

@@ -29,8 +29,6 @@ namespace tavrin::pic12 {
 namespace {
 
 const QString kCalibrationTitle = QStringLiteral("キャリブレーションデータ");
-const QString kCalibrationUnreadable = QStringLiteral(
-    "ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。書込みを中止しました。");
 
 bool failed(const QString& r) {
     return r == result::NG || r == result::ER;
@@ -108,7 +106,7 @@ bool TwelveBitProgram::blankCheckAllowsWriting() {
     if (endsForLostBoard()) return false;
     if (program == result::ER || config == result::ER) {
         if (settings_.keepChipCalibration && module_.calibrationScanFailed()) {
-            refuse(kCalibrationUnreadable);
+            refuse(chipCalibrationUnreadableText());
         } else {
             status(QStringLiteral("redブランクチェック中に通信エラーが発生しました。"));
         }
@@ -135,7 +133,7 @@ bool TwelveBitProgram::blankCheckAllowsWriting() {
 // MOVLW: anything else would replace the factory value for good.
 bool TwelveBitProgram::chipCalibrationKept() {
     if (!settings_.keepChipCalibration || chipCalibrationKeepable(s_)) return true;
-    refuse(kCalibrationUnreadable);
+    refuse(chipCalibrationUnreadableText());
     return false;
 }
 

@@ -86,19 +86,22 @@ bool loadWithTheFamilyLoader(MainContext& ctx, const QString& path) {
         takenOver = true;
         FillPcBuffer(ctx, BufferFill::Erased);
         s.app.HexFilePath = path;
-        bufferHoldsFile(s, path);
-        ctx.view.setWindowCaption(bufferCaption(s));
         ctx.lastDialogPath = path;
     };
     const bool pic18 = isPic18Type(s.device.ProgramType);
     const auto& load = pic18 ? ctx.services.loadHexFile18 : ctx.services.loadHexFile;
     if (load) {
         load(s, ctx.ui, path, takeOver);
-        if (takenOver) rememberWhatTheLoadSkipped(ctx, path);
     } else {
         s.run.HexLoadResult = result::NG;
     }
-    return takenOver;
+    if (!takenOver) return false;
+    // A file that failed after the buffer was erased for it is not what the buffer holds: the
+    // title says so, and the log and the save do not name it.
+    if (s.run.HexLoadResult == result::OK) bufferHoldsFile(s, path);
+    ctx.view.setWindowCaption(bufferCaption(s));
+    rememberWhatTheLoadSkipped(ctx, path);
+    return true;
 }
 
 // A file too large to be a HEX file is refused before the buffer is erased for it, so the buffer

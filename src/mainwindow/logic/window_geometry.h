@@ -2,6 +2,8 @@
 // "MainHeight" (15 twips to a pixel).
 #pragma once
 
+#include "core/window_placement.h"
+
 namespace tavrin {
 
 class SettingsStore;
@@ -12,7 +14,6 @@ struct WindowGeometry {
     int height = 0;
 };
 
-inline constexpr int kTwipsPerPixel = 15;
 inline constexpr int kTallWindowTwips = 8040; // mnuFrmmainHight
 
 int twipsToPixels(int twips);

@@ -22,6 +22,7 @@
 #include "steps/read.h"
 
 #include <array>
+#include <optional>
 
 namespace tavrin {
 
@@ -256,7 +257,6 @@ void ExtendedOperations::run(Area area) {
     if (calibration && !calibration->accepted()) return;
     env.link.CheckProgrammer(result);
     if (result == result::NG) return;
-    if (area == Area::ProgramRead || area == Area::EepromRead) bufferReadFromChip(s);
     if (area == Area::ChipErase) {
         env.link.DetectProgrammer();
         if (!s.link.ProgrammerDetected) return;
@@ -279,7 +279,11 @@ void ExtendedOperations::run(Area area) {
         run.ProgramStepResult.clear();
         run.ConfigStepResult.clear();
     }
-    env.areas.run(env, name, area);
+    {
+        std::optional<ChipReadIntoBuffer> read;
+        if (area == Area::ProgramRead || area == Area::EepromRead) read.emplace(s);
+        env.areas.run(env, name, area);
+    }
     run.ProgramMemoryOnlyMode = false;
     run.IncludeConfigInPartial = false;
     ui.refreshViews(ViewAll);
@@ -434,12 +438,17 @@ void ExtendedOperations::runGeneric(Area area, CalibrationPreservingErase* calib
         return;
     }
     case Area::ProgramRead: {
-        result.clear();
-        ReadProgramMemory(ch, result);
-        const bool programFailed = failed(result);
-        result.clear();
-        ReadConfigWords(ch, result);
-        const bool configFailed = failed(result);
+        bool programFailed = false;
+        bool configFailed = false;
+        {
+            const ChipReadIntoBuffer read(s);
+            result.clear();
+            ReadProgramMemory(ch, result);
+            programFailed = failed(result);
+            result.clear();
+            ReadConfigWords(ch, result);
+            configFailed = failed(result);
+        }
         // The grids take the words just read from the buffer.
         ui.refreshViews(ViewAll);
         ShowIdAndConfig(s, ui);
@@ -448,14 +457,18 @@ void ExtendedOperations::runGeneric(Area area, CalibrationPreservingErase* calib
                                   : QStringLiteral("プログラムメモリ読み出し成功。"));
         return;
     }
-    case Area::EepromRead:
-        result.clear();
-        ReadEepromMemory(ch, result);
+    case Area::EepromRead: {
+        {
+            const ChipReadIntoBuffer read(s);
+            result.clear();
+            ReadEepromMemory(ch, result);
+        }
         showEeprom(s, ui);
         ShowStatusMessage(ui, failed(result)
                                   ? QStringLiteral("ＥＥＰＲＯＭデータメモリの読み出し失敗。")
                                   : QStringLiteral("ＥＥＰＲＯＭデータメモリ読み出し成功。"));
         return;
+    }
     case Area::ProgramProgram:
         return;
     }

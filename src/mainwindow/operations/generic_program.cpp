@@ -225,8 +225,7 @@ bool GenericProgram::chipCalibrationKnown() {
     if (known) return true;
     // Writing a word left from another chip, or one built from stray or lost bytes, would lose
     // this chip's factory calibration.
-    const QString text = QStringLiteral(
-        "ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。書込みを中止しました。");
+    const QString& text = chipCalibrationUnreadableText();
     status(QStringLiteral("red") + text);
     critical(QStringLiteral("キャリブレーションデータ"), text);
     return false;

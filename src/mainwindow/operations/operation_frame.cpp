@@ -15,6 +15,8 @@
 #include "core/status.h"
 #include "link/board_link.h"
 
+#include <optional>
+
 namespace tavrin {
 
 MainOperations::MainOperations(OperationEnvironment env) : env_(std::move(env)) {
@@ -64,7 +66,8 @@ void MainOperations::runFrame(OperationKind kind) {
         ui.pumpEvents();
         env_.link.CheckProgrammer(result);
         if (result != result::NG) {
-            if (kind == OperationKind::Read) bufferReadFromChip(s);
+            std::optional<ChipReadIntoBuffer> read;
+            if (kind == OperationKind::Read) read.emplace(s);
             // A module owns its operation to the end, controls and port included.
             if (const auto* procedure = env_.modules.procedureFor(s.device.SelectedDevice, kind)) {
                 (*procedure)();

@@ -2,9 +2,9 @@
 #include "frm_main.h"
 
 #include "chooser_keys.h"
+#include "focus_wheel_combo_box.h"
 #include "frm_board.h"
 #include "id_line_edit.h"
-#include "part_list_combo_box.h"
 #include "status_line.h"
 
 #include "core/buffer_origin.h"
@@ -236,7 +236,7 @@ void frmMain::buildCentral() {
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("デバイス：")));
-    Combo_device = named(new PartListComboBox, "Combo_device");
+    Combo_device = named(new FocusWheelComboBox, "Combo_device");
     Combo_device->setMinimumContentsLength(14);
     Combo_device->setMaxVisibleItems(24);
     top->addWidget(Combo_device);
@@ -349,7 +349,7 @@ void frmMain::buildCentral() {
 
     buildStatusArea(outer);
 
-    CmbInit = named(new QComboBox(central), "CmbInit");
+    CmbInit = named(new FocusWheelComboBox(central), "CmbInit");
     CmbInit->hide();
     connect(CmbInit, &QComboBox::activated, this, &frmMain::CmbInit_Click);
     auto* keys = new ChooserKeys(

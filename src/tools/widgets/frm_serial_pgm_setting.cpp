@@ -34,7 +34,7 @@ QLabel* text(const QString& caption) {
     return new QLabel(caption);
 }
 
-const KeptPlace kPlace{"SPSLeft", "SPSTop", 15}; // twips
+const KeptPlace kPlace{"SPSLeft", "SPSTop", kTwipsPerPixel};
 
 } // namespace
 
