@@ -142,8 +142,7 @@ void BoardLostWindow::aBlankEndsOnTheLoss() {
     QTemporaryDir logDir;
     const QString received = logDir.filePath(QStringLiteral("board.log"));
     // Lenient: a board cut off in mid-command cannot judge the host.
-    Bench bench({"--part", part.toStdString(), "--fault", "stall=0@" + letters.toStdString(),
-                 "--log", received.toStdString()},
+    Bench bench(stalledAtCommand(part, letters, received),
                 BenchOptions{testDataPath(QStringLiteral("counter84a.hex")),
                              EmulatorProcess::Strictness::Lenient});
     QVERIFY(bench.started);
@@ -151,26 +150,14 @@ void BoardLostWindow::aBlankEndsOnTheLoss() {
     bench.boxes.clear();
 
     // Pulled once the board has taken the command: the host is then waiting for the reply.
-    std::uint64_t sentAtLoss = 0;
-    {
-        const PullBoardWhen pull(bench, boardTookCommand(received, letters));
-        bench.click("Command_blank");
-        QVERIFY(pull.pulled());
-        sentAtLoss = pull.sentAtPull();
-    }
+    const auto sentAtLoss = pressAndPullAtCommand(bench, "Command_blank", received, letters);
+    QVERIFY(sentAtLoss);
 
-    const QString lost = lostPortText(bench);
-    QVERIFY2(bench.status().startsWith(lost), qPrintable(bench.status()));
-    QCOMPARE(bench.find<QLabel>("LabelCmt")->palette().color(QPalette::WindowText),
-             QColor(Qt::red));
-    QCOMPARE(bench.boxes.size(), std::size_t(1));
-    QVERIFY2(bench.boxes[0].text.startsWith(lost), qPrintable(bench.boxes[0].text));
-    QCOMPARE(bench.link->channel().bytesSent(), sentAtLoss);
-    const QStringList lines = logLines(bench);
-    QCOMPARE(lines.size(), 1);
+    QStringList lines;
+    checkEndedOnTheLoss(bench, lines);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(bench.link->channel().bytesSent(), *sentAtLoss);
     QVERIFY2(lines[0].startsWith(QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t")), qPrintable(lines[0]));
-    QVERIFY(!operationRunning(bench.session));
-    QVERIFY(bench.controlsBack());
 }
 
 QTEST_MAIN(BoardLostWindow)

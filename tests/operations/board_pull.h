@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace tavrin::test {
 
@@ -64,6 +66,26 @@ inline std::function<bool()> boardTookCommand(const QString& boardLog, const QSt
         return log.open(QIODevice::ReadOnly) &&
                taken.match(QString::fromUtf8(log.readAll())).hasMatch();
     };
+}
+
+// The emulator's arguments for `part` on a board that holds back its reply to the command of
+// `letters` and logs what it takes into `boardLog`: with boardTookCommand, the board is pulled at
+// a known byte of the exchange instead of wherever a timer happens to fall.
+inline std::vector<std::string> stalledAtCommand(const QString& part, const QString& letters,
+                                                 const QString& boardLog) {
+    return {"--part", part.toStdString(),    "--fault", "stall=0@" + letters.toStdString(),
+            "--log",  boardLog.toStdString()};
+}
+
+// Presses `button` and pulls the board once it has taken the command of `letters`; the bytes the
+// host had sent then, or nothing when the board was never pulled.
+inline std::optional<std::uint64_t> pressAndPullAtCommand(Bench& bench, const char* button,
+                                                          const QString& boardLog,
+                                                          const QString& letters) {
+    const PullBoardWhen pull(bench, boardTookCommand(boardLog, letters));
+    bench.click(button);
+    if (!pull.pulled()) return std::nullopt;
+    return pull.sentAtPull();
 }
 
 } // namespace tavrin::test

@@ -26,6 +26,22 @@ inline QString lineStart(const QString& result, const QString& part) {
     return result + QStringLiteral("  ") + part + QStringLiteral("  ID:");
 }
 
+// What every operation that ended on a lost board shows alike: the loss as the red last status and
+// the only box, one line in the result log (left in `lines` for the caller's own wording), the
+// operation over and the controls back.
+inline void checkEndedOnTheLoss(Bench& bench, QStringList& lines) {
+    const QString lost = lostPortText(bench);
+    QVERIFY2(bench.status().startsWith(lost), qPrintable(bench.status()));
+    QCOMPARE(bench.find<QLabel>("LabelCmt")->palette().color(QPalette::WindowText),
+             QColor(Qt::red));
+    QCOMPARE(bench.boxes.size(), std::size_t(1));
+    QVERIFY2(bench.boxes[0].text.startsWith(lost), qPrintable(bench.boxes[0].text));
+    lines = logLines(bench);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(!operationRunning(bench.session));
+    QVERIFY(bench.controlsBack());
+}
+
 // A part, the letters of its program-memory write and the item of it where the board reports a
 // failure or gives up: the fifth word, or the first PIC18 block (the host looks only at the
 // board's answer to that one).
@@ -129,20 +145,13 @@ inline void checkLostBoardEndsTheRunAtOnce() {
         QVERIFY(pull.pulled());
     }
 
-    const QString lost = lostPortText(bench);
-    QVERIFY2(bench.status().startsWith(lost), qPrintable(bench.status()));
-    QCOMPARE(bench.find<QLabel>("LabelCmt")->palette().color(QPalette::WindowText),
-             QColor(Qt::red));
-    QCOMPARE(bench.boxes.size(), std::size_t(1));
-    QVERIFY2(bench.boxes[0].text.startsWith(lost), qPrintable(bench.boxes[0].text));
-    const QStringList lines = logLines(bench);
-    QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines[0].startsWith(lineStart(lost, part)), qPrintable(lines[0]));
+    QStringList lines;
+    checkEndedOnTheLoss(bench, lines);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(lines[0].startsWith(lineStart(lostPortText(bench), part)), qPrintable(lines[0]));
     QCOMPARE(bench.session.run.AttemptCount, 1);
     QCOMPARE(bench.session.run.PassCount, 0);
     QCOMPARE(bench.session.run.FailCount, 0);
-    QVERIFY(!operationRunning(bench.session));
-    QVERIFY(bench.controlsBack());
 }
 
 } // namespace tavrin::test

@@ -174,8 +174,7 @@ void RunLogLineWindow::aBoardLostAtTheBlankCheckEndsTheRun() {
     QTemporaryDir logDir;
     const QString received = logDir.filePath(QStringLiteral("board.log"));
     // Lenient: a board cut off in mid-command cannot judge the host.
-    Bench bench({"--part", part.toStdString(), "--fault", "stall=0@" + letters.toStdString(),
-                 "--log", received.toStdString()},
+    Bench bench(stalledAtCommand(part, letters, received),
                 BenchOptions{hex, EmulatorProcess::Strictness::Lenient});
     QVERIFY(bench.started);
     bench.select(part);
@@ -184,28 +183,16 @@ void RunLogLineWindow::aBoardLostAtTheBlankCheckEndsTheRun() {
     bench.boxes.clear();
 
     // Pulled once the board has taken the command: the host is then waiting for the reply.
-    std::uint64_t sentAtLoss = 0;
-    {
-        const PullBoardWhen pull(bench, boardTookCommand(received, letters));
-        bench.click("Command_pogram");
-        QVERIFY(pull.pulled());
-        sentAtLoss = pull.sentAtPull();
-    }
+    const auto sentAtLoss = pressAndPullAtCommand(bench, "Command_pogram", received, letters);
+    QVERIFY(sentAtLoss);
 
-    const QString lost = lostPortText(bench);
-    QVERIFY2(bench.status().startsWith(lost), qPrintable(bench.status()));
-    QCOMPARE(bench.find<QLabel>("LabelCmt")->palette().color(QPalette::WindowText),
-             QColor(Qt::red));
-    QCOMPARE(bench.boxes.size(), std::size_t(1));
-    QVERIFY2(bench.boxes[0].text.startsWith(lost), qPrintable(bench.boxes[0].text));
-    QCOMPARE(bench.link->channel().bytesSent(), sentAtLoss);
-    const QStringList lines = logLines(bench);
-    QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines[0].startsWith(lineStart(lost, part)), qPrintable(lines[0]));
+    QStringList lines;
+    checkEndedOnTheLoss(bench, lines);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(bench.link->channel().bytesSent(), *sentAtLoss);
+    QVERIFY2(lines[0].startsWith(lineStart(lostPortText(bench), part)), qPrintable(lines[0]));
     QCOMPARE(bench.session.run.PassCount, 0);
     QCOMPARE(bench.session.run.FailCount, 0);
-    QVERIFY(!operationRunning(bench.session));
-    QVERIFY(bench.controlsBack());
 }
 
 // The program memory's reply lacks its end code: the read stops there, its end line written.
