@@ -22,10 +22,6 @@ namespace {
 const QString kPart = QStringLiteral("PIC16F84A");
 const QString kNotTheFile = QStringLiteral("　（ＰＣバッファの内容はこのファイルではありません）");
 
-QStringList logLines(const Bench& bench) {
-    return bench.log().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
-
 // The file field of a program line: what follows the ID field, up to the TAB.
 QString loggedFile(const QString& line) {
     const QString beforeTab = line.section(QLatin1Char('\t'), 0, 0);
@@ -48,6 +44,17 @@ QString offeredSaveName(Bench& bench) {
         return save && !bench.saveAs.isEmpty() ? bench.saveAs : bench.hex;
     });
     return offered;
+}
+
+// Program on a buffer that holds no file: the run passes, and neither its record nor the save
+// names a file.
+void checkProgramNamesNoFile(Bench& bench) {
+    bench.click("Command_pogram");
+    const QStringList lines = bench.logLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("プログラミング成功。")), qPrintable(lines[0]));
+    QCOMPARE(loggedFile(lines[0]), QString());
+    QCOMPARE(offeredSaveName(bench), QString());
 }
 
 // A program for the PIC16F84A other than the counter the chip holds: 3001 0086 2802.
@@ -95,7 +102,7 @@ void BufferKeepingWindow::aWheelOverTheUnfocusedPartListChangesNothing() {
     QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + bench.hex);
 
     bench.click("Command_pogram");
-    const QStringList lines = logLines(bench);
+    const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].startsWith(QStringLiteral("プログラミング成功。")), qPrintable(lines[0]));
     QCOMPARE(loggedFile(lines[0]), bench.hex);
@@ -154,7 +161,7 @@ void BufferKeepingWindow::aReadIsKeptUnlessThePersonLetsItGo() {
     QCOMPARE(bench.boxes.size(), std::size_t(1));
     bench.answerHint({QStringLiteral("CmdOk")});
     bench.click("Command_pogram");
-    const QStringList lines = logLines(bench);
+    const QStringList lines = bench.logLines();
     QVERIFY(!lines.isEmpty());
     QVERIFY2(lines.last().startsWith(QStringLiteral("プログラミング成功。")),
              qPrintable(lines.last()));
@@ -221,12 +228,7 @@ void BufferKeepingWindow::aClearedBufferIsNamedByNoFile() {
     }
     QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + bench.hex + kNotTheFile);
 
-    bench.click("Command_pogram");
-    const QStringList lines = logLines(bench);
-    QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines[0].startsWith(QStringLiteral("プログラミング成功。")), qPrintable(lines[0]));
-    QCOMPARE(loggedFile(lines[0]), QString());
-    QCOMPARE(offeredSaveName(bench), QString());
+    checkProgramNamesNoFile(bench);
 }
 
 // Two files opened for two parts make two history entries; the older one's dialog cancelled
@@ -275,12 +277,7 @@ void BufferKeepingWindow::aFileThatDidNotLoadIsNotNamed() {
     QVERIFY(!bench.programView().contains(QStringLiteral("2805")));
     QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + other + kNotTheFile);
 
-    bench.click("Command_pogram");
-    const QStringList lines = logLines(bench);
-    QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines[0].startsWith(QStringLiteral("プログラミング成功。")), qPrintable(lines[0]));
-    QCOMPARE(loggedFile(lines[0]), QString());
-    QCOMPARE(offeredSaveName(bench), QString());
+    checkProgramNamesNoFile(bench);
 }
 
 // Ticking 設定を有効にする reloads the HEX file: after an ID edit it asks first, and Enter keeps

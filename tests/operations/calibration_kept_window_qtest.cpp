@@ -146,7 +146,7 @@ void CalibrationKeptWindow::runAndCheck(const CalibratedPart& p, const QStringLi
     const qsizetype set = board.indexOf(QStringLiteral("--set"));
     if (set >= 0 && board[set + 1].startsWith(QLatin1String("calibration=")))
         factoryWord = std::uint16_t(board[set + 1].section(QLatin1Char('='), 1).toUInt());
-    const QStringList lines = logLines(bench);
+    const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
     if (passes) {
         QVERIFY2(kPassed.match(bench.status()).hasMatch(), qPrintable(bench.status()));

@@ -77,7 +77,7 @@ void programPasses(Bench& bench) {
              qPrintable(bench.status()));
     QVERIFY2(bench.status().contains(QStringLiteral("Fail = 0")), qPrintable(bench.status()));
     QCOMPARE(bench.session.run.ConfigVerifyResult, result::OK);
-    const QStringList lines = logLines(bench);
+    const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].startsWith(QStringLiteral("プログラミング成功。")), qPrintable(lines[0]));
     QVERIFY(bench.boxes.empty());

@@ -92,7 +92,7 @@ void ExtendedProgramRecord::everyWriteLeavesOneRecord() {
         QCOMPARE(pull && pull->pulled(), lostWay);
     }
 
-    const QStringList lines = logLines(bench);
+    const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
     const QString& line = lines[0];
     QVERIFY2(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')),

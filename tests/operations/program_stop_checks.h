@@ -17,10 +17,6 @@ namespace tavrin::test {
 // What an earlier run left: a line with it would pass this run off as a success.
 inline const QString kEarlierResult = QStringLiteral("プログラミング成功。1sec");
 
-inline QStringList logLines(const Bench& bench) {
-    return bench.log().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
-
 // The line's fields up to the ID: the result field, the device, "ID:".
 inline QString lineStart(const QString& result, const QString& part) {
     return result + QStringLiteral("  ") + part + QStringLiteral("  ID:");
@@ -36,7 +32,7 @@ inline void checkEndedOnTheLoss(Bench& bench, QStringList& lines) {
              QColor(Qt::red));
     QCOMPARE(bench.boxes.size(), std::size_t(1));
     QVERIFY2(bench.boxes[0].text.startsWith(lost), qPrintable(bench.boxes[0].text));
-    lines = logLines(bench);
+    lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
     QVERIFY(!operationRunning(bench.session));
     QVERIFY(bench.controlsBack());
@@ -87,7 +83,7 @@ inline void checkFailedWriteIsLogged() {
 
     bench.click("Command_pogram");
 
-    const QStringList lines = logLines(bench);
+    const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].startsWith(lineStart(logged, part)), qPrintable(lines[0]));
     QVERIFY2(lines[0].contains(QStringLiteral("  ") + hex + QLatin1Char('\t')),

@@ -97,7 +97,7 @@ void ProgramStopWindow::aPic12F683RunStoppedEarlyLogsWhatItTold() {
 
     bench.click("Command_pogram");
 
-    const QStringList lines = logLines(bench);
+    const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].startsWith(lineStart(told, part)), qPrintable(lines[0]));
     QVERIFY2(bench.status().startsWith(told), qPrintable(bench.status()));

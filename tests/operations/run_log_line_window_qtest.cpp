@@ -134,7 +134,7 @@ void RunLogLineWindow::aFailedBlankCheckLeavesItsEndLine() {
 
     bench.click("Command_blank");
 
-    const QStringList lines = logLines(bench);
+    const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].startsWith(QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t")), qPrintable(lines[0]));
     QVERIFY2(!bench.status().contains(QStringLiteral("消去されています")),
@@ -205,7 +205,7 @@ void RunLogLineWindow::aFailedReadLeavesItsEndLine() {
 
     bench.click("Command_read");
 
-    const QStringList lines = logLines(bench);
+    const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].startsWith(QStringLiteral("\tリード 操作終了\t")), qPrintable(lines[0]));
     QVERIFY2(!bench.status().startsWith(QStringLiteral("読み出し完了")),
@@ -257,7 +257,7 @@ void RunLogLineWindow::everyWayOutLeavesOneLine() {
 
     bench.click("Command_pogram");
 
-    const QStringList lines = logLines(bench);
+    const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].startsWith(logged), qPrintable(lines[0]));
     QVERIFY2(lines[0].contains(QStringLiteral("  ") + part + QStringLiteral("  ID:")),

@@ -151,6 +151,8 @@ class Bench {
         QFile f(QDir(dir.path()).filePath(QStringLiteral("LOG_NEW0.txt")));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
+    // The result log's records, one a line.
+    QStringList logLines() const { return log().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
     // Stops the emulator (when it runs); the chip's words [first, first + count) as it dumped
     // them.
     std::vector<std::uint16_t> chipWords(std::uint32_t first, std::uint32_t count) {

@@ -87,7 +87,7 @@ void WindowOperations::overwritesOnlyAfterYes() {
     QVERIFY2(bench.status().contains(QStringLiteral("Pass = 2    Fail = 0")),
              qPrintable(bench.status()));
     // Each run has its line, the two cancelled ones theirs.
-    const QStringList lines = bench.log().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 4);
     for (int k : {1, 2})
         QVERIFY2(
