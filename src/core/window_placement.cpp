@@ -16,19 +16,15 @@ QPoint placedWithin(QPoint wanted, QSize size, const QRect& room) {
     return {x, y};
 }
 
-namespace {
-
-std::optional<int> storedPixels(const SettingsStore& settings, const char* key, int units) {
+std::optional<int> storedPixels(const SettingsStore& settings, const char* key, int unitsPerPixel) {
     const QString k = QString::fromLatin1(key);
     if (!settings.contains(k)) return std::nullopt;
     bool ok = false;
     const double v = settings.value(k).trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
     // Far off any screen either way; kept to a range an int and the screen check can take.
-    return int(std::lround(std::clamp(v / units, -1e6, 1e6)));
+    return int(std::lround(std::clamp(v / unitsPerPixel, -1e6, 1e6)));
 }
-
-} // namespace
 
 std::optional<QPoint> loadKeptPlace(const SettingsStore& settings, const KeptPlace& keys) {
     const auto left = storedPixels(settings, keys.leftKey, keys.unitsPerPixel);

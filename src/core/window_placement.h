@@ -27,6 +27,10 @@ struct KeptPlace {
     int unitsPerPixel; // 1: pixels; kTwipsPerPixel: twips
 };
 
+// A place or size kept under `key` in units of `unitsPerPixel`, in pixels; none when the key is
+// missing or not a finite number.
+std::optional<int> storedPixels(const SettingsStore& settings, const char* key, int unitsPerPixel);
+
 // The frame's corner in pixels; none when either key is missing or not a number.
 std::optional<QPoint> loadKeptPlace(const SettingsStore& settings, const KeptPlace& keys);
 void saveKeptPlace(SettingsStore& settings, const KeptPlace& keys, QPoint frameCorner);

@@ -93,7 +93,8 @@ std::string blankCheckFailures(const DeviceRecord& d, const ChipConfig& words) {
     switch (coreGroupOf(d.ProgramType)) {
     case CoreGroup::Bit12:
         if (!configWord12Erased(d, words[1])) failures += " 12-bit check: not blank;";
-        if (moduleServed && !moduleConfigWord12Erased(d, words[1]))
+        // The 12C5xx module judges its configuration word with the generic check's function.
+        if (moduleServed && !configWord12Erased(d, words[1]))
             failures += " 12-bit module check: not blank;";
         if (isCodeProtected(words[1], d.CodeProtectMask)) failures += " code protected;";
         break;

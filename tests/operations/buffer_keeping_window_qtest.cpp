@@ -17,8 +17,6 @@ using namespace tavrin::test;
 
 namespace {
 
-#define PIC16_DATA TAVRIN_SOURCE_DIR "/tests/devices/pic16f87x/data/"
-
 const QString kPart = QStringLiteral("PIC16F84A");
 const QString kNotTheFile = QStringLiteral("　（ＰＣバッファの内容はこのファイルではありません）");
 
@@ -181,7 +179,7 @@ void BufferKeepingWindow::aReadThatReadNothingLeavesTheFile_data() {
 
 void BufferKeepingWindow::aReadThatReadNothingLeavesTheFile() {
     QFETCH(QString, socket);
-    Bench bench({"--part", socket.toStdString()}, QStringLiteral(PIC16_DATA "blink16f877a.hex"));
+    Bench bench({"--part", socket.toStdString()}, QString::fromUtf8(kBlink16f877a));
     QVERIFY(bench.started);
     bench.select(QStringLiteral("PIC16F877A"));
     bench.click("Cmd_open");
@@ -239,7 +237,7 @@ void BufferKeepingWindow::aCancelledHistoryEntryChangesNothing() {
     bench.select(kPart);
     bench.click("Cmd_open");
     bench.select(QStringLiteral("PIC16F877A"));
-    bench.hex = QStringLiteral(PIC16_DATA "blink16f877a.hex");
+    bench.hex = QString::fromUtf8(kBlink16f877a);
     bench.click("Cmd_open");
     const QString view = bench.programView();
     const QString title = bench.window->windowTitle();
@@ -254,7 +252,7 @@ void BufferKeepingWindow::aCancelledHistoryEntryChangesNothing() {
     QCOMPARE(partList(bench)->currentText(), QStringLiteral("PIC16F877A"));
     QCOMPARE(bench.programView(), view);
     QCOMPARE(bench.window->windowTitle(), title);
-    QCOMPARE(bench.session.app.LastHexFilePath, QStringLiteral(PIC16_DATA "blink16f877a.hex"));
+    QCOMPARE(bench.session.app.LastHexFilePath, QString::fromUtf8(kBlink16f877a));
 }
 
 // A file the part cannot take (a record where a PIC18 program lies) empties the buffer and does not

@@ -12,9 +12,6 @@ using namespace tavrin::test;
 
 namespace {
 
-#define PIC12_DATA TAVRIN_SOURCE_DIR "/tests/devices/pic12/data/"
-#define COUNTER_14BIT TAVRIN_SOURCE_DIR "/tests/operations/data/counter84a.hex"
-
 const QString kUnreadable = QStringLiteral(
     "ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。書込みを中止しました。");
 const QRegularExpression kPassed(QStringLiteral("^プログラミング成功。"));
@@ -28,12 +25,12 @@ struct CalibratedPart {
     int bandgapBits; // the factory's bits 13:12 of configuration word 1; -1: none
 };
 
-constexpr CalibratedPart kPic12C508A{"PIC12C508A", PIC12_DATA "blink508a.hex", 0x1FF, 0x0C5A, -1};
-constexpr CalibratedPart kPic12C509A{"PIC12C509A", PIC12_DATA "blink508a.hex", 0x3FF, 0x0C5A, -1};
-constexpr CalibratedPart kPic12C672{"PIC12C672", COUNTER_14BIT, 0x7FF, 0x3480, -1};
-constexpr CalibratedPart kPic12F675{"PIC12F675", COUNTER_14BIT, 0x3FF, 0x3480, 2};
+constexpr CalibratedPart kPic12C508A{"PIC12C508A", kBlink508a, 0x1FF, 0x0C5A, -1};
+constexpr CalibratedPart kPic12C509A{"PIC12C509A", kBlink508a, 0x3FF, 0x0C5A, -1};
+constexpr CalibratedPart kPic12C672{"PIC12C672", kCounter14Bit, 0x7FF, 0x3480, -1};
+constexpr CalibratedPart kPic12F675{"PIC12F675", kCounter14Bit, 0x3FF, 0x3480, 2};
 // The PIC12F683 keeps its calibration in 0x2008, which a program run never writes.
-constexpr CalibratedPart kPic12F683{"PIC12F683", PIC12_DATA "blink683.hex", 0x2008, 0x1A2B, -1};
+constexpr CalibratedPart kPic12F683{"PIC12F683", kBlink683, 0x2008, 0x1A2B, -1};
 
 struct Row {
     const char* name;

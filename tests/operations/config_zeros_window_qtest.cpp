@@ -13,10 +13,6 @@ using namespace tavrin::test;
 
 namespace {
 
-#define PIC12_DATA TAVRIN_SOURCE_DIR "/tests/devices/pic12/data/"
-#define PIC16_DATA TAVRIN_SOURCE_DIR "/tests/devices/pic16f87x/data/"
-#define COUNTER_14BIT TAVRIN_SOURCE_DIR "/tests/operations/data/counter84a.hex"
-
 struct ZerosPart {
     const char* part;
     const char* hex;
@@ -27,21 +23,21 @@ struct ZerosPart {
 };
 
 const ZerosPart kParts[] = {
-    {"PIC12C508A", PIC12_DATA "blink508a.hex", true},
-    {"PIC12F683", PIC12_DATA "blink683.hex"},
-    {"PIC16F877", PIC16_DATA "blink16f877.hex"},
-    {"PIC16F877A", PIC16_DATA "blink16f877a.hex"},
-    {"QZ-WRT400", PIC16_DATA "blink16f877.hex"},
-    {"QZ-WRT400A", PIC16_DATA "blink16f877a.hex"},
-    {"PIC18F252", COUNTER_14BIT},
-    {"PIC18F452", COUNTER_14BIT},
-    {"PIC18F8720", COUNTER_14BIT},
+    {"PIC12C508A", kBlink508a, true},
+    {"PIC12F683", kBlink683},
+    {"PIC16F877", kBlink16f877},
+    {"PIC16F877A", kBlink16f877a},
+    {"QZ-WRT400", kBlink16f877},
+    {"QZ-WRT400A", kBlink16f877a},
+    {"PIC18F252", kCounter14Bit},
+    {"PIC18F452", kCounter14Bit},
+    {"PIC18F8720", kCounter14Bit},
     // The generic sequences: 14-bit parts with and without unimplemented bits, the 12F6 type,
     // and a PIC18 part.
-    {"PIC16F628A", COUNTER_14BIT},
-    {"PIC16F84A", COUNTER_14BIT},
-    {"PIC12F675", COUNTER_14BIT},
-    {"PIC18F242", COUNTER_14BIT},
+    {"PIC16F628A", kCounter14Bit},
+    {"PIC16F84A", kCounter14Bit},
+    {"PIC12F675", kCounter14Bit},
+    {"PIC18F242", kCounter14Bit},
 };
 
 bool protects(const QString& setting) {

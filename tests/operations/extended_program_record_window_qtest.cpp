@@ -12,10 +12,6 @@ using namespace tavrin::test;
 
 namespace {
 
-#define PIC12_DATA TAVRIN_SOURCE_DIR "/tests/devices/pic12/data/"
-#define PIC16_DATA TAVRIN_SOURCE_DIR "/tests/devices/pic16f87x/data/"
-#define COUNTER_14BIT TAVRIN_SOURCE_DIR "/tests/operations/data/counter84a.hex"
-
 struct RecordPart {
     const char* part;
     const char* hex;
@@ -23,10 +19,10 @@ struct RecordPart {
 };
 
 const RecordPart kParts[] = {
-    {"PIC12F683", PIC12_DATA "blink683.hex", "fail-at=4@we8"},
-    {"PIC16F84A", COUNTER_14BIT, "fail-at=4@wef"},
-    {"PIC16F877A", PIC16_DATA "blink16f877a.hex", "fail-at=4@wGe"},
-    {"PIC18F452", COUNTER_14BIT, "fail-at=0@Xwep"},
+    {"PIC12F683", kBlink683, "fail-at=4@we8"},
+    {"PIC16F84A", kCounter14Bit, "fail-at=4@wef"},
+    {"PIC16F877A", kBlink16f877a, "fail-at=4@wGe"},
+    {"PIC18F452", kCounter14Bit, "fail-at=0@Xwep"},
 };
 
 enum class Way { Passed, Failed, Lost };

@@ -9,24 +9,22 @@ using namespace tavrin::test;
 
 namespace {
 
-#define BLINK_12BIT TAVRIN_SOURCE_DIR "/tests/devices/pic12/data/blink508a.hex"
-#define COUNTER_14BIT TAVRIN_SOURCE_DIR "/tests/operations/data/counter84a.hex"
 #define WRITE_FAILED "プログラムメモリのプログラミングに失敗しました。"
 
 const ProgramStopPart kGenericParts[] = {
-    {"PIC16C54", BLINK_12BIT, "wps", 4, WRITE_FAILED, true},     // 5X18
-    {"PIC16C55", BLINK_12BIT, "wpl", 4, WRITE_FAILED, true},     // 5X28
-    {"PIC12C672", COUNTER_14BIT, "wsp", 4, WRITE_FAILED, true},  // 12C6
-    {"PIC12F675", COUNTER_14BIT, "we8", 4, WRITE_FAILED, true},  // 12F6
-    {"PIC16C622A", COUNTER_14BIT, "wsp", 4, WRITE_FAILED, true}, // EPROM
-    {"PIC16C715", COUNTER_14BIT, "wSp", 4, WRITE_FAILED, true},  // EPROM2
-    {"PIC16F84A", COUNTER_14BIT, "wef", 4, WRITE_FAILED, true},  // FLASH0
-    {"PIC16F628A", COUNTER_14BIT, "we8", 4, WRITE_FAILED, true}, // FLASH1
-    {"PIC16F77", COUNTER_14BIT, "wEe", 4, WRITE_FAILED, true},   // FLASH2
-    {"PIC16F819", COUNTER_14BIT, "wHe", 4, WRITE_FAILED, true},  // FLASH4
-    {"PIC16F88", COUNTER_14BIT, "wHe", 4, WRITE_FAILED, true},   // FLASH4.9
-    {"PIC16F876A", COUNTER_14BIT, "wGe", 4, WRITE_FAILED, true}, // FLASH8
-    {"PIC18F242", COUNTER_14BIT, "Xwep", 0, WRITE_FAILED, true}, // 18F_00
+    {"PIC16C54", kBlink508a, "wps", 4, WRITE_FAILED, true},      // 5X18
+    {"PIC16C55", kBlink508a, "wpl", 4, WRITE_FAILED, true},      // 5X28
+    {"PIC12C672", kCounter14Bit, "wsp", 4, WRITE_FAILED, true},  // 12C6
+    {"PIC12F675", kCounter14Bit, "we8", 4, WRITE_FAILED, true},  // 12F6
+    {"PIC16C622A", kCounter14Bit, "wsp", 4, WRITE_FAILED, true}, // EPROM
+    {"PIC16C715", kCounter14Bit, "wSp", 4, WRITE_FAILED, true},  // EPROM2
+    {"PIC16F84A", kCounter14Bit, "wef", 4, WRITE_FAILED, true},  // FLASH0
+    {"PIC16F628A", kCounter14Bit, "we8", 4, WRITE_FAILED, true}, // FLASH1
+    {"PIC16F77", kCounter14Bit, "wEe", 4, WRITE_FAILED, true},   // FLASH2
+    {"PIC16F819", kCounter14Bit, "wHe", 4, WRITE_FAILED, true},  // FLASH4
+    {"PIC16F88", kCounter14Bit, "wHe", 4, WRITE_FAILED, true},   // FLASH4.9
+    {"PIC16F876A", kCounter14Bit, "wGe", 4, WRITE_FAILED, true}, // FLASH8
+    {"PIC18F242", kCounter14Bit, "Xwep", 0, WRITE_FAILED, true}, // 18F_00
 };
 
 } // namespace

@@ -8,28 +8,20 @@ using namespace tavrin::test;
 
 namespace {
 
-#define PIC12_DATA TAVRIN_SOURCE_DIR "/tests/devices/pic12/data/"
-#define PIC16_DATA TAVRIN_SOURCE_DIR "/tests/devices/pic16f87x/data/"
-
-const char* const kBlink683 = PIC12_DATA "blink683.hex";
-
 const ProgramStopPart kModules[] = {
-    {"PIC12C508A", PIC12_DATA "blink508a.hex", "wsp", 4,
-     "プログラムメモリのプログラミングに失敗しました。", true},
+    {"PIC12C508A", kBlink508a, "wsp", 4, "プログラムメモリのプログラミングに失敗しました。", true},
     {"PIC12F683", kBlink683, "we8", 4,
      "プログラミング..........ＦＬＡＳＨプログラムメモリーのプログラミングに失敗しました。", false},
-    {"PIC16F877", PIC16_DATA "blink16f877.hex", "we8", 4,
-     "プログラムメモリのプログラミングに失敗しました。", true},
-    {"PIC16F877A", PIC16_DATA "blink16f877a.hex", "wGe", 4,
-     "プログラムメモリのプログラミングに失敗しました。", true},
-    {"QZ-WRT400", PIC16_DATA "blink16f877.hex", "w84", 4,
-     "プログラムメモリのプログラミングに失敗しました。", true},
-    {"QZ-WRT400A", PIC16_DATA "blink16f877a.hex", "w7e", 4,
-     "プログラムメモリのプログラミングに失敗しました。", true},
-    {"PIC18F452", TAVRIN_SOURCE_DIR "/tests/operations/data/counter84a.hex", "Xwep", 0,
+    {"PIC16F877", kBlink16f877, "we8", 4, "プログラムメモリのプログラミングに失敗しました。", true},
+    {"PIC16F877A", kBlink16f877a, "wGe", 4, "プログラムメモリのプログラミングに失敗しました。",
+     true},
+    {"QZ-WRT400", kBlink16f877, "w84", 4, "プログラムメモリのプログラミングに失敗しました。", true},
+    {"QZ-WRT400A", kBlink16f877a, "w7e", 4, "プログラムメモリのプログラミングに失敗しました。",
+     true},
+    {"PIC18F452", kCounter14Bit, "Xwep", 0,
      "プログラミング..........ＦＬＡＳＨプログラムメモリーのプログラミングに失敗しました。", false},
     // The larger part reads program memory back in one transfer.
-    {"PIC18F8720", TAVRIN_SOURCE_DIR "/tests/operations/data/counter84a.hex", "Xwep", 0,
+    {"PIC18F8720", kCounter14Bit, "Xwep", 0,
      "プログラミング..........ＦＬＡＳＨプログラムメモリーのプログラミングに失敗しました。", false},
 };
 

@@ -11,10 +11,8 @@ using namespace tavrin::test;
 
 namespace {
 
-#define PIC12_DATA TAVRIN_SOURCE_DIR "/tests/devices/pic12/data/"
-#define PIC16_DATA TAVRIN_SOURCE_DIR "/tests/devices/pic16f87x/data/"
-#define COUNTER_14BIT TAVRIN_SOURCE_DIR "/tests/operations/data/counter84a.hex"
-#define TWO_PIC18_BYTES TAVRIN_SOURCE_DIR "/tests/operations/data/two_pic18_bytes.hex"
+constexpr const char* kTwoPic18Bytes =
+    TAVRIN_SOURCE_DIR "/tests/operations/data/two_pic18_bytes.hex";
 
 const QString kStep = QStringLiteral("プログラミング..........");
 const QString kCancelled = QStringLiteral("上書き操作をキャンセルしました。");
@@ -46,33 +44,30 @@ struct PartWays {
 };
 
 const PartWays kParts[] = {
-    {"PIC12C508A", PIC12_DATA "blink508a.hex", PIC12_DATA "blink508a.hex", "rsp", "4@wsp",
-     kWriteFailed, QString(), QString(), QString(), "end-code=0x21@bs",
+    {"PIC12C508A", kBlink508a, kBlink508a, "rsp", "4@wsp", kWriteFailed, QString(), QString(),
+     QString(), "end-code=0x21@bs",
      QStringLiteral("ブランクチェック中に通信エラーが発生しました。"), kCancelled},
-    {"PIC12F683", PIC12_DATA "blink683.hex", PIC12_DATA "blink683.hex", "rsp", "4@we8",
-     kStep + kFlashWriteFailed, "end-code=0x21@bd",
-     kStep + QStringLiteral("チップイレース(コードプロテクト解除)　失敗。"), kEmptySocket,
-     "end-code=0x21@rsd",
+    {"PIC12F683", kBlink683, kBlink683, "rsp", "4@we8", kStep + kFlashWriteFailed,
+     "end-code=0x21@bd", kStep + QStringLiteral("チップイレース(コードプロテクト解除)　失敗。"),
+     kEmptySocket, "end-code=0x21@rsd",
      kStep + QStringLiteral("ブランクチェック終了（ＥＥＰＲＯＭデータメモリー）通信エラー。"),
      kStep + kCancelled},
-    {"PIC12F675", COUNTER_14BIT, COUNTER_14BIT, "rsp", "4@we8", kWriteFailed, "end-code=0x21@bd",
+    {"PIC12F675", kCounter14Bit, kCounter14Bit, "rsp", "4@we8", kWriteFailed, "end-code=0x21@bd",
      kEraseFailed, kEmptySocket, "end-code=0x21@bs", kProgramBlankFailed, kCancelled},
-    {"PIC16F84A", COUNTER_14BIT, COUNTER_14BIT, "rsp", "4@wef", kWriteFailed, "end-code=0x21@bd",
+    {"PIC16F84A", kCounter14Bit, kCounter14Bit, "rsp", "4@wef", kWriteFailed, "end-code=0x21@bd",
      kEraseFailed, kEmptySocket, "end-code=0x21@bs", kProgramBlankFailed, kCancelled},
-    {"PIC16F877A", PIC16_DATA "blink16f877a.hex", PIC16_DATA "blink16f877a.hex", "rsp", "4@wGe",
-     kWriteFailed, "end-code=0x21@bd", kEraseFailed, kEmptySocket, "end-code=0x21@bs",
-     kProgramBlankFailed, kCancelled},
+    {"PIC16F877A", kBlink16f877a, kBlink16f877a, "rsp", "4@wGe", kWriteFailed, "end-code=0x21@bd",
+     kEraseFailed, kEmptySocket, "end-code=0x21@bs", kProgramBlankFailed, kCancelled},
     // The module check reads the module's own word.
-    {"QZ-WRT400A", PIC16_DATA "blink16f877a.hex", PIC16_DATA "blink16f877a.hex", "r8p", "4@w7e",
-     kWriteFailed, "end-code=0x21@bD", kEraseFailed,
-     QStringLiteral("モジュールががソケットに正しくセットされていません。"), "end-code=0x21@b8",
-     kProgramBlankFailed, kCancelled},
-    {"PIC18F452", COUNTER_14BIT, TWO_PIC18_BYTES, "Xrsp", "0@Xwep", kStep + kFlashWriteFailed,
+    {"QZ-WRT400A", kBlink16f877a, kBlink16f877a, "r8p", "4@w7e", kWriteFailed, "end-code=0x21@bD",
+     kEraseFailed, QStringLiteral("モジュールががソケットに正しくセットされていません。"),
+     "end-code=0x21@b8", kProgramBlankFailed, kCancelled},
+    {"PIC18F452", kCounter14Bit, kTwoPic18Bytes, "Xrsp", "0@Xwep", kStep + kFlashWriteFailed,
      "end-code=0x21@Xbd", kStep + QStringLiteral("チップイレース(コードプロテクト解除)　失敗。"),
      kEmptySocket, "end-code=0x21@Xbs",
      kStep + QStringLiteral("ブランクチェック終了（ＦＳＬＡＨプログラムメモリー）通信エラー。"),
      kStep + kCancelled},
-    {"PIC18F242", COUNTER_14BIT, TWO_PIC18_BYTES, "Xrsp", "0@Xwep", kWriteFailed,
+    {"PIC18F242", kCounter14Bit, kTwoPic18Bytes, "Xrsp", "0@Xwep", kWriteFailed,
      "end-code=0x21@Xbd", kEraseFailed, QString(), "end-code=0x21@Xbs", kProgramBlankFailed,
      kCancelled},
 };
@@ -147,19 +142,19 @@ void RunLogLineWindow::aBoardLostAtTheBlankCheckEndsTheRun_data() {
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("hex");
     QTest::addColumn<QString>("letters"); // the blank check's command that goes unanswered
-    const QString counter = QString::fromUtf8(COUNTER_14BIT);
-    const QString blink683 = QString::fromUtf8(PIC12_DATA "blink683.hex");
+    const QString counter = QString::fromUtf8(kCounter14Bit);
+    const QString blink683 = QString::fromUtf8(kBlink683);
     QTest::newRow("PIC16F628A program memory") << "PIC16F628A" << counter << "bs";
     QTest::newRow("PIC16F628A EEPROM") << "PIC16F628A" << counter << "rsd";
     QTest::newRow("PIC16C715 program memory") << "PIC16C715" << counter << "bS";
     QTest::newRow("PIC12F683 program memory") << "PIC12F683" << blink683 << "bs";
     QTest::newRow("PIC12F683 EEPROM") << "PIC12F683" << blink683 << "rsd";
     QTest::newRow("PIC12C508A program memory")
-        << "PIC12C508A" << QString::fromUtf8(PIC12_DATA "blink508a.hex") << "bs";
+        << "PIC12C508A" << QString::fromUtf8(kBlink508a) << "bs";
     QTest::newRow("PIC16F877A program memory")
-        << "PIC16F877A" << QString::fromUtf8(PIC16_DATA "blink16f877a.hex") << "bs";
+        << "PIC16F877A" << QString::fromUtf8(kBlink16f877a) << "bs";
     QTest::newRow("QZ-WRT400A program memory")
-        << "QZ-WRT400A" << QString::fromUtf8(PIC16_DATA "blink16f877a.hex") << "b8";
+        << "QZ-WRT400A" << QString::fromUtf8(kBlink16f877a) << "b8";
     QTest::newRow("PIC18F452 program memory") << "PIC18F452" << counter << "Xbs";
     QTest::newRow("PIC18F242 program memory") << "PIC18F242" << counter << "Xbs";
 }

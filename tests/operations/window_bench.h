@@ -39,6 +39,18 @@
 
 namespace tavrin::test {
 
+// The HEX files the window tests program and compare: the device tests' blink programs and a
+// counter that any 14-bit or PIC18 part takes.
+inline constexpr const char* kBlink508a =
+    TAVRIN_SOURCE_DIR "/tests/devices/pic12/data/blink508a.hex";
+inline constexpr const char* kBlink683 = TAVRIN_SOURCE_DIR "/tests/devices/pic12/data/blink683.hex";
+inline constexpr const char* kBlink16f877 =
+    TAVRIN_SOURCE_DIR "/tests/devices/pic16f87x/data/blink16f877.hex";
+inline constexpr const char* kBlink16f877a =
+    TAVRIN_SOURCE_DIR "/tests/devices/pic16f87x/data/blink16f877a.hex";
+inline constexpr const char* kCounter14Bit =
+    TAVRIN_SOURCE_DIR "/tests/operations/data/counter84a.hex";
+
 struct Box {
     QString title;
     QString text;

@@ -2,10 +2,6 @@
 
 namespace tavrin {
 
-bool moduleConfigWord12Erased(const DeviceRecord& device, std::int32_t word) {
-    return configWord12Erased(device, word);
-}
-
 std::int32_t moduleIdConfigAnd14(const IdConfigWords14& words) {
     return idConfigAnd14(words, IdConfigRule14{});
 }

@@ -9,7 +9,6 @@
 #include "core/status.h"
 #include "core/utilities.h"
 #include "devices/common/blank_check_end.h"
-#include "devices/common/module_config_blank.h"
 #include "devices/common/operation_epilogue.h"
 #include "devices/common/read_verdict.h"
 #include "link/board_channel.h"
@@ -98,7 +97,7 @@ void Pic12C5xxx::ReadForBlankCheck(QString& programResult, QString& configResult
     }
     run.ConfigAndHigh = r[0];
     run.ConfigAndLow = r[1];
-    configResult = moduleConfigWord12Erased(s.device, word) ? result::OK : result::NG;
+    configResult = configWord12Erased(s.device, word) ? result::OK : result::NG;
 }
 
 // The board's scan of the first `count` stream words: their AND, high byte first, then "@".

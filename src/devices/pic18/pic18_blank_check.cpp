@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
+#include "core/status.h"
 #include "devices/common/blank_check_end.h"
 #include "devices/common/module_context.h"
 #include "devices/common/operation_epilogue.h"
@@ -51,7 +52,7 @@ QString verdict(const QString& result) {
 
 void Pic18Module::BlankCheckProgramMemory(QString& result) {
     const QString& message = v_.BlankWaitShowsElapsed ? kCheckingProgramLong : kCheckingProgram;
-    status(message);
+    ShowStatusMessage(ui_, message);
     ch_.sendPowerLetter();
     ch_.discardInput();
     sendHeader("Xbs", 1, s_.device.ProgramWordCount);
@@ -69,19 +70,19 @@ void Pic18Module::BlankCheckProgramMemory(QString& result) {
         if (wait != WaitResult::TimedOut) break;
         if (v_.BlankWaitShowsElapsed) {
             const std::int64_t seconds = (clock_.nowUs() - startUs) / 1000000;
-            status(message, QString::number(seconds) + kElapsed);
+            ShowStatusMessage(ui_, message, QString::number(seconds) + kElapsed);
             ui_.pumpEvents();
         }
     }
     if (wait == WaitResult::PortGone) return failPortGone(ch_, result);
     if (wait != WaitResult::Complete) {
-        status(kProgramNoAnswer);
+        ShowStatusMessage(ui_, kProgramNoAnswer);
         result = result::ER;
         return;
     }
     const auto& reply = ch_.takeReply();
     if (!endCodeAt(reply, 2)) {
-        status(kProgramEndMissing);
+        ShowStatusMessage(ui_, kProgramEndMissing);
         result = result::ER;
         return;
     }
@@ -89,7 +90,7 @@ void Pic18Module::BlankCheckProgramMemory(QString& result) {
 }
 
 void Pic18Module::BlankCheckEepromMemory(QString& result) {
-    status(kCheckingEeprom);
+    ShowStatusMessage(ui_, kCheckingEeprom);
     const std::int32_t count = s_.device.EepromByteCount;
     ch_.sendPowerLetter();
     ch_.discardInput();
@@ -97,14 +98,14 @@ void Pic18Module::BlankCheckEepromMemory(QString& result) {
     const WaitResult wait = ch_.waitForBytes(count + 1, WaitLimit::total(EepromLimitMs));
     if (wait == WaitResult::PortGone) return failPortGone(ch_, result);
     if (wait != WaitResult::Complete) {
-        status(kEepromShort);
+        ShowStatusMessage(ui_, kEepromShort);
         result = result::ER;
         return;
     }
     const auto& reply = ch_.takeReply();
     s_.run.EepromAndLow = 255;
     if (!endCodeAt(reply, std::size_t(count))) {
-        status(kEepromEndMissing);
+        ShowStatusMessage(ui_, kEepromEndMissing);
         result = result::NG;
         return;
     }
@@ -114,7 +115,7 @@ void Pic18Module::BlankCheckEepromMemory(QString& result) {
 }
 
 void Pic18Module::BlankCheckConfigWords(QString& result, QString& protectFlags) {
-    status(kCheckingConfig);
+    ShowStatusMessage(ui_, kCheckingConfig);
     const DeviceRecord& d = s_.device;
     protectFlags = QStringLiteral("--");
     ch_.sendPowerLetter();
@@ -147,17 +148,17 @@ void Pic18Module::BlankCheckConfigWords(QString& result, QString& protectFlags) 
     if (!pic18ConfigWordsErased(kPic18BlankCheckTest, d, words)) result = kNB;
     protectFlags = protectionFrom(words[5]);
     const QString protection = pic18ProtectionText(protectFlags);
-    if (!protection.isEmpty()) status(protection);
+    if (!protection.isEmpty()) ShowStatusMessage(ui_, protection);
 }
 
 void Pic18Module::tellBlankVerdict() {
     RunState& run = s_.run;
     run.ChipEraseResult = run.ProgramStepResult + run.EepromStepResult + run.ConfigStepResult;
     if (run.ChipEraseResult == QLatin1String("OKOKOK")) {
-        status(kBlank);
+        ShowStatusMessage(ui_, kBlank);
         return;
     }
-    status(kNotBlank);
+    ShowStatusMessage(ui_, kNotBlank);
     const QString crlf = QStringLiteral("\r\n");
     const QString text =
         QStringLiteral("プログラムメモリ\t") + verdict(run.ProgramStepResult) + crlf +
@@ -171,7 +172,7 @@ void Pic18Module::tellBlankVerdict() {
 void Pic18Module::BlankCheckDevice() {
     RunState& run = s_.run;
     beginOperation(ctx_);
-    status(kChecking);
+    ShowStatusMessage(ui_, kChecking);
     run.ProgramStepResult = run.EepromStepResult = run.ConfigStepResult = result::Skipped;
     run.CodeProtectState = result::Skipped;
     ui_.refreshViews(ViewProgram);

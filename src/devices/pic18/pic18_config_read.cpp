@@ -4,6 +4,7 @@
 
 #include "core/operator_ui.h"
 #include "core/session.h"
+#include "core/status.h"
 #include "core/utilities.h"
 #include "link/board_channel.h"
 #include "link/reply_transfer.h"
@@ -39,7 +40,7 @@ QString pic18ProtectionText(const QString& state) {
 }
 
 void Pic18Module::ReadConfigWords(QString& result, QString& protectFlags) {
-    status(kReadingConfig);
+    ShowStatusMessage(ui_, kReadingConfig);
     ui_.pumpEvents();
     DeviceRecord& d = s_.device;
     PcBuffer& buf = s_.buffer;
@@ -91,7 +92,7 @@ void Pic18Module::ReadConfigWords(QString& result, QString& protectFlags) {
 
     protectFlags = protectionFrom(d.ConfigValue[5]);
     const QString protection = pic18ProtectionText(protectFlags);
-    status(protection.isEmpty() ? QStringLiteral("読み出し完了。") : protection);
+    ShowStatusMessage(ui_, protection.isEmpty() ? QStringLiteral("読み出し完了。") : protection);
     ui_.pumpEvents();
     result = result::OK;
 }

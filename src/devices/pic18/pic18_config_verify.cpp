@@ -6,6 +6,7 @@
 
 #include "core/operator_ui.h"
 #include "core/session.h"
+#include "core/status.h"
 #include "core/utilities.h"
 #include "link/board_channel.h"
 #include "link/reply_transfer.h"
@@ -47,7 +48,7 @@ void Pic18Module::VerifyConfigWords(QString& result, QString& protectFlags) {
     }
     for (std::size_t i = 0; i < 8; ++i) {
         if ((((*reply)[i] ^ s_.buffer.Id18Image[i]) & 0x0F) != 0) {
-            status(kIdMismatch);
+            ShowStatusMessage(ui_, kIdMismatch);
             result = result::NG;
         }
     }
@@ -74,7 +75,7 @@ void Pic18Module::VerifyConfigWords(QString& result, QString& protectFlags) {
             run.Pic18ConfigVerifyResult = result::NG;
     }
     if (run.Pic18IdVerifyResult != result::OK || run.Pic18ConfigVerifyResult != result::OK) {
-        status(kConfigMismatch);
+        ShowStatusMessage(ui_, kConfigMismatch);
         result = result::NG;
     } else {
         result = result::OK;
@@ -82,7 +83,7 @@ void Pic18Module::VerifyConfigWords(QString& result, QString& protectFlags) {
     const std::int32_t word5 = (*reply)[8] + 256 * (*reply)[9];
     protectFlags = protectionFrom(word5);
     const QString protection = pic18ProtectionText(protectFlags);
-    if (!protection.isEmpty()) status(protection);
+    if (!protection.isEmpty()) ShowStatusMessage(ui_, protection);
 }
 
 } // namespace tavrin

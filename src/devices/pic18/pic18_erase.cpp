@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
+#include "core/status.h"
 #include "link/board_channel.h"
 #include "steps/erase_command.h"
 
@@ -45,19 +46,19 @@ EraseAnswer sendErase(BoardChannel& ch, std::uint8_t code) {
 
 void Pic18Module::EraseChip(QString& result) {
     result.clear();
-    status(kChipErasing);
+    ShowStatusMessage(ui_, kChipErasing);
     ch_.sendPowerLetter();
     ch_.discardInput();
     switch (sendErase(ch_, Pic18ChipEraseCode)) {
     case EraseAnswer::None:
         result = result::NG;
-        return status(kChipNoAnswer);
+        return ShowStatusMessage(ui_, kChipNoAnswer);
     case EraseAnswer::EndCode:
         result = result::OK;
-        return status(v_.eraseTexts->chipErased);
+        return ShowStatusMessage(ui_, v_.eraseTexts->chipErased);
     case EraseAnswer::Other:
         result = result::NG;
-        return status(kChipFailed);
+        return ShowStatusMessage(ui_, kChipFailed);
     }
 }
 
@@ -70,7 +71,7 @@ void Pic18Module::EraseBlock(QString& result, int block) {
     switch (sendErase(ch_, code)) {
     case EraseAnswer::None:
         result = result::ER;
-        return status(v_.eraseTexts->blockNoAnswer);
+        return ShowStatusMessage(ui_, v_.eraseTexts->blockNoAnswer);
     case EraseAnswer::EndCode:
         result = result::OK;
         return;
@@ -83,36 +84,38 @@ void Pic18Module::EraseBlock(QString& result, int block) {
 void Pic18Module::EraseProgramMemory(QString& result) {
     result.clear();
     for (int block = 0; block <= v_.EraseBlockCount; ++block) {
-        status(v_.eraseTexts->blockUnderWay + blockName(block) + v_.eraseTexts->blockUnderWayTail);
+        ShowStatusMessage(ui_, v_.eraseTexts->blockUnderWay + blockName(block) +
+                                   v_.eraseTexts->blockUnderWayTail);
         ui_.pumpEvents();
         QString blockResult;
         EraseBlock(blockResult, block);
         if (blockResult != result::OK) {
             result = result::NG;
-            status(kBlockFailedHead + blockName(block) + v_.eraseTexts->blockFailedTail);
-            if (blockResult == result::ER) status(kProgramNoAnswer);
+            ShowStatusMessage(ui_,
+                              kBlockFailedHead + blockName(block) + v_.eraseTexts->blockFailedTail);
+            if (blockResult == result::ER) ShowStatusMessage(ui_, kProgramNoAnswer);
             return;
         }
     }
     result = result::OK;
-    status(v_.eraseTexts->programErased);
+    ShowStatusMessage(ui_, v_.eraseTexts->programErased);
 }
 
 void Pic18Module::EraseEepromMemory(QString& result) {
     result.clear();
-    status(v_.eraseTexts->eepromUnderWay);
+    ShowStatusMessage(ui_, v_.eraseTexts->eepromUnderWay);
     ch_.discardInput();
     ch_.sendPowerLetter();
     switch (sendErase(ch_, Pic18EepromEraseCode)) {
     case EraseAnswer::None:
         result = result::NG;
-        return status(v_.eraseTexts->eepromNoAnswer);
+        return ShowStatusMessage(ui_, v_.eraseTexts->eepromNoAnswer);
     case EraseAnswer::EndCode:
         result = result::OK;
-        return status(v_.eraseTexts->eepromErased);
+        return ShowStatusMessage(ui_, v_.eraseTexts->eepromErased);
     case EraseAnswer::Other:
         result = result::NG;
-        return status(v_.eraseTexts->eepromFailed);
+        return ShowStatusMessage(ui_, v_.eraseTexts->eepromFailed);
     }
 }
 

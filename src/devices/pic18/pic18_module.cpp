@@ -70,10 +70,6 @@ Pic18Module::Pic18Module(const Pic18Variant& variant, ModuleContext& ctx)
     : v_(variant), ctx_(ctx), s_(ctx.s), ui_(ctx.ui), ch_(ctx.link.channel()), clock_(ctx.clock),
       settings_(ctx.currentSettings()) {}
 
-void Pic18Module::status(const QString& message, const QString& detail) {
-    ShowStatusMessage(ui_, message, detail);
-}
-
 void Pic18Module::pause(int ms) {
     ui_.pumpEvents();
     clock_.sleepMs(ms);
@@ -99,7 +95,7 @@ QString Pic18Module::protectionFrom(std::int32_t config5) {
 }
 
 void Pic18Module::CheckDeviceId(QString& result) {
-    status(kChecking);
+    ShowStatusMessage(ui_, kChecking);
     ui_.pumpEvents();
     ch_.sendPowerLetter();
     s_.link.ReceiveBuffer.clear(); // stays empty when the reply never came
@@ -110,16 +106,16 @@ void Pic18Module::CheckDeviceId(QString& result) {
     const std::int32_t id = (*reply)[1] * 256 + (*reply)[0];
     const std::int32_t kind = id / 32;
     if (kind == v_.ExpectedDeviceKind) {
-        status(kConfirmed);
+        ShowStatusMessage(ui_, kConfirmed);
         result = result::OK;
         return;
     }
     if (kind == 0) {
-        status(kNotSeated, kNotSeatedDetail);
+        ShowStatusMessage(ui_, kNotSeated, kNotSeatedDetail);
         result = result::NG;
         return;
     }
-    status(kOtherPart);
+    ShowStatusMessage(ui_, kOtherPart);
     result = result::NG;
     const QString text = kOtherPart + QStringLiteral("\r\n\r\n") +
                          QStringLiteral("　継続する時は、　　『ＯＫ』　　 を押してください。") +

@@ -61,8 +61,6 @@ class Pic18Module {
     void EraseEepromMemory(QString& result);
 
   private:
-    // Status line through the colour rules.
-    void status(const QString& message, const QString& detail = QString());
     void pause(int ms);
     void sendHeader(const char* letters, std::int32_t start, std::int32_t count);
     // Program memory read back into `into` (2W bytes, image order). False on failure, which

@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
+#include "core/status.h"
 #include "devices/common/module_context.h"
 #include "devices/common/operation_epilogue.h"
 #include "devices/common/overwrite_question.h"
@@ -75,29 +76,29 @@ bool Pic18Module::programEraseStep(bool programOnly) {
     RunState& run = s_.run;
     const bool programProtected = run.CodeProtectState.startsWith(QLatin1Char('P'));
     if (programOnly && !programProtected) {
-        status(kHead + kBlocksErasing);
+        ShowStatusMessage(ui_, kHead + kBlocksErasing);
         pause(100);
         EraseProgramMemory(run.ProgramStepResult);
         if (boardLost(ctx_)) return false;
         if (run.ProgramStepResult == result::OK) return true;
-        status(kHead + kBlocksEraseFailed);
+        ShowStatusMessage(ui_, kHead + kBlocksEraseFailed);
         return false;
     }
     if (programOnly && ui_.messageBox(MessageIcon::Exclamation, MessageButtons::OkCancel,
                                       kProtectedTitle, kProtectedQuestion) != MessageAnswer::Ok) {
         run.ProgramStepResult = result::NG;
-        status(kHead + kOverwriteCancelled);
+        ShowStatusMessage(ui_, kHead + kOverwriteCancelled);
         return false;
     }
-    status(kHead + kErasing);
+    ShowStatusMessage(ui_, kHead + kErasing);
     pause(100);
     EraseChip(run.ProgramStepResult);
     if (boardLost(ctx_)) return false;
     if (run.ProgramStepResult != result::OK) {
-        status(kHead + kEraseFailed);
+        ShowStatusMessage(ui_, kHead + kEraseFailed);
         return false;
     }
-    status(kHead + kErased);
+    ShowStatusMessage(ui_, kHead + kErased);
     return true;
 }
 
@@ -137,7 +138,7 @@ void Pic18Module::programRun(ProgramRunLine& line) {
     auto lost = [&] { return boardLost(ctx_); };
     // Ends the run on this text, unless the board went away.
     auto stop = [&](const QString& text) {
-        if (!lost()) status(kHead + text);
+        if (!lost()) ShowStatusMessage(ui_, kHead + text);
     };
 
     run.ConfigStepResult.clear();
@@ -145,7 +146,7 @@ void Pic18Module::programRun(ProgramRunLine& line) {
     if (lost() || run.ConfigStepResult == result::NG || !sizesFit()) return;
 
     if (!settings_.skipBlankCheck) {
-        status(kHead + kBlankChecking);
+        ShowStatusMessage(ui_, kHead + kBlankChecking);
         ui_.pumpEvents();
         run.ProgramStepResult = run.EepromStepResult = run.ConfigStepResult = result::Skipped;
         run.CodeProtectState = result::Skipped;
@@ -171,9 +172,9 @@ void Pic18Module::programRun(ProgramRunLine& line) {
         }
         if (run.ProgramStepResult + run.EepromStepResult + run.ConfigStepResult ==
             QLatin1String("OKOKOK")) {
-            status(kHead + kBlank);
+            ShowStatusMessage(ui_, kHead + kBlank);
         } else {
-            status(kHead + kWritten);
+            ShowStatusMessage(ui_, kHead + kWritten);
             if (!overwriteAgreed(ctx_, kWrittenLine, kHead)) return;
         }
     }
@@ -182,41 +183,43 @@ void Pic18Module::programRun(ProgramRunLine& line) {
     // An attempt is counted where the verdict will count a pass or a failure.
     if (!programOnly) ++run.AttemptCount;
 
-    status(kHead + kWritingProgram);
+    ShowStatusMessage(ui_, kHead + kWritingProgram);
     pause(100);
     WriteProgramMemory(run.ProgramStepResult);
     if (run.ProgramStepResult != result::OK) return stop(kProgramWriteFailed);
     if (!programOnly) {
-        status(kHead + kWritingEeprom);
+        ShowStatusMessage(ui_, kHead + kWritingEeprom);
         pause(100);
         WriteEepromMemory(run.EepromStepResult);
         if (run.EepromStepResult != result::OK && run.EepromStepResult != result::Skipped)
             return stop(kEepromWriteFailed);
     }
-    status(kHead + kVerifyingProgram);
+    ShowStatusMessage(ui_, kHead + kVerifyingProgram);
     pause(100);
     VerifyProgramMemory(run.ProgramVerifyResult);
     if (lost()) return;
-    if (run.ProgramVerifyResult != result::OK) status(kHead + kProgramVerifyFailed);
+    if (run.ProgramVerifyResult != result::OK) ShowStatusMessage(ui_, kHead + kProgramVerifyFailed);
     if (!programOnly) {
-        status(kHead + kVerifyingEeprom);
+        ShowStatusMessage(ui_, kHead + kVerifyingEeprom);
         pause(100);
         VerifyEepromMemory(run.EepromVerifyResult);
         if (lost()) return;
-        if (run.EepromVerifyResult != result::OK) status(kHead + kEepromVerifyFailed);
+        if (run.EepromVerifyResult != result::OK)
+            ShowStatusMessage(ui_, kHead + kEepromVerifyFailed);
     }
     if (withConfig) {
-        status(kHead + kWritingConfig);
+        ShowStatusMessage(ui_, kHead + kWritingConfig);
         ui_.pumpEvents();
         clock_.sleepMs(200);
         WriteConfigWords(run.ConfigStepResult);
         if (run.ConfigStepResult != result::OK) return stop(kConfigWriteFailed);
-        status(kHead + kVerifyingConfig);
+        ShowStatusMessage(ui_, kHead + kVerifyingConfig);
         ui_.pumpEvents();
         clock_.sleepMs(200);
         VerifyConfigWords(run.ConfigVerifyResult, run.CodeProtectState);
         if (lost()) return;
-        if (run.ConfigVerifyResult != result::OK) status(kHead + kConfigVerifyFailed);
+        if (run.ConfigVerifyResult != result::OK)
+            ShowStatusMessage(ui_, kHead + kConfigVerifyFailed);
     }
 
     if (!programOnly) {
@@ -235,7 +238,7 @@ void Pic18Module::programRun(ProgramRunLine& line) {
             QLatin1Char('\r') + (run.ConfigVerifyResult == result::OK
                                      ? QStringLiteral("コンフィグワードのプログラミング成功。")
                                      : QStringLiteral("コンフィグワードのプログラミングエラー。"));
-    status(run.LastResultText);
+    ShowStatusMessage(ui_, run.LastResultText);
     line.logResult(run.LastResultText);
 }
 

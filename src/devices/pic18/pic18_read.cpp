@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
+#include "core/status.h"
 #include "core/utilities.h"
 #include "devices/common/module_context.h"
 #include "devices/common/operation_epilogue.h"
@@ -121,7 +122,7 @@ bool Pic18Module::receiveProgram(std::vector<std::uint8_t>& into, QString& resul
 }
 
 void Pic18Module::ReadProgramMemory(QString& result) {
-    status(kReadingProgram);
+    ShowStatusMessage(ui_, kReadingProgram);
     ui_.pumpEvents();
     result.clear();
     RunState& run = s_.run;
@@ -140,17 +141,17 @@ void Pic18Module::ReadProgramMemory(QString& result) {
     showProgress18(ui_, false, 0, 0, 0);
     if (v_.transfer == ProgramTransfer::WholeMemory) {
         // A lost board has said so already; its notice stays the last status.
-        if (ok || !boardLost(ctx_)) status(ok ? kProgramRead : kProgramReadError);
+        if (ok || !boardLost(ctx_)) ShowStatusMessage(ui_, ok ? kProgramRead : kProgramReadError);
         ui_.refreshViews(ViewProgram);
     } else if (ok) {
         ui_.refreshViews(ViewProgram);
-        status(kProgramRead);
+        ShowStatusMessage(ui_, kProgramRead);
     }
     ui_.pumpEvents();
 }
 
 void Pic18Module::ReadEepromMemory(QString& result) {
-    status(kReadingEeprom);
+    ShowStatusMessage(ui_, kReadingEeprom);
     ui_.pumpEvents();
     RunState& run = s_.run;
     const std::int32_t count = s_.device.EepromByteCount;
@@ -165,7 +166,7 @@ void Pic18Module::ReadEepromMemory(QString& result) {
         andInto(run.EepromAndLow, (*reply)[std::size_t(i)]);
     }
     ui_.refreshViews(ViewEeprom);
-    status(kEepromRead);
+    ShowStatusMessage(ui_, kEepromRead);
     result = result::OK;
 }
 
@@ -177,16 +178,16 @@ void Pic18Module::ReadDevice() {
     bool complete = false;
     const bool started = run.ConfigStepResult != result::NG && sizesFit();
     if (started) {
-        status(kReadingProgram);
+        ShowStatusMessage(ui_, kReadingProgram);
         ui_.pumpEvents();
         ReadProgramMemory(run.ProgramStepResult);
         if (run.ProgramStepResult != result::NG) {
-            status(kReadingEeprom);
+            ShowStatusMessage(ui_, kReadingEeprom);
             ui_.pumpEvents();
             ReadEepromMemory(run.EepromStepResult);
         }
         if (run.ProgramStepResult != result::NG && run.EepromStepResult != result::NG) {
-            status(kReadingConfig);
+            ShowStatusMessage(ui_, kReadingConfig);
             ui_.pumpEvents();
             ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
             complete = run.ConfigStepResult != result::NG;
@@ -200,23 +201,23 @@ void Pic18Module::ReadDevice() {
         const bool eeprom = run.EepromAndHigh != 0xFFFF;
         const bool config = run.ConfigAndHigh != 0xFFFF;
         if (!program && !eeprom && !config) {
-            status(kErased);
+            ShowStatusMessage(ui_, kErased);
         } else if (run.CodeProtectState == QLatin1String("--")) {
             if (v_.ReadSummaryNamesAreas) {
                 QString names;
                 if (program) names += QStringLiteral("FLASH-Program ");
                 if (eeprom) names += QStringLiteral("Data-EEPROM ");
                 if (config) names += QStringLiteral("Config-bit ");
-                status(kWrittenHead, names + kWrittenTail);
+                ShowStatusMessage(ui_, kWrittenHead, names + kWrittenTail);
             } else {
-                status(kWritten);
+                ShowStatusMessage(ui_, kWritten);
             }
         } else if (run.CodeProtectState == QLatin1String("P-")) {
-            status(kProtectedP + kWrongConfig);
+            ShowStatusMessage(ui_, kProtectedP + kWrongConfig);
         } else if (run.CodeProtectState == QLatin1String("-D")) {
-            status(kProtectedD + kWrongConfig);
+            ShowStatusMessage(ui_, kProtectedD + kWrongConfig);
         } else {
-            status(kProtectedPD + kWrongConfig);
+            ShowStatusMessage(ui_, kProtectedPD + kWrongConfig);
         }
         finishCompleteRead(ctx_);
     } else if (started) {

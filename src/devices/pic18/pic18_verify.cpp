@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
+#include "core/status.h"
 #include "devices/common/module_context.h"
 #include "devices/common/operation_epilogue.h"
 #include "devices/common/program_run_line.h"
@@ -40,7 +41,7 @@ constexpr int MismatchLinesShown = 101;
 void Pic18Module::VerifyProgramMemory(QString& result) {
     const bool whole = v_.transfer == ProgramTransfer::WholeMemory;
     if (whole) {
-        status(kVerifyingProgram);
+        ShowStatusMessage(ui_, kVerifyingProgram);
         ui_.pumpEvents();
     }
     result.clear();
@@ -48,7 +49,7 @@ void Pic18Module::VerifyProgramMemory(QString& result) {
     if (!receiveProgram(read, result, true)) {
         showProgress18(ui_, false, 0, 0, 0);
         // A board that went away has had its last word (status line and box).
-        if (whole && !boardLost(ctx_)) status(kProgramVerifyError);
+        if (whole && !boardLost(ctx_)) ShowStatusMessage(ui_, kProgramVerifyError);
         // The read-back failed: nothing was compared.
         result = result::ER;
         return;
@@ -69,7 +70,7 @@ void Pic18Module::VerifyProgramMemory(QString& result) {
             result = result::NG;
             if (++errors >= MismatchLinesShown) {
                 ui_.appendProgramViewLine(kMoreErrors);
-                if (!whole) status(kProgramVerifyError);
+                if (!whole) ShowStatusMessage(ui_, kProgramVerifyError);
                 break;
             }
         }
@@ -77,10 +78,10 @@ void Pic18Module::VerifyProgramMemory(QString& result) {
     }
     if (whole) {
         if (result == result::OK) {
-            status(kProgramVerified);
+            ShowStatusMessage(ui_, kProgramVerified);
             ui_.refreshViews(ViewProgram);
         } else {
-            status(kProgramVerifyError);
+            ShowStatusMessage(ui_, kProgramVerifyError);
         }
     }
 }
@@ -104,7 +105,7 @@ void Pic18Module::VerifyEepromMemory(QString& result) {
             result = result::NG;
         }
     }
-    status(result == result::OK ? kEepromVerified : kEepromVerifyError);
+    ShowStatusMessage(ui_, result == result::OK ? kEepromVerified : kEepromVerifyError);
 }
 
 void Pic18Module::VerifyDevice() {
@@ -117,35 +118,38 @@ void Pic18Module::VerifyDevice() {
         run.ProgramVerifyResult.clear();
         run.EepromVerifyResult.clear();
         run.ConfigVerifyResult.clear();
-        status(kVerifyingConfig);
+        ShowStatusMessage(ui_, kVerifyingConfig);
         pause(100);
         VerifyConfigWords(run.ConfigVerifyResult, run.CodeProtectState);
         if (run.CodeProtectState != QLatin1String("--")) {
             QString sentence = QStringLiteral(
                 "プログラム＆ＥＥＰＲＯＭデータ メモリがコードプロテクトされています。");
             if (run.CodeProtectState == QLatin1String("P-")) {
-                status(QStringLiteral(
-                    "redベリファイ..........プログラムメモリーがコードプロテクトされています。"));
+                ShowStatusMessage(
+                    ui_, QStringLiteral("redベリファイ.........."
+                                        "プログラムメモリーがコードプロテクトされています。"));
                 sentence = QStringLiteral("プログラムメモリがコードプロテクトされています。");
             } else if (run.CodeProtectState == QLatin1String("-D")) {
-                status(QStringLiteral("redベリファイ..........ＥＥＰＲＯＭデータメモリがコードプ"
-                                      "ロテクトされています。"));
+                ShowStatusMessage(
+                    ui_, QStringLiteral("redベリファイ..........ＥＥＰＲＯＭデータメモリがコードプ"
+                                        "ロテクトされています。"));
                 sentence =
                     QStringLiteral("ＥＥＰＲＯＭデータメモリがコードプロテクトされています。");
             } else if (run.CodeProtectState == QLatin1String("PD")) {
-                status(QStringLiteral("redベリファイ..........プログラム＆ＥＥＰＲＯＭデータ "
-                                      "メモリがコードプロテクトされています。"));
+                ShowStatusMessage(
+                    ui_, QStringLiteral("redベリファイ..........プログラム＆ＥＥＰＲＯＭデータ "
+                                        "メモリがコードプロテクトされています。"));
             }
             ui_.messageBox(MessageIcon::Critical, MessageButtons::Ok, kVerifyTitle,
                            sentence + QLatin1Char('\r') + kSkipped);
         } else {
             if (!verifyExchangeFailed(run)) {
-                status(kVerifyingProgram);
+                ShowStatusMessage(ui_, kVerifyingProgram);
                 pause(100);
                 VerifyProgramMemory(run.ProgramVerifyResult);
             }
             if (!verifyExchangeFailed(run)) {
-                status(kVerifyingEeprom);
+                ShowStatusMessage(ui_, kVerifyingEeprom);
                 pause(100);
                 VerifyEepromMemory(run.EepromVerifyResult);
             }
@@ -154,9 +158,9 @@ void Pic18Module::VerifyDevice() {
             if (verifyExchangeFailed(run)) {
                 reportVerifyExchangeFailure(ui_, ch_);
             } else if (run.VerifySummary == QLatin1String("OKOKOK")) {
-                status(kAllMatch);
+                ShowStatusMessage(ui_, kAllMatch);
             } else {
-                status(kMismatch);
+                ShowStatusMessage(ui_, kMismatch);
                 const QString tab = QStringLiteral("\t");
                 const QString colon = QStringLiteral("：　");
                 run.VerifyReportProgram = QStringLiteral("ＦＬＡＳＨプログラムメモリー") + tab +

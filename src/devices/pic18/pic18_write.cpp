@@ -7,6 +7,7 @@
 
 #include "core/operator_ui.h"
 #include "core/session.h"
+#include "core/status.h"
 #include "link/board_channel.h"
 #include "steps/config_write.h"
 #include "steps/eeprom_write.h"
@@ -23,7 +24,7 @@ constexpr ConfigWriteRow kConfigRow{"18F", "Xwec", ConfigWriteLayout::Pic18, 11}
 } // namespace
 
 void Pic18Module::WriteProgramMemory(QString& result) {
-    status(kWritingProgram);
+    ShowStatusMessage(ui_, kWritingProgram);
     ui_.pumpEvents();
     s_.device.Pic18PanelCount = pic18PanelCount(s_.device.ProgramWordCount);
     result = result::NG;

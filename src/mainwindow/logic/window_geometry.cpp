@@ -12,12 +12,6 @@ namespace {
 // The frame's corner, as the window is placed.
 const KeptPlace kPlace{"MainLeft", "MainTop", kTwipsPerPixel};
 
-int readTwips(const SettingsStore& settings, const char* key, int defaultTwips) {
-    bool ok = false;
-    const double v = settings.value(QString::fromLatin1(key), QString()).trimmed().toDouble(&ok);
-    return ok ? int(std::lround(v)) : defaultTwips;
-}
-
 } // namespace
 
 int twipsToPixels(int twips) {
@@ -31,7 +25,9 @@ int pixelsToTwips(int pixels) {
 WindowGeometry loadWindowGeometry(const SettingsStore& settings) {
     const QPoint corner =
         loadKeptPlace(settings, kPlace).value_or(QPoint(twipsToPixels(100), twipsToPixels(100)));
-    return {corner.x(), corner.y(), twipsToPixels(readTwips(settings, "MainHeight", 7860))};
+    const int height =
+        storedPixels(settings, "MainHeight", kTwipsPerPixel).value_or(twipsToPixels(7860));
+    return {corner.x(), corner.y(), height};
 }
 
 void saveWindowGeometry(SettingsStore& settings, const WindowGeometry& g) {
