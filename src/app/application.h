@@ -24,6 +24,7 @@ class MainWindowStartup;
 class QtSerialPort;
 class SettingsStore;
 class StartupDialogs;
+class ToolkitTranslation;
 class ToolMenus;
 class UnsavedSettingsNotice;
 
@@ -68,6 +69,8 @@ class Application {
     // mnuFirmwareUpdate_Click.
     void showFirmwareUpdate();
 
+    // First: the toolkit's words are in place before any window is made.
+    std::unique_ptr<ToolkitTranslation> toolkitWords_;
     ApplicationOptions options_;
     AppPaths paths_;
     std::unique_ptr<SettingsStore> settings_;
