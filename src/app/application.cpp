@@ -112,7 +112,7 @@ StartupOutcome Application::start() {
     window_->show();
     StartupSequence startup(*session_, *window_, *settings_, *startupWindow_, *dialogs_);
     return startup.run({options_.arguments, about_.version(), paths_, options_.fallbackPort,
-                        options_.fallbackDevice});
+                        options_.fallbackDevice, options_.runPort});
 }
 
 void Application::shutdown() {

@@ -36,6 +36,8 @@ struct ApplicationOptions {
     QString settingsFile; // an INI file instead of the user's settings
     // The part to open on while none is saved (the run command's emulated socket).
     QString fallbackDevice = {};
+    // The port of this run whatever is saved (the run command's emulated board); never saved.
+    QString runPort = {};
 };
 
 class Application {
