@@ -2,6 +2,7 @@
 
 #include "core/operation_guard.h"
 #include "core/session.h"
+#include "mainwindow/logic/buffer_replacement.h"
 #include "mainwindow/widgets/frm_main.h"
 #include "mainwindow/widgets/on_screen.h"
 #include "tools/widgets/frm_index.h"
@@ -64,7 +65,11 @@ void ToolMenus::showSerialSettings() {
     }
     frmSerialPgmSetting::Hooks hooks;
     hooks.hexFileLoaded = [this] { return !session_.app.HexFilePath.isEmpty(); };
+    // The question before the reload names the tick, not the reload command.
     hooks.reloadHexFile = [this] {
+        if (refuseDuringOperation(session_, window_)) return;
+        if (!mayReplaceBuffer(window_.context(), BufferReplacement::SerialEnable)) return;
+        const BufferReplacementAgreed agreed(window_.context());
         session_.app.ReopenWithoutDialog = true;
         window_.mnuFileOpen_Click();
         session_.app.ReopenWithoutDialog = false;
