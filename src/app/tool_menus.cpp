@@ -77,9 +77,12 @@ void ToolMenus::showSerialSettings() {
     serial_ = new frmSerialPgmSetting(settings_, std::move(hooks), &window_);
     // Every opening starts from the initial values.
     serial_->setAttribute(Qt::WA_DeleteOnClose);
-    // A place kept from a screen that has gone, or beside a main window at the screen's edge,
-    // would leave the window out of reach.
-    moveOnScreen(*serial_, serial_->pos(), &window_);
+    // A place kept from a screen that has gone would leave the window out of reach; with none
+    // kept, it opens beside the main window, off its buttons.
+    if (serial_->placeKept())
+        moveOnScreen(*serial_, serial_->pos(), &window_);
+    else
+        placeBeside(*serial_, window_);
     serial_->show();
 }
 
