@@ -105,6 +105,7 @@ class Setup {
         env_.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
         env_.insert(QStringLiteral("HOME"), dir_.filePath(QStringLiteral("home")));
         env_.remove(QStringLiteral("TAVRIN_DEFAULT_PORT"));
+        env_.remove(QStringLiteral("TAVRIN_PORT"));
     }
 
     bool ok() const { return ok_ && dir_.isValid(); }

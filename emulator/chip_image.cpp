@@ -1,6 +1,7 @@
 #include "emulator/chip_image.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace emu {
 
@@ -20,10 +21,23 @@ std::string hexAddress(std::uint32_t a) {
 constexpr std::uint32_t kBaselineConfig = 0xFFF;
 constexpr std::uint32_t kArea = 0x2000;
 constexpr std::uint32_t kEeprom14 = 0x2100;
+// The host's own saves hold a second copy of the data EEPROM here, in the same form.
+constexpr std::uint32_t kEepromCopy14 = 0x4000;
+// The end of the block the EEPROM forms are addressed in (256 locations each).
+constexpr std::uint32_t kEepromForm = 0x100;
 constexpr std::uint32_t kId18 = 0x200000;
 constexpr std::uint32_t kConfig18 = 0x300000;
 constexpr std::uint32_t kDeviceId18 = 0x3FFFFE;
 constexpr std::uint32_t kEeprom18 = 0xF00000;
+
+// A word where the part has nothing that says nothing either: an erased cell, or in the EEPROM
+// forms (one data byte per word) an erased byte.
+bool erasedWhereNothingIs(const PartFacts& p, std::uint32_t word, std::uint16_t value) {
+    const bool eepromForm = (word >= kEeprom14 && word < kEeprom14 + kEepromForm) ||
+                            (word >= kEepromCopy14 && word < kEepromCopy14 + kEepromForm);
+    if (p.core == Core::Bit14 && eepromForm) return (value & 0xFF) == 0xFF;
+    return (value & p.cellMask) == (erasedCell(p) & p.cellMask);
+}
 
 } // namespace
 
@@ -88,6 +102,9 @@ bool loadChipImage(Chip& chip, const ByteImage& image, std::string* error) {
         return true;
     }
     // 12/14-bit: whole words; a word given by one byte keeps the other byte of the erased cell.
+    // The host's own saves are taken as they are: 12-bit IDs at 0x2000, the words up to 0x200F
+    // whatever the part has there, and the data EEPROM twice.
+    std::vector<bool> eepromGiven(chip.eeprom.size(), false);
     ByteImage::const_iterator it = image.begin();
     while (it != image.end()) {
         const std::uint32_t word = it->first / 2;
@@ -100,24 +117,37 @@ bool loadChipImage(Chip& chip, const ByteImage& image, std::string* error) {
             ++it;
         }
         const std::uint16_t cell = value & p->cellMask;
-        if (word < p->programWords)
+        const bool bit14 = p->core == Core::Bit14;
+        if (word < p->programWords) {
             chip.program[word] = cell;
-        else if (p->core == Core::Bit12 && word >= p->programWords && word < p->programWords + 4)
+        } else if (p->core == Core::Bit12 && word >= p->programWords &&
+                   word < p->programWords + 4) {
             chip.ids[word - p->programWords] = cell;
-        else if (p->core == Core::Bit12 && word == kBaselineConfig)
-            chip.config[0] = value;
-        else if (p->core == Core::Bit14 && word >= kArea && word < kArea + 4)
+        } else if (p->core == Core::Bit12 && word >= kArea && word < kArea + 4) {
             chip.ids[word - kArea] = cell;
-        else if (p->core == Core::Bit14 && word == kArea + 7)
+        } else if (p->core == Core::Bit12 && word == kBaselineConfig) {
             chip.config[0] = value;
-        else if (p->core == Core::Bit14 && word == kArea + 8 &&
-                 (p->configBits[1] || p->calibration == Calibration::Word2008))
+        } else if (bit14 && word >= kArea && word < kArea + 4) {
+            chip.ids[word - kArea] = cell;
+        } else if (bit14 && word == kArea + 7) {
+            chip.config[0] = value;
+        } else if (bit14 && word == kArea + 8 &&
+                   (p->configBits[1] || p->calibration == Calibration::Word2008)) {
             chip.config[1] = value;
-        else if (p->core == Core::Bit14 && word >= kEeprom14 &&
-                 word < kEeprom14 + chip.eeprom.size())
+        } else if (bit14 && word >= kEeprom14 && word < kEeprom14 + chip.eeprom.size()) {
             chip.eeprom[word - kEeprom14] = std::uint8_t(value & 0xFF);
-        else if (!(p->core == Core::Bit14 && word >= kArea + 4 && word <= kArea + 6))
+            eepromGiven[word - kEeprom14] = true;
+        } else if (bit14 && word >= kEepromCopy14 && word < kEepromCopy14 + chip.eeprom.size()) {
+            const std::uint32_t m = word - kEepromCopy14;
+            const std::uint8_t byte = std::uint8_t(value & 0xFF);
+            if (eepromGiven[m] && chip.eeprom[m] != byte)
+                return fail(std::string(p->name) + ": the data EEPROM copy at word " +
+                            hexAddress(word) + " differs from word " + hexAddress(kEeprom14 + m));
+            chip.eeprom[m] = byte;
+        } else if (!(bit14 && word >= kArea + 4 && word <= kArea + 6) &&
+                   !erasedWhereNothingIs(*p, word, value)) {
             return fail(std::string(p->name) + " has nothing at word " + hexAddress(word));
+        }
     }
     return true;
 }

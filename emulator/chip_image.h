@@ -16,7 +16,10 @@ namespace emu {
 ByteImage chipImage(const Chip& chip);
 
 // Puts an image into the cells directly (as if the chip had been programmed elsewhere). The
-// device ID and reserved words cannot be set. Fails on an address the chip does not have.
+// device ID and reserved words cannot be set. Takes the host's own HEX saves as well: 12-bit IDs
+// at 0x2000, and the data EEPROM's second copy at 0x8000 (word 0x4000), which must agree with
+// the first. Fails on data at an address the chip does not have, naming it; an erased word there
+// is passed over.
 bool loadChipImage(Chip& chip, const ByteImage& image, std::string* error = nullptr);
 
 } // namespace emu

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Starts the board emulator on a pseudo-terminal and runs a command with TAVRIN_DEFAULT_PORT
-# naming it and TAVRIN_DEFAULT_PART naming the part in its socket, so that a first start of the
-# program finds the board and opens on that part; the emulator ends when the command does. Every
-# run gets its own link in a private folder, so runs side by side (or of other users when
-# XDG_RUNTIME_DIR is unset) never share a board or remove each other's.
+# Starts the board emulator on a pseudo-terminal and runs a command with TAVRIN_PORT naming it
+# and TAVRIN_DEFAULT_PART naming the part in its socket, so that the program finds the board
+# whatever port is saved (without saving it) and a first start opens on that part; the emulator
+# ends when the command does. Every run gets its own link in a private folder, so runs side by
+# side (or of other users when XDG_RUNTIME_DIR is unset) never share a board or remove each
+# other's.
 # Usage: scripts/emulated-board.sh EMULATOR COMMAND [ARGUMENT...]
 #   TAVRIN_EMU_PART: the part in the emulated socket (PIC16F877A by default)
 set -euo pipefail
@@ -24,5 +25,5 @@ if [[ ! -e "$link" ]]; then
   exit 1
 fi
 # The emulator takes the part in any case; the device file lists it in upper case.
-export TAVRIN_DEFAULT_PORT="$link" TAVRIN_DEFAULT_PART="${part^^}"
+export TAVRIN_PORT="$link" TAVRIN_DEFAULT_PART="${part^^}"
 "$@"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those missing. Runs as root or with sudo.
 # Usage: scripts/install-deps.sh [run|test]   (test adds the test oracles and the fuzz compiler)
-# gputils is in both lists: its assembler is the one the assembler menu runs.
+# gputils is in both lists: its assembler is the one the assembler menu runs; so is
+# qt6-translations-l10n: the toolkit's own buttons and dialogs speak Japanese with it.
 set -euo pipefail
-want=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgtest-dev fonts-ipafont-gothic gputils)
+want=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgtest-dev fonts-ipafont-gothic gputils
+  qt6-translations-l10n)
 if [[ "${1:-test}" == test ]]; then
   want+=(srecord clang libclang-rt-14-dev xvfb xauth imagemagick openbox)
 fi

@@ -17,7 +17,7 @@ trap 'rm -rf "$tmp"' EXIT
 # A fresh user: no settings, logs or lock of the person running this.
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$tmp" XDG_CONFIG_HOME="$tmp/config" \
   XDG_DATA_HOME="$tmp/data" HOME="$tmp/home"
-unset TAVRIN_DEFAULT_PORT TAVRIN_DEFAULT_PART TAVRIN_EMU_PART
+unset TAVRIN_PORT TAVRIN_DEFAULT_PORT TAVRIN_DEFAULT_PART TAVRIN_EMU_PART
 chmod 0700 "$tmp"
 build/bin/tavrin-window-screenshot --out "$out" --device PIC16F877A \
   --hex tests/mainwindow/data/blink877a.hex --devices data/device6.ini

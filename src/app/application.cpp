@@ -5,6 +5,7 @@
 #include "program_version.h"
 #include "startup_dialogs.h"
 #include "tool_menus.h"
+#include "toolkit_translation.h"
 #include "unsaved_settings_notice.h"
 
 #include "core/operation_guard.h"
@@ -72,7 +73,7 @@ class DoubleClickAction final : public QObject {
 } // namespace
 
 Application::Application(ApplicationOptions options)
-    : options_(std::move(options)),
+    : toolkitWords_(std::make_unique<ToolkitTranslation>()), options_(std::move(options)),
       paths_(options_.paths ? *options_.paths
                             : locateAppPaths(QCoreApplication::applicationDirPath())),
       settings_(settingsFor(options_)), session_(std::make_unique<Session>()),
@@ -111,7 +112,7 @@ StartupOutcome Application::start() {
     window_->show();
     StartupSequence startup(*session_, *window_, *settings_, *startupWindow_, *dialogs_);
     return startup.run({options_.arguments, about_.version(), paths_, options_.fallbackPort,
-                        options_.fallbackDevice});
+                        options_.fallbackDevice, options_.runPort});
 }
 
 void Application::shutdown() {

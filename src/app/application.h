@@ -24,6 +24,7 @@ class MainWindowStartup;
 class QtSerialPort;
 class SettingsStore;
 class StartupDialogs;
+class ToolkitTranslation;
 class ToolMenus;
 class UnsavedSettingsNotice;
 
@@ -35,6 +36,8 @@ struct ApplicationOptions {
     QString settingsFile; // an INI file instead of the user's settings
     // The part to open on while none is saved (the run command's emulated socket).
     QString fallbackDevice = {};
+    // The port of this run whatever is saved (the run command's emulated board); never saved.
+    QString runPort = {};
 };
 
 class Application {
@@ -68,6 +71,8 @@ class Application {
     // mnuFirmwareUpdate_Click.
     void showFirmwareUpdate();
 
+    // First: the toolkit's words are in place before any window is made.
+    std::unique_ptr<ToolkitTranslation> toolkitWords_;
     ApplicationOptions options_;
     AppPaths paths_;
     std::unique_ptr<SettingsStore> settings_;

@@ -44,8 +44,8 @@ class PlaceOnClose final : public QObject {
 };
 
 // Opens the window once; a second request brings the open one forward. A new window opens where
-// the last one was closed; the first over the main window's upper left, below its menu bar, so
-// it covers no other window's place.
+// the last one was closed, brought on the screen; the first beside the main window, off its
+// buttons.
 template <typename Make>
 void openOrRaise(const std::shared_ptr<ListingSlot>& slot, frmMain& owner, Make make) {
     if (slot->window) {
@@ -56,8 +56,10 @@ void openOrRaise(const std::shared_ptr<ListingSlot>& slot, frmMain& owner, Make 
     QWidget* w = make();
     w->setAttribute(Qt::WA_DeleteOnClose);
     new PlaceOnClose(*w, slot);
-    const QRect main = owner.frameGeometry();
-    moveOnScreen(*w, slot->closedAt.value_or(main.topLeft() + QPoint(60, 80)), &owner);
+    if (slot->closedAt)
+        moveOnScreen(*w, *slot->closedAt, &owner);
+    else
+        placeBeside(*w, owner);
     slot->window = w;
     w->show();
 }

@@ -43,14 +43,15 @@ int main(int argc, char** argv) {
     // The start-up benchmark's marker, only when asked for.
     const std::unique_ptr<tavrin::StartupMarker> marker = tavrin::StartupMarker::fromEnvironment();
 
-    // The run command sets TAVRIN_DEFAULT_PORT to the emulated board's port and
-    // TAVRIN_DEFAULT_PART to the part in its socket, which then stand in for a saved port and a
-    // saved part.
+    // The run command sets TAVRIN_PORT to the emulated board's port, the port of that run
+    // whatever is saved, and TAVRIN_DEFAULT_PART to the part in its socket, which stands in for a
+    // saved part. TAVRIN_DEFAULT_PORT stands in for a saved port. None of them is saved.
     tavrin::Application program({QCoreApplication::arguments().mid(1),
                                  qEnvironmentVariable("TAVRIN_DEFAULT_PORT"),
                                  {},
                                  {},
-                                 qEnvironmentVariable("TAVRIN_DEFAULT_PART")});
+                                 qEnvironmentVariable("TAVRIN_DEFAULT_PART"),
+                                 qEnvironmentVariable("TAVRIN_PORT")});
     // The program ends with its main window, also when another window is still open (a notice,
     // a tool window) and would keep the event loop going.
     program.whenMainWindowCloses([] {

@@ -2,6 +2,7 @@
 
 #include "core/operation_guard.h"
 #include "core/session.h"
+#include "mainwindow/logic/buffer_replacement.h"
 #include "mainwindow/widgets/frm_main.h"
 #include "mainwindow/widgets/on_screen.h"
 #include "tools/widgets/frm_index.h"
@@ -64,7 +65,11 @@ void ToolMenus::showSerialSettings() {
     }
     frmSerialPgmSetting::Hooks hooks;
     hooks.hexFileLoaded = [this] { return !session_.app.HexFilePath.isEmpty(); };
+    // The question before the reload names the tick, not the reload command.
     hooks.reloadHexFile = [this] {
+        if (refuseDuringOperation(session_, window_)) return;
+        if (!mayReplaceBuffer(window_.context(), BufferReplacement::SerialEnable)) return;
+        const BufferReplacementAgreed agreed(window_.context());
         session_.app.ReopenWithoutDialog = true;
         window_.mnuFileOpen_Click();
         session_.app.ReopenWithoutDialog = false;
@@ -72,9 +77,12 @@ void ToolMenus::showSerialSettings() {
     serial_ = new frmSerialPgmSetting(settings_, std::move(hooks), &window_);
     // Every opening starts from the initial values.
     serial_->setAttribute(Qt::WA_DeleteOnClose);
-    // A place kept from a screen that has gone, or beside a main window at the screen's edge,
-    // would leave the window out of reach.
-    moveOnScreen(*serial_, serial_->pos(), &window_);
+    // A place kept from a screen that has gone would leave the window out of reach; with none
+    // kept, it opens beside the main window, off its buttons.
+    if (serial_->placeKept())
+        moveOnScreen(*serial_, serial_->pos(), &window_);
+    else
+        placeBeside(*serial_, window_);
     serial_->show();
 }
 

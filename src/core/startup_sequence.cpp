@@ -81,7 +81,7 @@ StartupOutcome StartupSequence::run(const StartupInput& in) {
     // The serial mode decides the RTS line at detection, so it is restored before the board is
     // looked for.
     window_.restoreMenuToggle(MenuToggle::ComMode1);
-    connectBoard(in.fallbackPort);
+    connectBoard(in);
     restoreLastDevice(in.fallbackDevice);
     ui_.setControlText(Control::LblCheckSUM, CalcProgramChecksum(s_));
     window_.restoreMenuToggle(MenuToggle::BlankSkip);
@@ -135,8 +135,10 @@ bool StartupSequence::refuseUnwritableFiles(const AppPaths& paths) {
     return true;
 }
 
-void StartupSequence::connectBoard(const QString& fallbackPort) {
-    s_.link.ComPortName = savedPortName(settings_, fallbackPort);
+void StartupSequence::connectBoard(const StartupInput& input) {
+    const QString runPort = input.runPort.trimmed();
+    s_.link.ComPortName =
+        runPort.isEmpty() ? savedPortName(settings_, input.fallbackPort) : runPort;
     if (s_.link.ComPortName.isEmpty()) {
         services_.choosePort();
         return;

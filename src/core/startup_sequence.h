@@ -28,6 +28,8 @@ struct StartupInput {
     // Stands in for the saved part when none is saved (may be empty); a name the device file
     // does not list leaves the first part, as with nothing given.
     QString fallbackDevice = {};
+    // The port of this run whatever is saved (the run command's emulated board); never saved.
+    QString runPort = {};
 };
 
 enum class StartupOutcome {
@@ -49,7 +51,7 @@ class StartupSequence {
   private:
     void takeCommandLine(const QStringList& arguments);
     bool refuseUnwritableFiles(const AppPaths& paths);
-    void connectBoard(const QString& fallbackPort);
+    void connectBoard(const StartupInput& input);
     void restoreLastDevice(const QString& fallbackDevice);
     void warnOfFailedRotation(const RotationResult& rotation);
     void openCommandLineFile();

@@ -23,7 +23,7 @@ void startToolProcess(QProcess& process, const QString& program, const QStringLi
     process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(workingDir);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
 #ifdef Q_OS_UNIX
     process.setChildProcessModifier([] { ::setpgid(0, 0); });

@@ -18,8 +18,9 @@ class OperatorUi;
 
 enum class ProcessWaitEnd { Finished, Cancelled, TimedOut };
 
-// Starts the program. Its output goes where ours goes and it reads nothing, so a tool that asks
-// for input ends instead of waiting for an answer nobody can give. On Unix it leads a process
+// Starts the program. Its output, both channels in one, is kept for the caller to read (the
+// tool's errors are shown to the person); it reads nothing, so a tool that asks for input ends
+// instead of waiting for an answer nobody can give. On Unix it leads a process
 // group of its own, so that stopping it also stops the programs it started.
 void startToolProcess(QProcess& process, const QString& program, const QStringList& arguments,
                       const QString& workingDir);

@@ -16,6 +16,16 @@ QPoint placedWithin(QPoint wanted, QSize size, const QRect& room) {
     return {x, y};
 }
 
+QPoint placedBeside(QSize size, const QRect& owner, const QRect& room, int gap) {
+    QPoint at(owner.right() + 1 + gap, owner.top());
+    if (room.isValid() && at.x() + size.width() > room.right() + 1) {
+        at.setX(owner.left() - gap - size.width());
+        if (at.x() < room.left())
+            at = QPoint(room.right() + 1 - size.width(), room.bottom() + 1 - size.height());
+    }
+    return placedWithin(at, size, room);
+}
+
 std::optional<int> storedPixels(const SettingsStore& settings, const char* key, int unitsPerPixel) {
     const QString k = QString::fromLatin1(key);
     if (!settings.contains(k)) return std::nullopt;

@@ -15,6 +15,12 @@ class SettingsStore;
 // a window larger than the room keeps its top left corner (title bar and menus) in it.
 QPoint placedWithin(QPoint wanted, QSize size, const QRect& room);
 
+// Where a window of frame `size` opens when it has no place of its own: beside the owner's frame
+// `owner`, right of it or else left of it, its top level with the owner's; where neither side has
+// the room, in the room's lower right corner, clear of the owner's menus and operation buttons at
+// its top as far as the room allows. Always inside `room` as placedWithin keeps it.
+QPoint placedBeside(QSize size, const QRect& owner, const QRect& room, int gap);
+
 // The unit the older places and sizes are kept in.
 inline constexpr int kTwipsPerPixel = 15;
 

@@ -39,6 +39,7 @@ QProcessEnvironment userEnvironment(const QString& root, const QString& runtime)
     env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
     env.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
     env.remove(QStringLiteral("TAVRIN_DEFAULT_PORT"));
+    env.remove(QStringLiteral("TAVRIN_PORT"));
     return env;
 }
 

@@ -3,7 +3,9 @@
 // (the disassembler and memory-usage windows keep their place for the run only). Runs offscreen,
 // and under an X server with a window manager (tests/app/under_window_manager.sh), where a window
 // kept by its frame's corner but put down by its inside's (one resized as it is shown) moves by the
-// frame at each opening: 20 pixels up and 1 to the left under openbox.
+// frame at each opening: 20 pixels up and 1 to the left under openbox. A window with no place
+// kept opens on the screen beside the main window, clear of its operation buttons, and a place
+// off the screen is brought on it.
 #include "core/window_placement.h"
 #include "support/app_bench.h"
 
@@ -111,6 +113,31 @@ const Opening kOpenings[] = {
      }},
 };
 
+// The main window's operation buttons, where the person works, in screen coordinates.
+QRect operationButtons(Bench& bench) {
+    QRect area;
+    for (const char* name : {"Command_blank", "Command_pogram", "Command_Vrify", "Command_read",
+                             "Cmd_Extend_Program", "Command3", "Cmd_open", "Cmd_save"}) {
+        auto* b = bench.window().findChild<QWidget*>(QLatin1String(name));
+        area |= QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+    }
+    return area;
+}
+
+QString rectText(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The window's frame lies on its screen, title bar and all; one larger than the screen from its
+// top left corner on.
+void checkOnScreen(QWidget* w, const char* what) {
+    const QRect room = w->screen()->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    QVERIFY2(placedWithin(frame.topLeft(), frame.size(), room) == frame.topLeft(),
+             qPrintable(QStringLiteral("%1: frame %2 outside %3")
+                            .arg(QLatin1String(what), rectText(frame), rectText(room))));
+}
+
 QString placeText(QPoint p) {
     return QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
 }
@@ -123,6 +150,10 @@ class WindowPlaces : public QObject {
     void theMainWindowOpensWhereItWasClosed();
     void eachWindowOpensWhereItWasClosed_data();
     void eachWindowOpensWhereItWasClosed();
+    void aWindowWithNoPlaceOpensOnScreenBesideTheMainWindow_data();
+    void aWindowWithNoPlaceOpensOnScreenBesideTheMainWindow();
+    void aPlaceOffTheScreenIsBroughtOnIt_data();
+    void aPlaceOffTheScreenIsBroughtOnIt();
 };
 
 void WindowPlaces::theMainWindowOpensWhereItWasClosed() {
@@ -172,6 +203,53 @@ void WindowPlaces::eachWindowOpensWhereItWasClosed() {
     places.clear();
     opening.visit(bench, look);
     QCOMPARE(places, QStringList{placeText(place)});
+}
+
+void WindowPlaces::aWindowWithNoPlaceOpensOnScreenBesideTheMainWindow_data() {
+    eachWindowOpensWhereItWasClosed_data();
+}
+
+// A first start, nothing kept: each modeless window opens with its frame on the screen, clear of
+// the main window's operation buttons.
+void WindowPlaces::aWindowWithNoPlaceOpensOnScreenBesideTheMainWindow() {
+    QFETCH(int, index);
+    const Opening& opening = kOpenings[index];
+    Bench bench;
+    const QRect buttons = operationButtons(bench);
+    const bool modal = QLatin1String(opening.window) == QLatin1String("frmEepromDataModify");
+    opening.visit(bench, [&](QWidget* w) {
+        checkOnScreen(w, opening.window);
+        if (modal) return;
+        QVERIFY2(!w->frameGeometry().intersects(buttons),
+                 qPrintable(QStringLiteral("frame %1 over the buttons %2")
+                                .arg(rectText(w->frameGeometry()), rectText(buttons))));
+    });
+}
+
+void WindowPlaces::aPlaceOffTheScreenIsBroughtOnIt_data() {
+    eachWindowOpensWhereItWasClosed_data();
+}
+
+// A window closed at the screen's lower right corner, as far as it goes, then one put past it (a
+// screen that has gone): each opens again with its whole frame on the screen.
+void WindowPlaces::aPlaceOffTheScreenIsBroughtOnIt() {
+    QFETCH(int, index);
+    const Opening& opening = kOpenings[index];
+    Bench bench;
+    opening.visit(bench, [&](QWidget* w) {
+        const QRect room = w->screen()->availableGeometry();
+        const QPoint corner = room.bottomRight() - QPoint(w->frameGeometry().width() - 1,
+                                                          w->frameGeometry().height() - 1);
+        w->move(corner);
+        QTRY_COMPARE(w->frameGeometry().topLeft(), corner);
+    });
+    if (QTest::currentTestFailed()) return;
+    opening.visit(bench, [&](QWidget* w) { checkOnScreen(w, opening.window); });
+    if (QTest::currentTestFailed()) return;
+    opening.visit(bench,
+                  [&](QWidget* w) { w->move(w->screen()->availableGeometry().bottomRight()); });
+    if (QTest::currentTestFailed()) return;
+    opening.visit(bench, [&](QWidget* w) { checkOnScreen(w, opening.window); });
 }
 
 QTEST_MAIN(WindowPlaces)

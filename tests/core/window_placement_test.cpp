@@ -29,6 +29,34 @@ TEST(WindowPlacement, KeepsTheWindowInsideTheRoom) {
     EXPECT_EQ(placedWithin({-5, 9000}, {10, 10}, QRect()), QPoint(-5, 9000));
 }
 
+// A window with no place of its own opens beside the owner, on the side with room, or else in
+// the lower right corner, away from the owner's buttons at its top; always inside the room.
+TEST(WindowPlacement, AWindowWithNoPlaceOpensBesideItsOwner) {
+    const QRect room(0, 0, 1280, 1024);
+    const QRect owner(7, 7, 902, 548); // the main window at its first start
+    struct Case {
+        const char* what;
+        QRect owner;
+        QSize size;
+        QPoint placed;
+    };
+    const Case cases[] = {
+        {"right of it", owner, {362, 320}, {917, 7}},
+        {"left of it", owner.translated(370, 0), {362, 320}, {7, 7}},
+        {"no side has room: lower right", owner, {620, 480}, {660, 544}},
+        {"taller than below the owner: as low as it goes", owner, {620, 1000}, {660, 24}},
+        {"owner low on the screen: kept in the room",
+         owner.translated(0, 900),
+         {362, 320},
+         {917, 704}},
+    };
+    for (const Case& c : cases) {
+        const QPoint at = placedBeside(c.size, c.owner, room, 8);
+        EXPECT_EQ(at, c.placed) << c.what;
+        EXPECT_TRUE(room.contains(QRect(at, c.size))) << c.what;
+    }
+}
+
 // A place is kept by the frame's corner and read back as the same corner, in the unit of its keys;
 // what cannot be read as a place is no place (the window then takes its first place).
 TEST(WindowPlacement, KeptPlaceReadsBackWhatWasKept) {

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 using tavrin::test::EmulatorProcess;
 
@@ -56,6 +59,123 @@ TEST(ChipImage, AnAddressThePartLacksIsRefused) {
     std::string error;
     EXPECT_FALSE(emu::loadChipImage(small, readHex(fixture("p16f877a_sample.hex")), &error));
     EXPECT_NE(error.find("PIC16F84A"), std::string::npos) << error;
+}
+
+// A 12/14-bit image laid out as the host's HEX save writes it: every program word, the data
+// EEPROM twice (at byte 0x4200 and again at 0x8000, a data byte and 0x00 per location), the ID
+// words at 0x4000 and, for a 14-bit part, the configuration word at 0x400E and the eight words
+// 0x2008-0x200F after it; a 12-bit part's configuration word at 0x1FFE.
+struct SavedForm {
+    std::vector<std::uint16_t> program;
+    std::vector<std::uint8_t> eeprom;
+    std::array<std::uint16_t, 4> ids;
+    std::uint16_t config;
+    std::array<std::uint16_t, 8> after2007; // 0x2008-0x200F
+    bool baseline = false;
+
+    emu::ByteImage image() const {
+        emu::ByteImage out;
+        const auto word = [&out](std::uint32_t byteAddress, std::uint16_t w) {
+            out[byteAddress] = std::uint8_t(w & 0xFF);
+            out[byteAddress + 1] = std::uint8_t(w >> 8);
+        };
+        for (std::uint32_t k = 0; k < program.size(); ++k)
+            word(2 * k, program[k]);
+        for (std::uint32_t m = 0; m < eeprom.size(); ++m) {
+            word(0x4200 + 2 * m, eeprom[m]);
+            word(0x8000 + 2 * m, eeprom[m]);
+        }
+        for (std::uint32_t i = 0; i < 4; ++i)
+            word(0x4000 + 2 * i, ids[i]);
+        if (baseline) {
+            word(0x1FFE, config);
+            return out;
+        }
+        word(0x400E, config);
+        for (std::uint32_t i = 0; i < 8; ++i)
+            word(0x4010 + 2 * i, after2007[i]);
+        return out;
+    }
+};
+
+// What the host saves for a part with data EEPROM: program word 0 and EEPROM location 0 set, the
+// rest erased.
+SavedForm savedFor(std::uint32_t programWords, std::uint32_t eepromBytes) {
+    SavedForm form{std::vector<std::uint16_t>(programWords, 0x3FFF),
+                   std::vector<std::uint8_t>(eepromBytes, 0xFF),
+                   {0x3FF1, 0x3FF2, 0x3FF3, 0x3FF4},
+                   0x3F72,
+                   {0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF, 0x3FFF}};
+    form.program[0] = 0x2805;
+    if (eepromBytes) form.eeprom[0] = 0x12;
+    return form;
+}
+
+TEST(ChipImage, TheHostsOwnSaveLoads) {
+    std::string error;
+    {
+        emu::Chip chip(emu::findPart("PIC16F877A"));
+        ASSERT_TRUE(emu::loadChipImage(chip, savedFor(8192, 256).image(), &error)) << error;
+        EXPECT_EQ(chip.program[0], 0x2805);
+        EXPECT_EQ(chip.program[1], 0x3FFF);
+        EXPECT_EQ(chip.eeprom[0], 0x12);
+        EXPECT_EQ(chip.eeprom[1], 0xFF);
+        EXPECT_EQ(chip.ids, (std::array<std::uint16_t, 4>{0x3FF1, 0x3FF2, 0x3FF3, 0x3FF4}));
+        EXPECT_EQ(chip.readConfig(0), 0x3F72);
+    }
+    {
+        // The second configuration word is the first of the words after 0x2007.
+        SavedForm form = savedFor(4096, 256);
+        form.after2007[0] = 0x3FFC;
+        emu::Chip chip(emu::findPart("PIC16F88"));
+        ASSERT_TRUE(emu::loadChipImage(chip, form.image(), &error)) << error;
+        EXPECT_EQ(chip.readConfig(1), 0x3FFC);
+        EXPECT_EQ(chip.eeprom[0], 0x12);
+    }
+    {
+        // A 12-bit part: its IDs where the host saves them.
+        SavedForm form = savedFor(1024, 0);
+        form.program[0] = 0x0A05;
+        form.ids = {0x0001, 0x0002, 0x0003, 0x0004};
+        form.config = 0x0FEA;
+        form.baseline = true;
+        emu::Chip chip(emu::findPart("PIC12C509A"));
+        ASSERT_TRUE(emu::loadChipImage(chip, form.image(), &error)) << error;
+        EXPECT_EQ(chip.program[0], 0x0A05);
+        EXPECT_EQ(chip.ids, (std::array<std::uint16_t, 4>{1, 2, 3, 4}));
+        EXPECT_EQ(chip.readConfig(0), 0x0FEA);
+    }
+}
+
+// Data at a word the part lacks is refused, naming the word, also among the words the host
+// saves; so is a second EEPROM copy that says otherwise than the first.
+TEST(ChipImage, DataWhereThePartHasNothingIsRefused) {
+    struct Case {
+        const char* part;
+        std::uint32_t programWords, eepromBytes;
+        std::function<void(SavedForm&)> change;
+        emu::ByteImage bytes; // put over the saved form's
+        const char* named;
+    };
+    const auto keep = [](SavedForm&) {};
+    const Case cases[] = {
+        {"PIC16F877A", 8192, 256, [](SavedForm& f) { f.after2007[1] = 0x1234; }, {}, "0x002009"},
+        {"PIC16F877A", 8192, 256, [](SavedForm& f) { f.after2007[0] = 0x3FFE; }, {}, "0x002008"},
+        {"PIC16F877A", 8192, 256, keep, {{0x8002, 0x55}}, "0x004001"},
+        {"PIC16F84A", 1024, 64, keep, {{0x4280, 0x00}}, "0x002140"},
+        {"PIC16F84A", 1024, 64, keep, {{0x0800, 0x00}}, "0x000400"},
+    };
+    for (const Case& c : cases) {
+        SavedForm form = savedFor(c.programWords, c.eepromBytes);
+        c.change(form);
+        emu::ByteImage image = form.image();
+        for (const auto& [a, b] : c.bytes)
+            image[a] = b;
+        emu::Chip chip(emu::findPart(c.part));
+        std::string error;
+        EXPECT_FALSE(emu::loadChipImage(chip, image, &error)) << c.part << " " << c.named;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
 }
 
 TEST(ChipImage, IntelHexRoundTripAcrossA64KBoundaryAndChecksums) {

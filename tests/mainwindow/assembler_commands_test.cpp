@@ -254,6 +254,66 @@ TEST(AssemblerRun, AFailedRunKeepsThePreviousHexAndOpensTheErrorFile) {
     }
 }
 
+// Beside the error file, the message window shows what the tool said of its errors, naming the
+// source: its output's error lines, else the error file's, else whatever it wrote; at most 20
+// lines, the rest counted. A run that said nothing shows no window.
+TEST(AssemblerRun, AFailedRunShowsTheToolsErrorLinesWithTheSource) {
+    struct Case {
+        const char* what;
+        QString body; // after the tool has recorded its arguments; it then fails
+        const char* errorExtension;
+        QStringList shown;
+    };
+    QStringList many;
+    QString manyBody;
+    for (int n = 1; n <= 25; ++n) {
+        many << QStringLiteral("x.asm:%1:Error[113]   Symbol not previously defined").arg(n);
+        manyBody += QStringLiteral("echo '%1'\n").arg(many.last());
+    }
+    const Case cases[] = {
+        {"error output",
+         QStringLiteral("echo 'note: 1 pass'; echo 'x.asm:4:Error[113] Bad' >&2"),
+         "",
+         {QStringLiteral("x.asm:4:Error[113] Bad")}},
+        {"the listing's error lines when the output has none",
+         QStringLiteral("echo 'gpasm-1.5.2'\n"
+                        "printf 'Error[113]  : Symbol\\n  00004  goto nowhere\\n"
+                        "Errors   :     1\\n' > \"$base.lst\""),
+         "lst",
+         {QStringLiteral("Error[113]  : Symbol")}},
+        {"the output as it is when nothing says error",
+         QStringLiteral("echo 'cannot read x.asm' >&2"),
+         "lst",
+         {QStringLiteral("cannot read x.asm")}},
+        {"nothing said", QStringLiteral("true"), "", {}},
+        {"twenty lines, the rest counted", manyBody, "", many.mid(0, 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AssemblerFixture f;
+        f.tool(QStringLiteral("gpasm"), c.body + QStringLiteral("\nexit 1"));
+        f.settings.setValue("AsmAfter", c.errorExtension);
+        f.s.app.HexFilePath = f.hex;
+        f.commands.mnuASMwithRELOAD_Click();
+        EXPECT_EQ(f.ui.statusText, kAssembleError);
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(f.asmView.errors.isEmpty()) << f.asmView.errors.join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(f.asmView.errors.size(), 1);
+        const QStringList lines = f.asmView.errors[0].split(QStringLiteral("\r\n"));
+        EXPECT_TRUE(lines.contains(QStringLiteral("  ") + f.source))
+            << f.asmView.errors[0].toStdString();
+        const int from = int(lines.indexOf(QStringLiteral("エラー内容"))) + 1;
+        QStringList said;
+        for (const QString& line : lines.mid(from))
+            if (!line.isEmpty()) said << line.mid(2);
+        QStringList expected = c.shown;
+        if (c.shown.size() == 20) expected << QStringLiteral("（ほかに5行）");
+        EXPECT_EQ(said, expected);
+    }
+}
+
 // Nothing is deleted or started when the run cannot make a new HEX file.
 TEST(AssemblerRun, NeitherAMissingSourceNorAMissingToolCostsTheHexFile) {
     {
@@ -262,7 +322,8 @@ TEST(AssemblerRun, NeitherAMissingSourceNorAMissingToolCostsTheHexFile) {
         QFile::remove(f.source);
         f.s.app.HexFilePath = writeFile(f.hex, kOldHex);
         f.commands.mnuASMwithRELOAD_Click();
-        EXPECT_EQ(f.ui.statusText, kSourceMissing);
+        // The file looked for is named.
+        EXPECT_EQ(f.ui.statusText, kSourceMissing + f.source);
         EXPECT_EQ(readFile(f.hex), kOldHex);
         EXPECT_EQ(f.asmView.waits, 0);
     }

@@ -14,6 +14,7 @@ class FakeAssemblerView : public AssemblerView {
     explicit FakeAssemblerView(const Session& s) : s_(s) {}
 
     void showRunInformation(const QString& text) override { information << text; }
+    void showToolErrors(const QString& text) override { errors << text; }
     void openInEditor(const QString& path, bool plainTextEditor) override {
         opened << (plainTextEditor ? QStringLiteral("text:") : QStringLiteral("associated:")) +
                       path;
@@ -34,6 +35,7 @@ class FakeAssemblerView : public AssemblerView {
     }
 
     QStringList information;
+    QStringList errors;
     QStringList opened;
     QString waitText;
     bool waitOpen = false;

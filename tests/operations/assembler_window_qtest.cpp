@@ -1,10 +1,10 @@
 // The assembler menu through the whole program: a fresh home assembles with the defaults the
 // settings window shows, the settings window offers the assembler found on the PATH, a PIC16F877A
 // source in a folder and file named with a blank and ";$()" is assembled by gpasm, reloaded and
-// programmed into the emulated chip on a pty; a source with an error keeps the HEX file and hands
-// the listing to the opener; a slow build is waited for and can be cancelled from its wait
-// window; an upper-case project in Japanese-named folders, built by a tool whose path holds
-// quotes, ends in the chip.
+// programmed into the emulated chip on a pty; a source with an error keeps the HEX file, hands
+// the listing to the opener and shows gpasm's reason in the message window; a slow build is waited
+// for and can be cancelled from its wait window; an upper-case project in Japanese-named folders,
+// built by a tool whose path holds quotes, ends in the chip.
 #include "hex_oracle.h"
 
 #include "emusupport/emulator_process.h"
@@ -146,6 +146,8 @@ class AssemblerWindow : public QObject {
     void assemblesReloadsAndProgramsTheChip();
     void aMissingToolNamesTheMenuThatSetsIt();
     void aSourceWithAnErrorKeepsTheHexAndOpensTheListing();
+    void gpasmsReasonIsInTheMessageWindow_data();
+    void gpasmsReasonIsInTheMessageWindow();
     void aSlowBuildIsWaitedFor();
     void cancellingASlowBuildKeepsTheOldHex();
     void anUpperCaseProjectInJapaneseFoldersEndsInTheChip();
@@ -302,6 +304,62 @@ void AssemblerWindow::aSourceWithAnErrorKeepsTheHexAndOpensTheListing() {
     const auto& image = bench.app->session().buffer.ProgramImage;
     QCOMPARE(image[0] * 256 + image[1], 0x3FFF);
     QCOMPARE(QDir(bench.folder).entryList({QStringLiteral("*previous*")}, QDir::Files).size(), 0);
+}
+
+void AssemblerWindow::gpasmsReasonIsInTheMessageWindow_data() {
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("errorFile");
+    QTest::addColumn<QString>("firstLine");
+    // Quiet, as the settings window offers it: the listing holds the reason.
+    QTest::newRow("the listing") << QStringLiteral("-q") << QStringLiteral("lst")
+                                 << QStringLiteral("Error[113]  : Symbol not previously defined: "
+                                                   "\"nowhere\"");
+    QTest::newRow("gpasm's output, no error file")
+        << QStringLiteral("-w 0") << QString()
+        << QStringLiteral("p g;$().asm:4:Error[113]   Symbol not previously defined: "
+                          "\"nowhere\"");
+}
+
+// A source that jumps to a label it never defines: beside the error file, which no editor opens
+// here, the message window names the source and shows gpasm's first error line.
+void AssemblerWindow::gpasmsReasonIsInTheMessageWindow() {
+    QFETCH(QString, options);
+    QFETCH(QString, errorFile);
+    QFETCH(QString, firstLine);
+    const QString gpasm = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
+    QVERIFY2(!gpasm.isEmpty(), "gpasm is not installed");
+    Bench bench(Saved{{QStringLiteral("AsmFilePathWithFileName"), gpasm},
+                      {QStringLiteral("AsmOption"), options},
+                      {QStringLiteral("AsmAfter"), errorFile}});
+    QVERIFY(bench.started && bench.ready);
+    {
+        QFile f(bench.source);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("        list    p=16f877a\n"
+                "        include <p16f877a.inc>\n"
+                "        org     0x000\n"
+                "        goto    nowhere\n"
+                "        end\n");
+    }
+    bench.fileAnswer = bench.source;
+    bench.trigger("mnuASMwithRELOAD");
+    QCOMPARE(bench.status(), QStringLiteral("アセンブルエラーを検出しました。 "));
+    const QStringList opened = errorFile.isEmpty()
+                                   ? QStringList()
+                                   : QStringList{QStringLiteral("text:") + bench.folder +
+                                                 QStringLiteral("/p g;$().") + errorFile};
+    QCOMPARE(bench.opened, opened);
+
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmMsg") && w->isVisible()) window = w;
+    QVERIFY2(window, "no message window");
+    const QString text = window->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    QVERIFY2(lines.contains(QStringLiteral("  ") + bench.source), qPrintable(text));
+    const int first = int(lines.indexOf(QStringLiteral("エラー内容"))) + 1;
+    QVERIFY2(first > 0 && first < lines.size(), qPrintable(text));
+    QCOMPARE(lines[first], QStringLiteral("  ") + firstLine);
 }
 
 void AssemblerWindow::aSlowBuildIsWaitedFor() {

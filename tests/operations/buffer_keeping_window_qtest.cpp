@@ -301,6 +301,12 @@ void BufferKeepingWindow::theSerialWindowsTickKeepsAnIdEdit() {
     QTest::mouseClick(enable, Qt::LeftButton);
 
     QVERIFY2(question.text.contains(QStringLiteral("ＩＤの変更")), qPrintable(question.text));
+    // The question names the tick as what reloads, and says what keeping the buffer does to it.
+    for (const QString& said :
+         {QStringLiteral("【設定を有効にする】のチェックでHEXファイルを再ロードすると"),
+          QStringLiteral("（［いいえ］でＰＣバッファをそのまま残し、HEXファイルを再ロードせずに"
+                         "シリアライゼーションを有効にします）")})
+        QVERIFY2(question.text.contains(said), qPrintable(question.text));
     QVERIFY(question.enterSaysNo);
     QVERIFY(enable->isChecked());
     QCOMPARE(bench.find<QLineEdit>("Text_ID")->text(), QStringLiteral("5A6B"));

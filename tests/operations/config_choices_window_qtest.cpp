@@ -2,7 +2,8 @@
 // window with the board emulator on a pty: every setting that does not protect the chip is moved
 // to its next option, with the mouse or from the keyboard, then Program (or the extended window's
 // program-memory button) puts exactly those words on the chip, and Save HEX writes the same words.
-// From the keyboard, Escape leaves the option list with the word as it was.
+// From the keyboard, Escape leaves the option list with the word as it was, and Tab leaves the
+// grid.
 #include "window_bench.h"
 
 #include <QAbstractItemView>
@@ -158,6 +159,7 @@ class ConfigChoicesWindow : public QObject {
     void theChipAndTheSavedFileHoldWhatWasChosen_data();
     void theChipAndTheSavedFileHoldWhatWasChosen();
     void escapeLeavesTheWordAsItWas();
+    void tabLeavesTheGrid();
     void aWheelOverTheUnfocusedOptionListChangesNothing();
 };
 
@@ -272,6 +274,48 @@ void ConfigChoicesWindow::escapeLeavesTheWordAsItWas() {
     QCOMPARE(word->text(), QStringLiteral("%1")
                                .arg(bench.session.device.ConfigValue[1], 4, 16, QLatin1Char('0'))
                                .toUpper());
+}
+
+// Tab and Ctrl+Tab leave the grid for the window's next control, Shift+Tab (with Ctrl too) for
+// the previous one, the grid's cell as it was.
+void ConfigChoicesWindow::tabLeavesTheGrid() {
+    Bench bench({"--part", "PIC16F84A"});
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC16F84A"));
+    activate(bench.window.get());
+    if (QTest::currentTestFailed()) return;
+    auto* grid = bench.find<QTableWidget>("HFGrid1");
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    arrowTo(grid, 1, 1);
+    if (QTest::currentTestFailed()) return;
+
+    struct Leaving {
+        const char* how;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool forward;
+    };
+    const Leaving ways[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, true},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, false},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, true},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, false},
+    };
+    QWidget* next = nullptr;
+    QWidget* previous = nullptr;
+    for (const Leaving& way : ways) {
+        grid->setFocus();
+        QTRY_VERIFY2(grid->hasFocus(), way.how);
+        QTest::keyClick(grid, way.key, way.modifiers);
+        QWidget* now = QApplication::focusWidget();
+        QVERIFY2(now && now != grid && !grid->isAncestorOf(now), way.how);
+        QVERIFY2(grid->currentRow() == 1 && grid->currentColumn() == 1, way.how);
+        QWidget*& seen = way.forward ? next : previous;
+        if (!seen) seen = now;
+        QVERIFY2(now == seen, way.how);
+    }
+    QVERIFY(next != previous);
 }
 
 // The option list laid over a clicked cell does not take the focus: a wheel notch of a pointer

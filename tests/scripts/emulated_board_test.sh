@@ -23,9 +23,9 @@ export TMPDIR="$work"
 
 # The first run holds its board until told to stop, then says whether the board is still there.
 env -C "$work" "$wrapper" "$emulator" bash -c '
-  echo "$TAVRIN_DEFAULT_PORT" >first.port
+  echo "$TAVRIN_PORT" >first.port
   while [[ ! -e stop ]]; do sleep 0.05; done
-  if [[ -e "$TAVRIN_DEFAULT_PORT" ]]; then echo kept >first.result; else echo lost >first.result; fi
+  if [[ -e "$TAVRIN_PORT" ]]; then echo kept >first.result; else echo lost >first.result; fi
 ' &
 first=$!
 for _ in $(seq 200); do
@@ -35,7 +35,7 @@ done
 [[ -s "$work/first.port" ]] || fail "the first run did not start its board"
 first_port=$(cat "$work/first.port")
 
-env -C "$work" "$wrapper" "$emulator" bash -c 'echo "$TAVRIN_DEFAULT_PORT" >second.port'
+env -C "$work" "$wrapper" "$emulator" bash -c 'echo "$TAVRIN_PORT" >second.port'
 second_port=$(cat "$work/second.port")
 [[ "$first_port" != "$second_port" ]] || fail "both runs got the board $first_port"
 [[ ! -e "$second_port" ]] || fail "the second run left its board $second_port behind"

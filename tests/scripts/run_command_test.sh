@@ -4,6 +4,7 @@
 # - it builds the program and the emulator, nothing else;
 # - a first start, nothing saved, opens on the part in the emulated socket and asks nothing;
 #   a part saved before is kept;
+# - the emulated board is found whatever port is saved, and the saved port is kept;
 # - with a copy of the program running, it ends at once with the notice and starts no board.
 # Usage: run_command_test.sh RUN_SCRIPT PROGRAM EMULATOR
 set -euo pipefail
@@ -45,7 +46,7 @@ chmod +x "$fake"/* "$build/bin/tavrin-board-emu"
 export WORK="$work" BUILD_DIR="$build" PATH="$fake:$PATH" QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 export HOME="$work/home"
-unset TAVRIN_DEFAULT_PORT TAVRIN_DEFAULT_PART TAVRIN_EMU_PART TAVRIN_STARTUP_MARKER
+unset TAVRIN_PORT TAVRIN_DEFAULT_PORT TAVRIN_DEFAULT_PART TAVRIN_EMU_PART TAVRIN_STARTUP_MARKER
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 settings="$XDG_CONFIG_HOME/Tavrin Writer v4/Tavrin Writer v4.ini"
 
@@ -93,6 +94,19 @@ pic12f683 - PIC12F683
 PIC16F877A PIC18F452 PIC18F452
 CASES
 unset TAVRIN_EMU_PART
+
+# A port saved once, gone since: the run command's board is the port of the run all the same,
+# found without a word, and the saved port stays as it was.
+rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+mkdir -p "$(dirname "$settings")"
+printf '[Settings6]\nComNo=/dev/tavrin-gone\ndeviceNewName=PIC16F877A\n' >"$settings"
+start
+grep -qx 'tavrin-writer: ready' "$work/out" || fail "a saved port: never ready: $(cat "$work/out")"
+if grep -q 'tavrin-writer: modal' "$work/out"; then
+  fail "the saved port was used instead of the board: $(cat "$work/out")"
+fi
+[[ "$(sed -n 's/^ComNo=//p' "$settings")" == /dev/tavrin-gone ]] ||
+  fail "the run's board replaced the saved port: $(cat "$settings")"
 
 # A copy already runs (waiting in its port choice: no port saved, no stand-in): the run command
 # ends at once, says so, and starts no emulator.

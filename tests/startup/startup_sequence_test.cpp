@@ -117,19 +117,23 @@ TEST_F(FailedRotation, TheWarningOutlastsTheRefusedCommandLineFile) {
     EXPECT_TRUE(ui.statusHistory.contains(QStringLiteral("ファイルをオープンできませんでした。 ")));
 }
 
-// The saved port, or the run command's emulated board when none is saved, is searched on the
-// real link; the port choice is not shown.
+// The saved port, or the stand-in when none is saved, is searched on the real link; the port of
+// the run (the run command's emulated board) is searched whatever is saved. The port choice is
+// not shown, and neither is saved.
 TEST_F(StartupFixture, ASavedPortIsSearchedWithoutAsking) {
     struct Case {
         const char* saved; // nullptr: no setting
         const char* fallback;
+        const char* runPort;
         const char* searched;
     };
     const Case cases[] = {
-        {"/dev/ttyUSB0", "", "/dev/ttyUSB0"},
-        {nullptr, "/run/user/0/tavrin-board", "/run/user/0/tavrin-board"},
-        {"/dev/ttyACM1", "/run/user/0/tavrin-board", "/dev/ttyACM1"},
-        {"0", "/run/user/0/tavrin-board", "/run/user/0/tavrin-board"},
+        {"/dev/ttyUSB0", "", "", "/dev/ttyUSB0"},
+        {nullptr, "/run/user/0/tavrin-board", "", "/run/user/0/tavrin-board"},
+        {"/dev/ttyACM1", "/run/user/0/tavrin-board", "", "/dev/ttyACM1"},
+        {"0", "/run/user/0/tavrin-board", "", "/run/user/0/tavrin-board"},
+        {"/dev/ttyACM1", "", "/run/user/0/board-of-this-run", "/run/user/0/board-of-this-run"},
+        {nullptr, "/run/user/0/tavrin-board", " /tmp/b ", "/tmp/b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.searched);
@@ -148,8 +152,9 @@ TEST_F(StartupFixture, ASavedPortIsSearchedWithoutAsking) {
             link.ClosePort();
         };
         StartupSequence sequence(s, u, store, w, board);
-        ASSERT_EQ(sequence.run({{}, version, paths, QLatin1String(c.fallback)}),
-                  StartupOutcome::Ready);
+        StartupInput input{{}, version, paths, QLatin1String(c.fallback)};
+        input.runPort = QLatin1String(c.runPort);
+        ASSERT_EQ(sequence.run(input), StartupOutcome::Ready);
 
         EXPECT_EQ(board.calls, QStringList{QStringLiteral("detect:") + QLatin1String(c.searched)});
         EXPECT_EQ(bench.port.portName(), QLatin1String(c.searched));
@@ -158,7 +163,7 @@ TEST_F(StartupFixture, ASavedPortIsSearchedWithoutAsking) {
         EXPECT_FALSE(bench.port.isOpen());
         EXPECT_EQ(u.texts[Control::Label_FirmwareVersion],
                   QLatin1String(c.searched) + QStringLiteral(" : QZ-WRT400  V6.50"));
-        // The emulated board is not remembered: a later start without it asks for a port.
+        // Neither stand-in is remembered: a later start without them asks for a port.
         EXPECT_EQ(store.all(), storedBefore);
     }
 }

@@ -1,5 +1,5 @@
 // A picture of a first start for the documentation: the program's own start-up, as the run
-// command starts it (the board and the part in its socket named by TAVRIN_DEFAULT_PORT and
+// command starts it (the board and the part in its socket named by TAVRIN_PORT and
 // TAVRIN_DEFAULT_PART, nothing saved), then the main window and the board picture drawn together
 // at their places on the screen and saved as a PNG. scripts/screenshot.sh runs it under
 // scripts/emulated-board.sh with the settings and data folders of a fresh user.
@@ -30,10 +30,11 @@ int main(int argc, char** argv) {
     }
 
     tavrin::Application program({{},
-                                 qEnvironmentVariable("TAVRIN_DEFAULT_PORT"),
                                  {},
                                  {},
-                                 qEnvironmentVariable("TAVRIN_DEFAULT_PART")});
+                                 {},
+                                 qEnvironmentVariable("TAVRIN_DEFAULT_PART"),
+                                 qEnvironmentVariable("TAVRIN_PORT")});
     if (program.start() != tavrin::StartupOutcome::Ready) {
         err << "start-up did not end ready\n";
         return 1;

@@ -7,6 +7,7 @@
 #include "hex_file_commands.h"
 #include "hex_output_name.h"
 #include "main_context.h"
+#include "tool_errors.h"
 
 #include "core/assembler_defaults.h"
 #include "core/buffer_origin.h"
@@ -56,6 +57,9 @@ const QString kEditorFilter =
     QStringLiteral("ソースファイル (*.ASM *.C *.asm *.c);;全てのファイル (*)");
 
 const QString kOpenDirKey = QStringLiteral("OPEN_DIR0");
+
+// A listing's error lines are among its first megabytes; the rest is not read.
+constexpr qint64 kErrorFileReadLimit = 4 * 1024 * 1024;
 
 // The HEX file found before a run, moved aside so that only the tool's own output counts as a
 // result, and put back when the run leaves none.
@@ -134,6 +138,16 @@ void AssemblerCommands::openErrorFile(const QString& errorFile) {
     view_.openInEditor(errorFile, AssemblerErrorFileAsPlainText(ctx_.settings));
 }
 
+// Beside the error file, which no editor may open: the tool's reason on screen.
+void AssemblerCommands::showToolErrors(const QString& output, const AssemblerFiles& files) {
+    QString errorFileText;
+    QFile errorFile(files.errorFile);
+    if (!files.errorFile.isEmpty() && errorFile.open(QIODevice::ReadOnly))
+        errorFileText = QString::fromLocal8Bit(errorFile.read(kErrorFileReadLimit));
+    const QStringList lines = toolErrorLines(output, errorFileText);
+    if (!lines.isEmpty()) view_.showToolErrors(toolErrorText(files.source, lines));
+}
+
 void AssemblerCommands::assembleAndReload() {
     Session& s = ctx_.s;
     OperatorUi& ui = ctx_.ui;
@@ -154,8 +168,9 @@ void AssemblerCommands::assembleAndReload() {
         const QString chosen = ctx_.view.chooseOpenFile(
             {variant.runDialogTitle, ctx_.settings.value(kOpenDirKey, QString()),
              variant.runDialogFilter, variant.runDialogSuffix, QString()});
+        // The file looked for is named: the one chosen, when it has gone meanwhile.
         if (chosen.isEmpty() || !FileExists(chosen)) {
-            ShowStatusMessage(ui, kSourceOpenFailedStatus, QString());
+            ShowStatusMessage(ui, kSourceOpenFailedStatus, chosen);
             return;
         }
         ctx_.lastDialogPath = chosen;
@@ -168,7 +183,7 @@ void AssemblerCommands::assembleAndReload() {
 
     // Nothing is deleted for a source that is not there: the tool could not make a new HEX.
     if (!FileExists(files.source)) {
-        ShowStatusMessage(ui, kSourceOpenFailedStatus, QString());
+        ShowStatusMessage(ui, kSourceOpenFailedStatus, files.source);
         return;
     }
     // Every way the run ends replaces the buffer: asked once, before the tool runs.
@@ -195,12 +210,14 @@ void AssemblerCommands::assembleAndReload() {
                                                     files.errorFile, workingDir));
 
     ProcessWaitEnd end;
+    QString said; // what the tool wrote
     {
         const ToolWait wait(view_, kToolWaitText + QStringLiteral("\n") + source.fileName());
         QProcess tool;
         startToolProcess(tool, s.app.AsmToolPath, arguments, workingDir);
         end = WaitForProcess(tool, clock_, ui, toolWaitLimitMs_,
                              [this] { return view_.toolWaitCancelled(); });
+        said = QString::fromLocal8Bit(tool.readAll());
     }
     ui.pumpEvents();
     if (end != ProcessWaitEnd::Finished) {
@@ -227,6 +244,7 @@ void AssemblerCommands::assembleAndReload() {
             if (reopenHexFile()) ShowStatusMessage(ui, kRegeneratedStatus, QString());
         } else {
             openErrorFile(files.errorFile);
+            showToolErrors(said, files);
             ShowStatusMessage(ui, variant.failureStatus, QString());
         }
         return;
@@ -238,6 +256,7 @@ void AssemblerCommands::assembleAndReload() {
     }
     FillPcBuffer(ctx_, BufferFill::Erased);
     openErrorFile(files.errorFile);
+    showToolErrors(said, files);
     ShowStatusMessage(ui, variant.failureStatus, QString());
 }
 

@@ -9,6 +9,7 @@
 
 namespace tavrin {
 
+struct AssemblerFiles;
 struct MainContext;
 class AssemblerView;
 class Clock;
@@ -40,6 +41,7 @@ class AssemblerCommands {
     // mnuFileOpen_Click on HexFilePath without the dialog; true when the loader took the file.
     bool reopenHexFile();
     void openErrorFile(const QString& errorFile);
+    void showToolErrors(const QString& output, const AssemblerFiles& files);
 
     MainContext& ctx_;
     AssemblerView& view_;

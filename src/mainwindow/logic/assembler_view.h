@@ -1,6 +1,6 @@
 // What the assembler commands ask of the window beyond OperatorUi and MainWindowView: the
-// information window, opening a file for the person to read, the wait for the tool with its
-// cancel, and the Program button.
+// information window and the tool's errors, opening a file for the person to read, the wait for the
+// tool with its cancel, and the Program button.
 #pragma once
 
 #include <QString>
@@ -13,6 +13,8 @@ class AssemblerView {
 
     // The run's information (command, error file, folder), shown without waiting.
     virtual void showRunInformation(const QString& text) = 0;
+    // What a failed run said of its errors, shown without waiting.
+    virtual void showToolErrors(const QString& text) = 0;
     // Opens the file for the person: in a plain text editor, or else with the application the
     // desktop associates with it.
     virtual void openInEditor(const QString& path, bool plainTextEditor) = 0;

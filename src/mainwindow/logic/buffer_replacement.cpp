@@ -18,10 +18,21 @@ QString commandText(BufferReplacement replacement) {
         return QStringLiteral("HEXファイルをロードする");
     case BufferReplacement::Reload:
         return QStringLiteral("HEXファイルを再ロードする");
+    case BufferReplacement::SerialEnable:
+        return QStringLiteral("【設定を有効にする】のチェックでHEXファイルを再ロードする");
     case BufferReplacement::AssembleReload:
         break;
     }
     return QStringLiteral("HEXファイルを生成して再ロードする");
+}
+
+// What ［いいえ］ leaves: the buffer, and for the tick the serialisation turned on all the same.
+QString keepingText(BufferReplacement replacement) {
+    if (replacement == BufferReplacement::SerialEnable)
+        return QStringLiteral(
+            "（［いいえ］でＰＣバッファをそのまま残し、HEXファイルを再ロードせずに"
+            "シリアライゼーションを有効にします）");
+    return QStringLiteral("（［いいえ］でＰＣバッファをそのまま残します）");
 }
 
 // What the command would lose: a load keeps the typed calibration value, a part change resets it.
@@ -41,8 +52,8 @@ bool mayReplaceBuffer(MainContext& ctx, BufferReplacement replacement) {
                                  unsavedChangesText(lost) + QStringLiteral("\r\n\r\n") +
                                  commandText(replacement) +
                                  QStringLiteral("と、この内容は失われます。\r\n"
-                                                "破棄して続けますか？"
-                                                "（［いいえ］でＰＣバッファをそのまま残します）"),
+                                                "破棄して続けますか？") +
+                                 keepingText(replacement),
                              MessageDefault::Second) == MessageAnswer::Yes;
 }
 

@@ -12,6 +12,7 @@ enum class BufferReplacement {
     Load,           // a HEX file opened
     Reload,         // the current HEX file opened again
     AssembleReload, // the assembler's run, which reloads the HEX file it makes
+    SerialEnable,   // the serial-number window's tick, which reloads the current HEX file
 };
 
 // True when the command may go on: nothing would be lost, the person already agreed for this

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTableWidget>
 
@@ -31,6 +32,8 @@ void ChooserKeys::watchGrid(QTableWidget& grid, int word) {
 bool ChooserKeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const auto* press = static_cast<QKeyEvent*>(event);
+    if (auto* grid = qobject_cast<QTableWidget*>(watched); grid && leavesGrid(*grid, *press))
+        return true;
     // A key with a modifier (Ctrl+Enter, Alt+Down) keeps its usual meaning.
     if (press->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) return false;
     const int key = press->key();
@@ -38,6 +41,16 @@ bool ChooserKeys::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &chooser_) return closedListKey(key);
     if (auto* grid = qobject_cast<QTableWidget*>(watched)) return gridKey(*grid, key);
     return false;
+}
+
+// Ctrl+Tab moves on as Tab does (as from a text field that takes Tab itself), rather than
+// reaching the tabs around the grid: the grid is left for the next or previous control.
+bool ChooserKeys::leavesGrid(QTableWidget& grid, const QKeyEvent& press) {
+    const bool tab = press.key() == Qt::Key_Tab || press.key() == Qt::Key_Backtab;
+    if (!tab || !(press.modifiers() & Qt::ControlModifier)) return false;
+    QKeyEvent plain(QEvent::KeyPress, press.key(), press.modifiers() & Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&grid, &plain);
+    return true;
 }
 
 bool ChooserKeys::gridKey(QTableWidget& grid, int key) {

@@ -1,7 +1,8 @@
 // The keyboard path to a configuration grid's option list, beside the click on a cell: Enter, F2
 // or Space in a grid opens the list of the current row with the focus in it, arrows choose in
 // the open list, Enter takes the option (the list's own activation, as a click does) and Escape
-// leaves the list with nothing changed.
+// leaves the list with nothing changed. Tab, Shift+Tab and Ctrl+Tab leave the grid for the
+// window's next or previous control; the arrows move between its cells.
 #pragma once
 
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <functional>
 
 class QComboBox;
+class QKeyEvent;
 class QTableWidget;
 
 namespace tavrin {
@@ -27,6 +29,7 @@ class ChooserKeys final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    bool leavesGrid(QTableWidget& grid, const QKeyEvent& press);
     bool gridKey(QTableWidget& grid, int key);
     bool closedListKey(int key);
     bool openListKey(int key);

@@ -9,9 +9,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
-
-#include <algorithm>
 
 namespace tavrin {
 
@@ -45,9 +42,6 @@ const QPoint kJumperPins[] = {QPoint(150, 240), QPoint(170, 240), QPoint(190, 24
 const QRect kJumper12(142, 232, 36, 16);
 const QRect kJumper23(162, 232, 36, 16);
 const QRect kJumperName(104, 232, 34, 16);
-
-// The gap between the main window and the board window placed beside it.
-constexpr int kBesideGap = 8;
 
 QFrame* markFrame(QWidget* parent, const char* name, const QRect& rect, const QColor& color) {
     auto* frame = new QFrame(parent);
@@ -87,29 +81,26 @@ frmBoard::frmBoard(SettingsStore& settings, QWidget* owner)
     if (kept) moveOnScreen(*this, *kept, parentWidget());
 }
 
-void frmBoard::showEvent(QShowEvent* event) {
-    if (placeBesideOwner_) {
-        placeBesideOwner_ = false;
-        placeBesideOwner();
+// Placed before the toolkit shows it: a window placed while its show event runs is put down by
+// its inside, its title bar above the place asked for (off the screen at its top).
+void frmBoard::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        if (placeBesideOwner_) {
+            placeBesideOwner_ = false;
+            placeBesideOwner();
+        } else if (shownBefore_) {
+            // Hidden rather than closed, the window comes back where it was left, which may
+            // have been past the screen's edge. (Its first showing is placed from the kept
+            // place.)
+            bringOnScreen(*this, parentWidget());
+        }
+        shownBefore_ = true;
     }
-    QWidget::showEvent(event);
+    QWidget::setVisible(visible);
 }
 
 void frmBoard::placeBesideOwner() {
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!owner) return;
-    const QRect main = owner->frameGeometry();
-    const QSize size = frameGeometry().size();
-    const QScreen* screen = owner->screen();
-    const QRect room =
-        screen ? screen->availableGeometry() : main.united(QRect(main.topRight(), size));
-    QPoint at(main.right() + 1 + kBesideGap, main.top());
-    if (at.x() + size.width() > room.right() + 1) at.setX(main.left() - kBesideGap - size.width());
-    if (at.x() < room.left()) at.setX(room.right() + 1 - size.width());
-    at.setX(std::max(at.x(), room.left()));
-    at.setY(
-        std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
-    placeFrameAt(*this, at);
+    if (parentWidget()) placeBeside(*this, *parentWidget());
 }
 
 void frmBoard::setMarkVisible(const QString& objectName, bool visible) {

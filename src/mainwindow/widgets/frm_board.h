@@ -20,6 +20,8 @@ class frmBoard : public QWidget {
     void setMarkVisible(const QString& objectName, bool visible);
     bool markVisible(const QString& objectName) const;
 
+    void setVisible(bool visible) override;
+
   signals:
     // The person closed the window.
     void closedByPerson();
@@ -28,7 +30,6 @@ class frmBoard : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
     void savePosition();
@@ -36,6 +37,7 @@ class frmBoard : public QWidget {
 
     SettingsStore& settings_;
     bool placeBesideOwner_ = false;
+    bool shownBefore_ = false;
 };
 
 } // namespace tavrin

@@ -101,7 +101,11 @@ frmExtend_Program::frmExtend_Program(ExtendedOperations& operations, Session& se
             &QWidget::close);
     outer->addLayout(bottom);
 
-    moveOnScreen(*this, loadKeptPlace(settings_, kPlace).value_or(QPoint(100, 100)), owner);
+    // With no place kept, beside the main window, off its buttons.
+    if (const std::optional<QPoint> kept = loadKeptPlace(settings_, kPlace); kept || !owner)
+        moveOnScreen(*this, kept.value_or(QPoint(100, 100)), owner);
+    else
+        placeBeside(*this, *owner);
     Form_Load();
 }
 

@@ -131,6 +131,7 @@ class frmMain : public QMainWindow, public OperatorUi, public MainWindowView, pu
 
     // AssemblerView
     void showRunInformation(const QString& text) override;
+    void showToolErrors(const QString& text) override;
     void openInEditor(const QString& path, bool plainTextEditor) override;
     void beginToolWait(const QString& text) override;
     bool toolWaitCancelled() override;

@@ -51,6 +51,10 @@ void frmMain::showRunInformation(const QString& text) {
     showMessageWindow(this, text);
 }
 
+void frmMain::showToolErrors(const QString& text) {
+    showMessageWindow(this, text);
+}
+
 void frmMain::openInEditor(const QString& path, bool plainTextEditor) {
     if (editorOpener_) {
         editorOpener_(path, plainTextEditor);

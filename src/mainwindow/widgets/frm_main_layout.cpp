@@ -323,6 +323,8 @@ void frmMain::buildCentral() {
         grid->verticalHeader()->setDefaultSectionSize(22);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Tab leaves the grid, as in any dialog; the arrows walk its cells.
+        grid->setTabKeyNavigation(false);
         grid->horizontalHeader()->setStretchLastSection(true);
         HFGrid[i] = grid;
         SSTab_Config->addTab(grid, configGridTitle(i + 1));

@@ -16,6 +16,8 @@ frmMsg::frmMsg(QWidget* owner) : QDialog(owner) {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFrameShape(QFrame::NoFrame);
     Label1->setWordWrap(true);
+    // A tool's words or a path with "<" in it are shown as they are, never read as markup.
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(Label1);
     Label2 = new QLabel(this);

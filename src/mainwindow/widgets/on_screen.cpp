@@ -13,10 +13,27 @@ namespace tavrin {
 
 namespace {
 
+// The gap between the owner and a window placed beside it.
+constexpr int kBesideGap = 8;
+
 QRect roomFor(QPoint wanted, const QWidget* reference) {
     const QScreen* screen = reference ? reference->screen() : QGuiApplication::screenAt(wanted);
     if (!screen) screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
+}
+
+bool framed(const QWidget& w) {
+    return w.frameGeometry() != w.geometry();
+}
+
+// The size the window's frame will have: a window manager frames a window only when it maps it,
+// and the frame is then as wide as the one around the window's owner (its title bar at least),
+// which would otherwise be left out and push the window's bottom off the screen.
+QSize frameSizeOf(const QWidget& window, const QWidget* reference) {
+    if (framed(window)) return window.frameGeometry().size();
+    const QWidget* owner = reference ? reference->window() : nullptr;
+    if (!owner || !framed(*owner)) return window.size();
+    return window.size() + owner->frameGeometry().size() - owner->size();
 }
 
 // A window not shown yet takes its final size only when it is shown (word-wrapped texts lay out
@@ -33,7 +50,7 @@ class PlaceWhenShown final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show) {
             auto* window = static_cast<QWidget*>(watched);
-            const QPoint placed = placedWithin(corner_, window->frameGeometry().size(),
+            const QPoint placed = placedWithin(corner_, frameSizeOf(*window, reference_.data()),
                                                roomFor(corner_, reference_.data()));
             if (placed != corner_) placeFrameAt(*window, placed);
             window->removeEventFilter(this);
@@ -67,10 +84,27 @@ void moveOnScreen(QWidget& window, QPoint wanted, const QWidget* reference) {
     // at each closing, it creeps). Sized now, it is placed once, by its frame's corner.
     if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized)) window.adjustSize();
     const QPoint placed =
-        placedWithin(wanted, window.frameGeometry().size(), roomFor(wanted, reference));
+        placedWithin(wanted, frameSizeOf(window, reference), roomFor(wanted, reference));
     placeFrameAt(window, placed);
     if (!window.isVisible())
         window.installEventFilter(new PlaceWhenShown(window, placed, reference));
+}
+
+void bringOnScreen(QWidget& window, const QWidget* reference) {
+    const QPoint corner = frameCorner(window);
+    if (placedWithin(corner, frameSizeOf(window, reference), roomFor(corner, reference)) != corner)
+        moveOnScreen(window, corner, reference);
+}
+
+void placeBeside(QWidget& window, const QWidget& owner) {
+    // Sized first, as moveOnScreen would: the side with room depends on it.
+    if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized)) window.adjustSize();
+    const QWidget* main = owner.window();
+    const QRect frame = main->frameGeometry();
+    moveOnScreen(
+        window,
+        placedBeside(frameSizeOf(window, main), frame, roomFor(frame.topLeft(), main), kBesideGap),
+        main);
 }
 
 QPoint frameCorner(const QWidget& window) {

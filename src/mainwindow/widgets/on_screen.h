@@ -13,6 +13,14 @@ namespace tavrin {
 // place is checked again when a window not yet shown is shown, at its final size.
 void moveOnScreen(QWidget& window, QPoint wanted, const QWidget* reference = nullptr);
 
+// Moves a window that lies past the edge of its screen (left there, hidden) back on it; one on
+// the screen is left where it is.
+void bringOnScreen(QWidget& window, const QWidget* reference = nullptr);
+
+// Places a window that has no place of its own beside `owner`'s window (placedBeside), by its
+// frame, on the owner's screen.
+void placeBeside(QWidget& window, const QWidget& owner);
+
 // Places the window by its frame's top left corner, shown or not, framed yet or not.
 void placeFrameAt(QWidget& window, QPoint corner);
 

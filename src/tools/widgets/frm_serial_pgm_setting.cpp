@@ -153,6 +153,7 @@ frmSerialPgmSetting::frmSerialPgmSetting(SettingsStore& settings, Hooks hooks, Q
     showModel();
     adjustSize();
     const std::optional<QPoint> kept = loadKeptPlace(settings_, kPlace);
+    placeKept_ = kept.has_value();
     if (kept || !owner) {
         // Placed by its frame's corner, the corner it is kept by.
         move(kept.value_or(QPoint(100, 100) / kPlace.unitsPerPixel));

@@ -32,6 +32,9 @@ class frmSerialPgmSetting : public QDialog {
     frmSerialPgmSetting(SettingsStore& settings, Hooks hooks, QWidget* owner);
 
     const SerialNumberSettings& model() const { return model_; }
+    // False when no place was kept: the window stands beside its owner's corner until the
+    // program gives it a place of its own.
+    bool placeKept() const { return placeKept_; }
 
   public slots:
     void ChkSettingEnable_Click();
@@ -48,6 +51,7 @@ class frmSerialPgmSetting : public QDialog {
 
     SettingsStore& settings_;
     Hooks hooks_;
+    bool placeKept_ = false;
     SerialNumberSettings model_;
     bool positionSaved_ = false;
     QLineEdit* TxtStartAddress = nullptr;
