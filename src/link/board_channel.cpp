@@ -56,7 +56,7 @@ void BoardChannel::reportLoss() {
     port_.close();
     session_.link.ProgrammerDetected = false;
     showFirmwareLabelNoBoard(ui_, session_.link.ComPortName);
-    reportPortLost(ui_, session_.link.ComPortName, status);
+    reportPortLost(ui_, session_.link.ComPortName, status, lossNote_);
 }
 
 void BoardChannel::write(const QByteArray& bytes) {

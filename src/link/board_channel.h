@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace tavrin {
@@ -80,6 +81,9 @@ class BoardChannel {
     bool lostSinceOpened() const { return lossReported_; }
     // Every byte written to the board so far: a run that sent any has reached the board.
     std::uint64_t bytesSent() const { return bytesSent_; }
+    // What the person must know should the board go away from here on (an erased chip's
+    // calibration values, known then nowhere else): told with the loss. Empty: nothing.
+    void setLossNote(QString note) { lossNote_ = std::move(note); }
 
     // --- sending ----------------------------------------------------------------------------
     // Each of these is followed by the 1 ms pause.
@@ -144,6 +148,7 @@ class BoardChannel {
     SerialPort& port_;
     Clock& clock_;
     bool lossReported_ = false;
+    QString lossNote_;
     // From discardInput() until the host looks for a reply: the input holds nothing of it yet.
     bool requestUnanswered_ = false;
     std::uint64_t bytesSent_ = 0;

@@ -92,12 +92,15 @@ QString portLostText(const QString& portName) {
     return QStringLiteral("通信ポート ") + portName + QStringLiteral(" との接続が切れました。");
 }
 
-void reportPortLost(OperatorUi& ui, const QString& portName, const PortStatus& status) {
+void reportPortLost(OperatorUi& ui, const QString& portName, const PortStatus& status,
+                    const QString& note) {
     const QString text = portLostText(portName) + CRLF +
                          QStringLiteral("ライターの接続を確認してから、もう一度実行してください。");
-    ShowStatusMessage(ui, QStringLiteral("red") + text);
+    const QString noted = note.isEmpty() ? QString() : CRLF + note;
+    ShowStatusMessage(ui, QStringLiteral("red") + text + noted);
     ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, InfoTitle,
-                  text + (status.detail.isEmpty() ? QString() : CRLF + status.detail) + CRLF);
+                  text + (status.detail.isEmpty() ? QString() : CRLF + status.detail) + noted +
+                      CRLF);
 }
 
 } // namespace tavrin

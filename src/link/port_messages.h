@@ -18,8 +18,10 @@ QString deviceGroupOf(const QString& portName);
 
 // Status line and message box for a port that did not open.
 void reportOpenFailure(OperatorUi& ui, const QString& portName, const PortStatus& status);
-// Status line and message box for a port that disappeared while open.
-void reportPortLost(OperatorUi& ui, const QString& portName, const PortStatus& status);
+// Status line and message box for a port that disappeared while open; a note (what the person
+// must know now that the board is gone) follows the report.
+void reportPortLost(OperatorUi& ui, const QString& portName, const PortStatus& status,
+                    const QString& note = {});
 // The first line of that report: what a run that ended for the loss tells in the result log.
 QString portLostText(const QString& portName);
 

@@ -2,7 +2,8 @@
 // the emulator over a pty, with a board that sends stray bytes or loses some: the calibration word
 // (and on the 12F6 parts the band-gap bits) is on the chip as the factory left it after every
 // run. A value that was not read cleanly is never written: the run stops before anything reaches
-// the chip, says that the calibration could not be read and leaves one line in the result log.
+// the chip, says that the calibration could not be read and where a value can be typed instead,
+// and leaves one line in the result log.
 // Bytes left over from an earlier reply are not taken for the calibration reply: such a run
 // programs the chip and keeps the factory word.
 #include "program_stop_checks.h"
@@ -13,7 +14,15 @@ using namespace tavrin::test;
 namespace {
 
 const QString kUnreadable = QStringLiteral(
-    "ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。書込みを中止しました。");
+    "ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。書込みを中止しました。\r\n"
+    "値がわかっているときは、メインウインドウの「ＰＩＣ内部のｷｬﾘﾌﾞﾚｰｼｮﾝﾃﾞｰﾀを使用する。」の"
+    "チェックを外し、「OSCCALデータ(16進数)」");
+// Where the value is typed: the 12F6 parts' band-gap bits go into a field of their own.
+QString unreadable(int bandgapBits) {
+    return kUnreadable +
+           (bandgapBits >= 0 ? QStringLiteral("と「BGデータ(範囲：０～３)」") : QString()) +
+           QStringLiteral("に入力して、もう一度実行してください。");
+}
 const QRegularExpression kPassed(QStringLiteral("^プログラミング成功。"));
 
 // Where a part keeps its calibration and what the emulated chip's factory put there.
@@ -90,7 +99,7 @@ void CalibrationKeptWindow::strayBytesNeverReachTheCalibrationWord_data() {
 
 void CalibrationKeptWindow::strayBytesNeverReachTheCalibrationWord() {
     QFETCH(int, part);
-    runAndCheck(part == 0 ? kPic12C509A : kPic12C508A, {"--fault", "extra"}, kUnreadable);
+    runAndCheck(part == 0 ? kPic12C509A : kPic12C508A, {"--fault", "extra"}, unreadable(-1));
 }
 
 void CalibrationKeptWindow::aCalibrationReadThatIsNotWholeWritesNothing_data() {
@@ -103,7 +112,7 @@ void CalibrationKeptWindow::aCalibrationReadThatIsNotWholeWritesNothing() {
     QFETCH(int, row);
     const Row& r = kRows[row];
     runAndCheck(*r.part, QString::fromLatin1(r.board).split(QLatin1Char(' ')),
-                r.told ? QString::fromUtf8(r.told) : kUnreadable);
+                r.told ? QString::fromUtf8(r.told) : unreadable(r.part->bandgapBits));
 }
 
 void CalibrationKeptWindow::runAndCheck(const CalibratedPart& p, const QStringList& board,
@@ -152,7 +161,9 @@ void CalibrationKeptWindow::runAndCheck(const CalibratedPart& p, const QStringLi
         QCOMPARE(bench.session.run.PassCount, 1);
     } else {
         QVERIFY2(bench.status().startsWith(told), qPrintable(bench.status()));
-        QVERIFY2(lines[0].startsWith(lineStart(told, part)), qPrintable(lines[0]));
+        QVERIFY2(lines[0].startsWith(lineStart(
+                     QString(told).replace(QStringLiteral("\r\n"), QStringLiteral("　")), part)),
+                 qPrintable(lines[0]));
         QCOMPARE(bench.boxes.size(), std::size_t(1));
         QCOMPARE(bench.boxes[0].text, told);
         // Nothing was written: the attempt was never made.

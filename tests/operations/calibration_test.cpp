@@ -84,15 +84,19 @@ TEST_F(Calibration675, AChipWhoseCalibrationCannotBeReadIsNotErased) {
     bench.addFault("stall=0@br");
     bench.ops.Command_pogram_Click();
     ASSERT_FALSE(bench.ui.messages.empty());
-    EXPECT_EQ(bench.ui.messages.back().text,
-              QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
-                             "書込みを中止しました。"));
+    EXPECT_TRUE(bench.ui.messages.back().text.startsWith(
+        QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
+                       "書込みを中止しました。\r\n値がわかっているときは、")))
+        << bench.ui.messages.back().text.toStdString();
     EXPECT_EQ(lastWord(), kFactory675);
     EXPECT_EQ(bench.s.run.AttemptCount, 0);
     // The run went to the chip: its line tells why it stopped.
     EXPECT_TRUE(bench.logText().startsWith(
         QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
-                       "書込みを中止しました。  PIC12F675  ID:")))
+                       "書込みを中止しました。　値がわかっているときは、")))
+        << bench.logText().toStdString();
+    EXPECT_TRUE(
+        bench.logText().contains(QStringLiteral("もう一度実行してください。  PIC12F675  ID:")))
         << bench.logText().toStdString();
 }
 

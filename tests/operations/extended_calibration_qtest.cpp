@@ -2,7 +2,8 @@
 // in the emulator, through the real windows over a pty: the chip's factory calibration word and
 // band-gap bits (or the values typed in their place) are back on the chip after the erase, while
 // the areas the button erases are erased; a chip whose values cannot be read is left untouched;
-// typed values that cannot be written are refused before the board hears anything.
+// typed values that cannot be written are refused before the board hears anything; a chip whose
+// calibration word is erased already is erased with its band-gap bits kept.
 #include "window_bench.h"
 
 #include "support/intel_hex.h"
@@ -52,12 +53,13 @@ void writeHex(const QString& path, const Words& words) {
 // The emulator's PIC12F675 loaded with chipContents(), its factory calibration word set, writing
 // its transcript to a file that the test reads as it goes.
 struct CalibrationBench {
-    explicit CalibrationBench(std::vector<std::string> faults = {}) {
+    explicit CalibrationBench(std::vector<std::string> faults = {},
+                              std::uint16_t calibration = kFactoryWord) {
         hexPath = folder.filePath(QStringLiteral("chip.hex"));
         logPath = folder.filePath(QStringLiteral("board.log"));
         writeHex(hexPath, chipContents());
         std::vector<std::string> args{
-            "--part", "PIC12F675",           "--set", "calibration=" + std::to_string(kFactoryWord),
+            "--part", "PIC12F675",           "--set", "calibration=" + std::to_string(calibration),
             "--load", hexPath.toStdString(), "--log", logPath.toStdString()};
         for (const std::string& f : faults)
             args.insert(args.end(), {"--fault", f});
@@ -129,6 +131,7 @@ class ExtendedCalibration : public QObject {
     void aFailedReadLeavesTheChipUntouched_data();
     void aFailedReadLeavesTheChipUntouched();
     void aFailedWriteBackTellsTheValues();
+    void aChipWithItsWordErasedIsErasedKeepingItsBandgapBits();
     void typedValuesThatCannotBeWrittenSendNothing();
 };
 
@@ -232,9 +235,13 @@ void ExtendedCalibration::aFailedReadLeavesTheChipUntouched() {
     QCOMPARE(t.bench->status(), status);
     QCOMPARE(t.bench->boxes.size(), std::size_t(1));
     QCOMPARE(t.bench->boxes[0].title, QStringLiteral("キャリブレーションデータ"));
-    QCOMPARE(t.bench->boxes[0].text,
-             QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
-                            "消去を中止しました。"));
+    QCOMPARE(
+        t.bench->boxes[0].text,
+        QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
+                       "消去を中止しました。\r\n"
+                       "値がわかっているときは、メインウインドウの「ＰＩＣ内部のｷｬﾘﾌﾞﾚｰｼｮﾝﾃﾞｰﾀを"
+                       "使用する。」のチェックを外し、「OSCCALデータ(16進数)」と「BGデータ(範囲"
+                       "：０～３)」に入力して、もう一度実行してください。"));
     t.verifyIdle();
     QVERIFY(t.bench->log().isEmpty());
 
@@ -252,9 +259,12 @@ void ExtendedCalibration::aFailedWriteBackTellsTheValues() {
     t.press("Cmd_Chip_Erace");
     QCOMPARE(t.bench->status(), QStringLiteral("チップイレースに失敗しました。 "));
     QCOMPARE(t.bench->boxes.size(), std::size_t(1));
-    QCOMPARE(t.bench->boxes[0].text,
-             QStringLiteral("キャリブレーションデータを書き戻せませんでした。\r\n"
-                            "キャリブレーションデータ：5C　ＢＧ：2"));
+    QCOMPARE(
+        t.bench->boxes[0].text,
+        QStringLiteral("このチップのキャリブレーションデータ（345C、ＢＧ：2）を書き戻せません"
+                       "でした。次に書き込むときは、メインウインドウの「ＰＩＣ内部のｷｬﾘﾌﾞﾚｰｼｮﾝ"
+                       "ﾃﾞｰﾀを使用する。」のチェックを外し、「OSCCALデータ(16進数)」に 5C、「BG"
+                       "データ(範囲：０～３)」に 2 を入力してください。"));
     QCOMPARE(t.field("Text_Calib_Data"), QStringLiteral("5C"));
     QCOMPARE(t.field("Text_BG"), QStringLiteral("2"));
     t.verifyIdle();
@@ -262,6 +272,34 @@ void ExtendedCalibration::aFailedWriteBackTellsTheValues() {
     const auto chip = t.chip();
     QCOMPARE(chip[kWords - 1], kFactoryWord);
     QCOMPARE(chip[kArea + 7], kConfigReadMask); // erased: band-gap bits 3
+}
+
+// The word at the calibration address is erased already (a chip erased elsewhere): there is no
+// value to keep, and a chip that could never be erased here would be no use. It is erased, its
+// band-gap bits put back, and the person is told that no calibration value was kept.
+void ExtendedCalibration::aChipWithItsWordErasedIsErasedKeepingItsBandgapBits() {
+    CalibrationBench t({}, 0x3FFF);
+    QVERIFY(t.bench->started);
+    const QString typedBefore = t.field("Text_Calib_Data");
+    t.press("Cmd_Chip_Erace");
+    QCOMPARE(t.bench->status(), QStringLiteral("チップイレースしました。 "));
+    QCOMPARE(t.bench->boxes.size(), std::size_t(1));
+    QCOMPARE(t.bench->boxes[0].text,
+             QStringLiteral("ＰＩＣ内部のキャリブレーションデータは消去されていたため、"
+                            "キャリブレーションデータは保存していません。\r\n"
+                            "キャリブレーションデータ（ＢＧ：2）をチップに書き戻しました。"));
+    QCOMPARE(t.field("Text_BG"), QStringLiteral("2"));
+    QCOMPARE(t.field("Text_Calib_Data"), typedBefore); // no value read to show
+    t.verifyIdle();
+
+    const auto chip = t.chip();
+    for (std::uint32_t a = 0; a < kWords; ++a)
+        QCOMPARE(chip[a], 0x3FFF);
+    for (std::uint32_t i = 0; i < 4; ++i)
+        QCOMPARE(chip[kArea + i], 0x3FFF);
+    QCOMPARE(chip[kArea + 7], std::uint16_t((kFactoryBandgap << 12 | 0x0FFF) & kConfigReadMask));
+    for (std::uint32_t i = 0; i < kEepromBytes; ++i)
+        QCOMPARE(chip[kEeprom + i], 0xFF);
 }
 
 // Text that is not one byte in hex, or a band-gap number other than 0 to 3: refused with the

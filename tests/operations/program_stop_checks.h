@@ -85,7 +85,10 @@ inline void checkFailedWriteIsLogged() {
 
     const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines[0].startsWith(lineStart(logged, part)), qPrintable(lines[0]));
+    // The record is one line: a box's line breaks are blanks there.
+    QVERIFY2(lines[0].startsWith(lineStart(
+                 QString(logged).replace(QStringLiteral("\r\n"), QStringLiteral("　")), part)),
+             qPrintable(lines[0]));
     QVERIFY2(lines[0].contains(QStringLiteral("  ") + hex + QLatin1Char('\t')),
              qPrintable(lines[0]));
     QCOMPARE(bench.boxes.size(), std::size_t(boxed ? 1 : 0));
@@ -144,7 +147,15 @@ inline void checkLostBoardEndsTheRunAtOnce() {
     QStringList lines;
     checkEndedOnTheLoss(bench, lines);
     if (QTest::currentTestFailed()) return;
-    QVERIFY2(lines[0].startsWith(lineStart(lostPortText(bench), part)), qPrintable(lines[0]));
+    // A chip erased of its calibration by the run has the values told with the loss, in the box
+    // and in the record alike.
+    const QString lost = lostPortText(bench);
+    const QString told = lines[0].section(QStringLiteral("  "), 0, 0);
+    QVERIFY2(told == lost ||
+                 (told.startsWith(lost + QStringLiteral("　")) &&
+                  bench.boxes[0].text.contains(QStringLiteral("\r\n") + told.mid(lost.size() + 1))),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[0].startsWith(lineStart(told, part)), qPrintable(lines[0]));
     QCOMPARE(bench.session.run.AttemptCount, 1);
     QCOMPARE(bench.session.run.PassCount, 0);
     QCOMPARE(bench.session.run.FailCount, 0);

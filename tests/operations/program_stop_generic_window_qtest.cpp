@@ -10,12 +10,15 @@ using namespace tavrin::test;
 namespace {
 
 #define WRITE_FAILED "プログラムメモリのプログラミングに失敗しました。"
+// The 12F6 run had erased the calibration: it is written back before the run ends.
+#define WRITTEN_BACK                                                                               \
+    WRITE_FAILED "\r\nキャリブレーションデータ（3480、ＢＧ：2）をチップに書き戻しました。"
 
 const ProgramStopPart kGenericParts[] = {
     {"PIC16C54", kBlink508a, "wps", 4, WRITE_FAILED, true},      // 5X18
     {"PIC16C55", kBlink508a, "wpl", 4, WRITE_FAILED, true},      // 5X28
     {"PIC12C672", kCounter14Bit, "wsp", 4, WRITE_FAILED, true},  // 12C6
-    {"PIC12F675", kCounter14Bit, "we8", 4, WRITE_FAILED, true},  // 12F6
+    {"PIC12F675", kCounter14Bit, "we8", 4, WRITTEN_BACK, true},  // 12F6
     {"PIC16C622A", kCounter14Bit, "wsp", 4, WRITE_FAILED, true}, // EPROM
     {"PIC16C715", kCounter14Bit, "wSp", 4, WRITE_FAILED, true},  // EPROM2
     {"PIC16F84A", kCounter14Bit, "wef", 4, WRITE_FAILED, true},  // FLASH0

@@ -13,12 +13,59 @@ namespace tavrin {
 
 namespace {
 constexpr std::size_t Config1High = 14; // ConfigIdImage byte of configuration word 1, high
+
+// The main window's check box and the fields of its calibration tab, as the person sees them.
+const QString kClearKeepBox = QStringLiteral(
+    "メインウインドウの「ＰＩＣ内部のｷｬﾘﾌﾞﾚｰｼｮﾝﾃﾞｰﾀを使用する。」のチェックを外し、");
+const QString kValueField = QStringLiteral("「OSCCALデータ(16進数)」");
+const QString kBandgapField = QStringLiteral("「BGデータ(範囲：０～３)」");
 } // namespace
 
-const QString& chipCalibrationUnreadableText() {
-    static const QString text = QStringLiteral(
-        "ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。書込みを中止しました。");
-    return text;
+QString calibrationTypingOf(std::optional<std::uint8_t> value,
+                            std::optional<std::uint8_t> bandgap) {
+    QString fields;
+    if (value) fields = kValueField + QStringLiteral("に ") + hex2(*value);
+    if (bandgap)
+        fields += (fields.isEmpty() ? QString() : QStringLiteral("、")) + kBandgapField +
+                  QStringLiteral("に ") + QString::number(*bandgap);
+    return kClearKeepBox + fields + QStringLiteral(" を入力してください。");
+}
+
+QString calibrationTypingGuidance(const QString& programType) {
+    const QString fields = hasBandgapBits(programType)
+                               ? kValueField + QStringLiteral("と") + kBandgapField
+                               : kValueField;
+    return QStringLiteral("値がわかっているときは、") + kClearKeepBox + fields +
+           QStringLiteral("に入力して、もう一度実行してください。");
+}
+
+QString chipCalibrationRefusal(const QString& programType, bool codeProtected,
+                               StoppedOperation stopped) {
+    QString text = QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。") +
+                   (stopped == StoppedOperation::Program ? QStringLiteral("書込みを中止しました。")
+                                                         : QStringLiteral("消去を中止しました。"));
+    if (codeProtected)
+        text += QStringLiteral("\r\nこのデバイスはコードプロテクトされているため、"
+                               "キャリブレーションデータを読み出せません。");
+    return text + QStringLiteral("\r\n") + calibrationTypingGuidance(programType);
+}
+
+bool isOneTimeCalibratedType(const QString& t) {
+    return t == QLatin1String("12C5") || t == QLatin1String("12C6");
+}
+
+QString oneTimeCalibrationRefusal(const Session& s, const TypedCalibration& typed,
+                                  bool codeProtected) {
+    const QString& type = s.device.ProgramType;
+    if (!isOneTimeCalibratedType(type) || !s.run.CalibWordRead || codeProtected) return {};
+    const std::uint16_t held = std::uint16_t(s.run.CalibWordHigh * 256 + s.run.CalibWordLow);
+    const std::uint16_t wanted =
+        std::uint16_t(calibrationInstructionHigh(type) * 256 + typed.value);
+    // A programmed bit of the cell cannot return to 1.
+    if ((wanted & ~held) == 0) return {};
+    return QStringLiteral("ＰＩＣ内部のキャリブレーションデータは ") + hex4(held) +
+           QStringLiteral(" です。ワンタイム品のため、入力された値の ") + hex4(wanted) +
+           QStringLiteral(" には書き換えられません。書込みを中止しました。");
 }
 
 bool isCalibratedType(const QString& t) {

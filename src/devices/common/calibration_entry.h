@@ -33,9 +33,27 @@ struct CalibrationCheck {
 CalibrationCheck checkTypedCalibration(const QString& programType, const QString& valueText,
                                        const QString& bandgapText);
 
-// What a program run that keeps the chip's calibration says when it has no word read cleanly from
-// this chip: it stops before anything is written to the calibration address.
-const QString& chipCalibrationUnreadableText();
+// Where the person types the values that a run cannot take from the chip: the main window's check
+// box to clear and the fields to fill, with the values when they are known ("12F6": the band-gap
+// field as well).
+QString calibrationTypingGuidance(const QString& programType);
+QString calibrationTypingOf(std::optional<std::uint8_t> value, std::optional<std::uint8_t> bandgap);
+
+// What an operation that keeps the chip's calibration says when it has no word read cleanly from
+// this chip (or none it may keep): it stops before anything is written or erased. The reason is
+// named when the chip is code-protected (it hides the word), and the text says where the value
+// can be typed instead.
+enum class StoppedOperation { Program, Erase };
+QString chipCalibrationRefusal(const QString& programType, bool codeProtected,
+                               StoppedOperation stopped = StoppedOperation::Program);
+
+// A one-time-programmable part ("12C5", "12C6") whose calibration cell only clears bits: the
+// refusal when the typed word is one the cell cannot become from the word the chip holds, naming
+// that word; empty when it can, or when the chip's word is not known (not read cleanly, or hidden
+// by code protection).
+QString oneTimeCalibrationRefusal(const Session& s, const TypedCalibration& typed,
+                                  bool codeProtected);
+bool isOneTimeCalibratedType(const QString& programType);
 
 // The word for the label: four hex digits, or "----" when it is not known.
 QString calibrationWordText(std::optional<std::uint16_t> word);

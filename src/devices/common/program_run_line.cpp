@@ -1,5 +1,6 @@
 #include "program_run_line.h"
 
+#include "erased_calibration_guard.h"
 #include "module_context.h"
 #include "program_result.h"
 #include "result_log.h"
@@ -14,6 +15,10 @@
 
 namespace tavrin {
 
+namespace {
+const QString kLineBreak = QStringLiteral("\r\n");
+} // namespace
+
 bool boardLost(ModuleContext& ctx) {
     return ctx.link.channel().lostSinceOpened();
 }
@@ -21,18 +26,26 @@ bool boardLost(ModuleContext& ctx) {
 ProgramRunLine::ProgramRunLine(ModuleContext& ctx, OperationSettings settings)
     : ctx_(ctx), settings_(std::move(settings)), sentBefore_(ctx.link.channel().bytesSent()) {}
 
+QString ProgramRunLine::settleCalibration() {
+    if (!guard_ || !guard_->owed()) return {};
+    calibrationNote_ = guard_->settle();
+    return calibrationNote_;
+}
+
 void ProgramRunLine::judge(bool passed, const QString& failureReport) {
+    const QString calibration = settleCalibration();
     RunState& run = ctx_.s.run;
     const std::int64_t elapsedSeconds = (ctx_.clock.nowUs() - run.OperationStartTimeUs) / 1000000;
     const QDateTime end = ctx_.now();
+    const QString noted = calibration.isEmpty() ? QString() : kLineBreak + calibration;
     if (passed) {
         ++run.PassCount;
         run.LastResultText = passText(elapsedSeconds, endTimeOfDay(end), run);
-        ShowStatusMessage(ctx_.ui, run.LastResultText);
+        ShowStatusMessage(ctx_.ui, run.LastResultText + noted);
     } else {
         ++run.FailCount;
         run.LastResultText = failText(endTimeOfDay(end), run);
-        ShowStatusMessage(ctx_.ui, QStringLiteral("red") + run.LastResultText);
+        ShowStatusMessage(ctx_.ui, QStringLiteral("red") + run.LastResultText + noted);
     }
     write(run.LastResultText, end);
     if (!passed)
@@ -46,17 +59,34 @@ void ProgramRunLine::logResult(const QString& resultText) {
 
 void ProgramRunLine::writeFailed(const QString& title, const QString& text) {
     if (boardLost(ctx_)) return;
-    stop(text);
+    const QString calibration = settleCalibration();
+    // Gone while the values went back: its loss, told with them, ends the run.
+    if (boardLost(ctx_)) return;
+    QString told = text;
+    if (!calibration.isEmpty()) {
+        told += kLineBreak + calibration;
+        // The write-back's own texts are not what ended the run.
+        ShowStatusMessage(ctx_.ui, QStringLiteral("red") + told);
+    }
+    stop(told);
     close();
-    ctx_.ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, title, text);
+    ctx_.ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, title, told);
 }
 
 void ProgramRunLine::close() {
     if (written_ || ctx_.link.channel().bytesSent() == sentBefore_) return;
-    if (boardLost(ctx_))
-        write(portLostText(ctx_.s.link.ComPortName), ctx_.now());
-    else
-        write(told_.isEmpty() ? ctx_.ui.lastStatusMessage() : told_, ctx_.now());
+    const QString told = told_.isEmpty() ? ctx_.ui.lastStatusMessage() : told_;
+    const QString calibration = settleCalibration();
+    if (boardLost(ctx_)) {
+        // The loss was told with the values when they were owed then.
+        write(portLostText(ctx_.s.link.ComPortName) +
+                  (calibrationNote_.isEmpty() ? QString() : kLineBreak + calibrationNote_),
+              ctx_.now());
+        return;
+    }
+    const QString noted = calibration.isEmpty() ? QString() : kLineBreak + calibration;
+    if (!calibration.isEmpty()) ShowStatusMessage(ctx_.ui, QStringLiteral("red") + told + noted);
+    write(told + noted, ctx_.now());
 }
 
 void ProgramRunLine::write(const QString& resultText, const QDateTime& when) {

@@ -21,6 +21,7 @@
 namespace tavrin {
 
 struct ModuleContext;
+class ErasedCalibrationGuard;
 
 // The board went away during this run; the loss has been told (status line, box).
 bool boardLost(ModuleContext& ctx);
@@ -36,6 +37,10 @@ class ProgramRunLine {
 
     // The run ends on this text (a box's, where the status line says something else).
     void stop(const QString& told) { told_ = told; }
+    // The calibration the run's erase took off the chip: whatever it still owes is settled
+    // before the line is written, on every way out, and what it tells goes with the run's own
+    // words (status line, box, line). The guard outlives this line.
+    void settleFirst(ErasedCalibrationGuard& guard) { guard_ = &guard; }
     // The verdict of a run that reached its verifies, as every program sequence tells it: the
     // pass or fail counter, LastResultText with the elapsed time (from
     // RunState::OperationStartTimeUs), the end time and the counters, the status line (red on
@@ -52,8 +57,12 @@ class ProgramRunLine {
 
   private:
     void write(const QString& resultText, const QDateTime& when);
+    // Settles the guard: what it tells now; empty without one or when nothing was owed.
+    QString settleCalibration();
 
     ModuleContext& ctx_;
+    ErasedCalibrationGuard* guard_ = nullptr;
+    QString calibrationNote_; // what the guard told when it settled
     const OperationSettings settings_;
     const std::uint64_t sentBefore_;
     QString told_;

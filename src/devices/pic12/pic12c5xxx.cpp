@@ -24,7 +24,6 @@ namespace tavrin::pic12 {
 namespace {
 
 constexpr std::int32_t kErased12 = 0x0FFF;
-constexpr std::uint8_t kMovlwHigh = 0x0C;
 constexpr std::size_t kScanReplyBytes = 3;
 
 const QString kScanFailed = QStringLiteral("プログラムメモリブランクチェック失敗。　　");
@@ -263,8 +262,8 @@ void Pic12C5xxx::readCalibrationOfWrittenChip() {
     const auto& r = s.link.ReceiveBuffer;
     const std::size_t end = 2 * std::size_t(stream);
     if (!endCodeAt(r, end) || ch.surplusAfterReply(end + 1)) return;
-    // A protected chip reads zeros: that is no calibration value.
-    if (r[end - 10] != kMovlwHigh) return;
+    // Whatever the word is: only a MOVLW is kept (a protected chip reads zeros), and a typed word
+    // is weighed against it.
     run.CalibWordHigh = r[end - 10];
     run.CalibWordLow = r[end - 9];
     run.CalibWordRead = true;

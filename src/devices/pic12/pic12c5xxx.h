@@ -53,7 +53,8 @@ class Pic12C5xxx {
     bool calibrationScanFailed() const { return calibrationScanFailed_; }
 
     // The calibration word of a written chip, from a read of the whole stream; the PC buffer is
-    // not touched. Marks the word read only when the chip gave a MOVLW in a whole reply.
+    // not touched. Marks the word read when the reply came whole (chipCalibrationKeepable then
+    // tells whether it is a MOVLW that may be kept).
     void readCalibrationOfWrittenChip();
 
   private:

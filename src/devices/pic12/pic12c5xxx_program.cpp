@@ -55,7 +55,7 @@ class TwelveBitProgram {
     }
     bool typedCalibrationUsable();
     bool blankCheckAllowsWriting();
-    bool chipCalibrationKept();
+    bool chipCalibrationKept(bool codeProtected);
     bool writeAndVerify();
     bool endsForLostBoard() { return boardLost(ctx_); }
     void judge();
@@ -106,7 +106,7 @@ bool TwelveBitProgram::blankCheckAllowsWriting() {
     if (endsForLostBoard()) return false;
     if (program == result::ER || config == result::ER) {
         if (settings_.keepChipCalibration && module_.calibrationScanFailed()) {
-            refuse(chipCalibrationUnreadableText());
+            refuse(chipCalibrationRefusal(s_.device.ProgramType, false));
         } else {
             status(QStringLiteral("redブランクチェック中に通信エラーが発生しました。"));
         }
@@ -114,26 +114,35 @@ bool TwelveBitProgram::blankCheckAllowsWriting() {
     }
     if (program + config == QLatin1String("OKOK")) {
         status(QStringLiteral("ブランクチェック終了。　デバイスは消去されています。"));
-        return chipCalibrationKept();
+        return chipCalibrationKept(false);
     }
     status(QStringLiteral("デバイスにコードが書き込まれています。"));
-    // Keeping the chip's own calibration needs the word from this chip, before anything is
-    // asked or written; the board's scans give it only when the rest of the chip is blank.
-    if (settings_.keepChipCalibration && !run_.CalibWordRead) {
+    const bool codeProtected = cpFlag == result::CP;
+    // The chip's own calibration, and a typed one the one-time cell must be able to take, need
+    // the word from this chip before anything is asked or written; the board's scans give it
+    // only when the rest of the chip is blank.
+    if (!run_.CalibWordRead) {
         module_.readCalibrationOfWrittenChip();
-        if (endsForLostBoard() || !chipCalibrationKept()) return false;
+        if (endsForLostBoard() || !chipCalibrationKept(codeProtected)) return false;
         status(QStringLiteral("デバイスにコードが書き込まれています。"));
-    } else if (!chipCalibrationKept()) {
+    } else if (!chipCalibrationKept(codeProtected)) {
         return false;
     }
     return overwriteAgreed(ctx_, writtenLineFor(cpFlag));
 }
 
 // The chip's word goes back to the calibration address only when it was read cleanly and is a
-// MOVLW: anything else would replace the factory value for good.
-bool TwelveBitProgram::chipCalibrationKept() {
-    if (!settings_.keepChipCalibration || chipCalibrationKeepable(s_)) return true;
-    refuse(chipCalibrationUnreadableText());
+// MOVLW, and a typed word only when the cell can still become it: anything else would replace
+// the factory value for good.
+bool TwelveBitProgram::chipCalibrationKept(bool codeProtected) {
+    if (!settings_.keepChipCalibration) {
+        const QString refusal = oneTimeCalibrationRefusal(s_, typed_, codeProtected);
+        if (refusal.isEmpty()) return true;
+        refuse(refusal);
+        return false;
+    }
+    if (chipCalibrationKeepable(s_)) return true;
+    refuse(chipCalibrationRefusal(s_.device.ProgramType, codeProtected));
     return false;
 }
 

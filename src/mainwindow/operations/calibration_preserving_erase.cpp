@@ -6,10 +6,13 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
+#include "devices/common/erased_calibration_guard.h"
 #include "devices/common/module_context.h"
+#include "devices/common/program_run_line.h"
 #include "link/board_link.h"
 #include "steps/calibration_word.h"
 #include "steps/config_area_keep.h"
+#include "steps/config_area_read.h"
 
 #include <algorithm>
 
@@ -21,7 +24,7 @@ constexpr int StepPauseMs = 100;
 constexpr std::uint8_t Retlw = 0x34;
 constexpr std::size_t Config1High = 14; // ConfigAreaReply and ConfigIdImage: configuration word
 constexpr std::size_t Config1Low = 15;
-constexpr std::size_t IdBytes = 8; // the four ID words lead the configuration area
+constexpr std::uint16_t ErasedWord = 0x3FFF;
 
 const QString BoxTitle = QStringLiteral("キャリブレーションデータ");
 
@@ -60,11 +63,14 @@ bool CalibrationPreservingErase::accepted() {
 
 bool CalibrationPreservingErase::run(const std::function<bool()>& erase) {
     if (!save()) return false;
+    ErasedCalibrationGuard owed(env_, settings_.keepChipCalibration ? CalibrationSource::Chip
+                                                                    : CalibrationSource::Typed);
+    owed.arm(saved_);
     const bool erased = erase();
     // Also after an erase that reported a failure: the chip may have been erased all the same,
     // and the values known now are the right ones to put back.
     putValuesIntoBuffer();
-    const bool restored = restore();
+    const bool restored = restore(owed);
     return erased && restored;
 }
 
@@ -81,28 +87,41 @@ bool CalibrationPreservingErase::save() {
         // Words 0x2004-0x2006 go back as the PC buffer holds them.
         std::copy_n(s.buffer.ConfigIdImage.begin(), s.link.ConfigAreaReply.size(),
                     s.link.ConfigAreaReply.begin());
+        saved_ = {.value = typed_.value, .bandgap = typed_.bandgap};
         return true;
     }
     const bool chipForm = form_ == CalibrationEraseForm::ChipErase;
     pause();
     result.clear();
     ReadCalibrationWord(ch, result);
-    bool read = result == result::OK && chipCalibrationKeepable(s);
-    if (read && chipForm) ui.setControlText(Control::Text_Calib_Data, hex2(s.run.CalibWordLow));
-    if (read) {
+    const bool wordRead = result == result::OK;
+    const bool keepable = wordRead && chipCalibrationKeepable(s);
+    // A word erased already holds no value to keep: the chip may be erased all the same.
+    const bool nothingToKeep =
+        wordRead && s.run.CalibWordHigh * 256 + s.run.CalibWordLow == ErasedWord;
+    if (keepable && chipForm) ui.setControlText(Control::Text_Calib_Data, hex2(s.run.CalibWordLow));
+    bool bandgapRead = false;
+    if (wordRead) {
         pause();
         result.clear();
         ReadBandgapBits(ch, result);
-        read = result == result::OK;
-        if (read && chipForm)
-            ui.setControlText(Control::Text_BG, QString::number(s.run.BandgapBits));
+        bandgapRead = result == result::OK;
     }
-    if (read) return true;
+    if (bandgapRead && (keepable || nothingToKeep)) {
+        if (chipForm) ui.setControlText(Control::Text_BG, QString::number(s.run.BandgapBits));
+        saved_ = {.value = s.run.CalibWordLow, .bandgap = s.run.BandgapBits, .keepsWord = keepable};
+        return true;
+    }
     // Erasing now would leave the chip with whatever values an earlier read left behind: its
     // factory calibration would be gone for good.
-    ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, BoxTitle,
-                  QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
-                                 "消去を中止しました。"));
+    const auto& area = s.link.ConfigAreaReply;
+    const bool codeProtected =
+        bandgapRead &&
+        isCodeProtected(area[Config1High] * 256 + area[Config1Low], s.device.CodeProtectMask);
+    if (!boardLost(env_))
+        ui.messageBox(
+            MessageIcon::Critical, MessageButtons::Ok, BoxTitle,
+            chipCalibrationRefusal(s.device.ProgramType, codeProtected, StoppedOperation::Erase));
     return false;
 }
 
@@ -120,47 +139,29 @@ void CalibrationPreservingErase::putValuesIntoBuffer() {
     image[Config1High] = std::uint8_t(run.BandgapBits * 16) | (image[Config1High] & 0x0F);
     s.device.ConfigValue[1] = image[Config1High] * 256 + image[Config1Low];
     if (settings_.keepChipCalibration) {
-        ui.setControlText(Control::Text_Calib_Data, hex2(run.CalibWordLow));
+        if (saved_.keepsWord) ui.setControlText(Control::Text_Calib_Data, hex2(run.CalibWordLow));
         ui.setControlText(Control::Text_BG, QString::number(run.BandgapBits));
     }
     ui.refreshViews(ViewIdConfig);
     ShowIdAndConfig(s, ui);
 }
 
-bool CalibrationPreservingErase::restore() {
-    Session& s = env_.s;
-    BoardChannel& ch = env_.link.channel();
-    QString& result = s.run.OperationResult;
-    const CalibrationSource source =
-        settings_.keepChipCalibration ? CalibrationSource::Chip : CalibrationSource::Typed;
-
-    pause();
-    result.clear();
-    WriteCalibrationWord(ch, result, source);
-    const bool wordWritten = result == result::OK;
-
-    // The ID words erased, the configuration word erased but for the band-gap bits.
-    auto& area = s.link.ConfigAreaReply;
-    for (std::size_t i = 0; i < IdBytes; i += 2) {
-        area[i] = 0x3F;
-        area[i + 1] = 0xFF;
+bool CalibrationPreservingErase::restore(ErasedCalibrationGuard& owed) {
+    const QString told = owed.settle();
+    // A board that went away told the values with its loss.
+    if (boardLost(env_)) return false;
+    if (owed.lost()) {
+        // The chip may now be without its calibration: the values are all the person has left.
+        env_.ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, BoxTitle, told);
+        return false;
     }
-    area[Config1High] = std::uint8_t(s.run.BandgapBits * 16 + 0x0F);
-    area[Config1Low] = 0xFF;
-    pause();
-    result.clear();
-    WriteConfigAreaWords(ch, result, source);
-    const bool areaWritten = result == result::OK;
-    if (wordWritten && areaWritten) return true;
-
-    // The chip may now be without its calibration: the values are all the person has left.
-    if (result == result::OK) result = result::ER;
-    env_.ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, BoxTitle,
-                       QStringLiteral("キャリブレーションデータを書き戻せませんでした。\r\n"
-                                      "キャリブレーションデータ：") +
-                           hex2(s.run.CalibWordLow) + QStringLiteral("　ＢＧ：") +
-                           QString::number(s.run.BandgapBits));
-    return false;
+    if (!saved_.keepsWord)
+        env_.ui.messageBox(
+            MessageIcon::Information, MessageButtons::Ok, BoxTitle,
+            QStringLiteral("ＰＩＣ内部のキャリブレーションデータは消去されていたため、"
+                           "キャリブレーションデータは保存していません。\r\n") +
+                told);
+    return true;
 }
 
 } // namespace tavrin

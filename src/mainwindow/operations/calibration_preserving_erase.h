@@ -8,10 +8,13 @@
 // The values are only ever lost on purpose: a chip whose values cannot be read is not erased,
 // typed text that is not a byte and a band-gap number of 0 to 3 is refused before the board is
 // asked anything, and a failed write-back tells the person the values so they can be entered.
+// A chip whose calibration word is erased already has none to keep: it is erased, its band-gap
+// bits kept, and the person is told that no calibration value was kept.
 #pragma once
 
 #include "devices/common/area_procedures.h"
 #include "devices/common/calibration_entry.h"
+#include "devices/common/erased_calibration_guard.h"
 #include "devices/common/operation_settings.h"
 
 #include <QString>
@@ -54,13 +57,14 @@ class CalibrationPreservingErase {
   private:
     bool save();
     void putValuesIntoBuffer();
-    bool restore();
+    bool restore(ErasedCalibrationGuard& owed);
     void pause();
 
     ModuleContext& env_;
     CalibrationEraseForm form_;
     OperationSettings settings_;
     TypedCalibration typed_;
+    SavedCalibration saved_;
 };
 
 } // namespace tavrin

@@ -3,8 +3,10 @@
 // EEPROM written and verified, configuration merged, written and verified, then the verdict with
 // the counters, the log line and, on failure, the verify box. A write that fails after the erase
 // ends the run with its box; a board that goes away ends it at once. Every way out that reached
-// the board leaves the run's line (program_run_line.h).
+// the board leaves the run's line (program_run_line.h), and every way out after the erase of a
+// part that carries its calibration puts the calibration back first (erased_calibration_guard.h).
 #include "devices/common/calibration_entry.h"
+#include "devices/common/erased_calibration_guard.h"
 #include "devices/common/overwrite_question.h"
 #include "devices/common/program_result.h"
 #include "devices/common/program_run_line.h"
@@ -21,6 +23,7 @@
 #include "steps/blank_check.h"
 #include "steps/calibration_word.h"
 #include "steps/config_area_keep.h"
+#include "steps/config_area_read.h"
 #include "steps/config_verify.h"
 #include "steps/config_write.h"
 #include "steps/eeprom_write.h"
@@ -84,7 +87,12 @@ class GenericProgram {
                    QString& calibrationLabel)
         : env_(env), s_(env.s), run_(env.s.run), ui_(env.ui), ch_(env.link.channel()),
           settings_(settings), steps_(stepsOf(env.s.device.ProgramType)),
-          calibrationLabel_(calibrationLabel), line_(env, settings) {}
+          calibrationLabel_(calibrationLabel),
+          calibrationOwed_(env, settings.keepChipCalibration ? CalibrationSource::Chip
+                                                             : CalibrationSource::Typed),
+          line_(env, settings) {
+        line_.settleFirst(calibrationOwed_);
+    }
 
     void run();
 
@@ -104,6 +112,10 @@ class GenericProgram {
         line_.writeFailed(title, text);
         return false;
     }
+    void refuse(const QString& text) {
+        status(QStringLiteral("red") + text);
+        critical(QStringLiteral("キャリブレーションデータ"), text);
+    }
     void setCalibrationLabel(const QString& text) {
         calibrationLabel_ = text;
         ui_.setControlText(Control::Lbl_Calib_ReadWrite_Data, text);
@@ -113,6 +125,7 @@ class GenericProgram {
     void saveChipCalibration();
     bool blankCheckAllowsWriting();
     bool chipCalibrationKnown();
+    bool chipProtected() const;
     bool saveChipEeprom();
     bool eraseChip();
     bool restoreChipEeprom();
@@ -134,6 +147,8 @@ class GenericProgram {
     const OperationSettings& settings_;
     const ProgramTypeSteps& steps_;
     QString& calibrationLabel_;
+    // Declared before the line: the line settles it on its way out.
+    ErasedCalibrationGuard calibrationOwed_;
     ProgramRunLine line_;
     TypedCalibration typed_;
     bool bandgapRead_ = false;
@@ -219,16 +234,29 @@ bool GenericProgram::blankCheckAllowsWriting() {
 }
 
 bool GenericProgram::chipCalibrationKnown() {
-    if (!calibrated() || !settings_.keepChipCalibration) return true;
+    if (!calibrated()) return true;
+    if (!settings_.keepChipCalibration) {
+        const QString refusal = oneTimeCalibrationRefusal(s_, typed_, chipProtected());
+        if (refusal.isEmpty()) return true;
+        refuse(refusal);
+        return false;
+    }
     const bool known =
         chipCalibrationKeepable(s_) && (!hasBandgapBits(s_.device.ProgramType) || bandgapRead_);
     if (known) return true;
     // Writing a word left from another chip, or one built from stray or lost bytes, would lose
     // this chip's factory calibration.
-    const QString& text = chipCalibrationUnreadableText();
-    status(QStringLiteral("red") + text);
-    critical(QStringLiteral("キャリブレーションデータ"), text);
+    refuse(chipCalibrationRefusal(s_.device.ProgramType, chipProtected()));
     return false;
+}
+
+// Protection hides the calibration word: the blank check tells, else the configuration word the
+// band-gap read brought.
+bool GenericProgram::chipProtected() const {
+    if (!cpFlag_.isEmpty()) return cpFlag_ == result::CP;
+    if (!bandgapRead_) return false;
+    const auto& area = s_.link.ConfigAreaReply;
+    return isCodeProtected(area[14] * 256 + area[15], s_.device.CodeProtectMask);
 }
 
 // The chip erase before the writes takes the data EEPROM with it. A run of program memory alone
@@ -281,6 +309,12 @@ bool GenericProgram::restoreChipEeprom() {
 
 bool GenericProgram::eraseChip() {
     if (!steps_.chipErase) return true;
+    // The erase takes the calibration with it, whether it answers or not.
+    if (calibrated() && hasBandgapBits(s_.device.ProgramType)) {
+        const bool keep = settings_.keepChipCalibration;
+        calibrationOwed_.arm({.value = keep ? run_.CalibWordLow : typed_.value,
+                              .bandgap = keep ? run_.BandgapBits : typed_.bandgap});
+    }
     status(QStringLiteral("チップイレース中.........."));
     EraseChip(env_.link, run_.OperationResult);
     if (endedForLoss()) return false;
@@ -306,6 +340,7 @@ bool GenericProgram::writeProgramAndEeprom() {
     if (failed(run_.OperationResult))
         return writeFailed(QStringLiteral("プログラムメモリプログラミング"),
                            QStringLiteral("プログラムメモリのプログラミングに失敗しました。"));
+    calibrationOwed_.wordWritten();
     if (memoryOnly()) return true;
     statusAndPump(QStringLiteral("ＥＥＰＲＯＭデータメモリのプログラミング.........."));
     WriteEepromMemory(ch_, run_.OperationResult);
@@ -346,6 +381,7 @@ bool GenericProgram::writeAndVerifyConfiguration() {
     if (run_.OperationResult != result::OK)
         return writeFailed(QString(),
                            QStringLiteral("コンフィグレーションのプログラミングに失敗しました。"));
+    calibrationOwed_.bandgapWritten();
     status(QStringLiteral("コンフィギュレーションワードのベリファイ中.........."));
     QString cpFlag = result::Skipped;
     VerifyWrittenConfigWords(ch_, cpFlag, run_.ConfigVerifyResult);

@@ -146,10 +146,13 @@ TEST_F(Pic12C508A, AProtectedChipWhoseCalibrationCannotBeReadIsNotWritten) {
     EXPECT_EQ(bench.ui.messages[0].title, QStringLiteral("キャリブレーションデータ"));
     EXPECT_EQ(bench.s.run.AttemptCount, 0);
     EXPECT_EQ(bench.chip().program.back(), kFactoryCalibration);
-    // The run went to the chip: its line tells why it stopped.
+    // The run went to the chip: its line tells why it stopped, and how to go on.
     EXPECT_TRUE(bench.logText().startsWith(
         QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
-                       "書込みを中止しました。  PIC12C508A  ID:")))
+                       "書込みを中止しました。　このデバイスはコードプロテクトされているため、")))
+        << bench.logText().toStdString();
+    EXPECT_TRUE(
+        bench.logText().contains(QStringLiteral("もう一度実行してください。  PIC12C508A  ID:")))
         << bench.logText().toStdString();
     expectOperationEnded();
 }
@@ -179,12 +182,15 @@ TEST_F(Pic12C508A, AnEmptySocketIsNeverProgrammed) {
     Pic12Bench empty(QStringLiteral("PIC12C508A"), "none");
     empty.openHex(kHex);
     empty.ops.Command_pogram_Click();
-    // An empty socket reads zeros: written, and no calibration word to keep.
+    // An empty socket reads zeros: written, protected, and no calibration word to keep.
     EXPECT_EQ(empty.s.run.AttemptCount, 0);
     // The run went to the socket: its line tells why it stopped.
     EXPECT_TRUE(empty.logText().startsWith(
         QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
-                       "書込みを中止しました。  PIC12C508A  ID:")))
+                       "書込みを中止しました。　このデバイスはコードプロテクトされているため、")))
+        << empty.logText().toStdString();
+    EXPECT_TRUE(
+        empty.logText().contains(QStringLiteral("もう一度実行してください。  PIC12C508A  ID:")))
         << empty.logText().toStdString();
     EXPECT_FALSE(empty.emu.port.isOpen());
 }

@@ -1,0 +1,69 @@
+// The factory calibration of a "12F6" part (the RETLW word at the last program address and the
+// band-gap bits 13:12 of the configuration word) exists only on the chip, and the chip erase takes
+// it away. From the moment the erase goes out until the operation has put the values back in its
+// own course, this guard owes them to the chip: every way out while the board is still there
+// writes them back and says so. A board that went away cannot take them: the loss the person is
+// told of (status line, box) and the run's record name the values and where to type them at the
+// next run, since they are then known nowhere else.
+#pragma once
+
+#include "steps/calibration_word.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace tavrin {
+
+struct ModuleContext;
+
+// What goes back after the erase.
+struct SavedCalibration {
+    std::uint8_t value = 0;   // the calibration value (low byte of the RETLW)
+    std::uint8_t bandgap = 0; // bits 13:12 of the configuration word
+    // False when the chip had no calibration word to keep (it was erased already): only the
+    // band-gap bits go back.
+    bool keepsWord = true;
+};
+
+class ErasedCalibrationGuard {
+  public:
+    // source: where the values came from (the chip's own, read in this run, or typed).
+    ErasedCalibrationGuard(ModuleContext& ctx, CalibrationSource source);
+    // Settles what is still owed.
+    ~ErasedCalibrationGuard();
+    ErasedCalibrationGuard(const ErasedCalibrationGuard&) = delete;
+    ErasedCalibrationGuard& operator=(const ErasedCalibrationGuard&) = delete;
+
+    // Right before the erase goes out: from here on the values are owed. The configuration area
+    // as ConfigAreaReply holds it now (words 0x2004-0x2006) is what goes back with them.
+    void arm(const SavedCalibration& saved);
+    // The operation's own writes put the word, or the band-gap bits, on the chip.
+    void wordWritten() { wordOwed_ = false; }
+    void bandgapWritten() { bandgapOwed_ = false; }
+    bool owed() const { return wordOwed_ || bandgapOwed_; }
+
+    // Writes back what is still owed, with the ID words and the rest of the configuration word
+    // erased. Returns what the person is to be told: that the values were written back, or,
+    // when they could not be (the board failed the write or went away), the values and where to
+    // type them; empty when nothing was owed. Owes nothing afterwards.
+    QString settle();
+    // True when the last settle() could not put the values back.
+    bool lost() const { return lost_; }
+
+  private:
+    QString valuesText() const;
+    QString lostNote() const;
+    void showLossNote(bool show);
+
+    ModuleContext& ctx_;
+    CalibrationSource source_;
+    SavedCalibration saved_;
+    std::array<std::uint8_t, 17> area_{};
+    bool wordOwed_ = false;
+    bool bandgapOwed_ = false;
+    bool lost_ = false;
+};
+
+} // namespace tavrin
