@@ -106,6 +106,16 @@ void activate(QWidget* window) {
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
+// The PIC16F84A chosen, the window in front: its first configuration grid, or none when the bench
+// failed.
+QTableWidget* firstGridInFront(Bench& bench) {
+    if (!bench.started) return nullptr;
+    bench.select(QStringLiteral("PIC16F84A"));
+    bench.window->activateWindow();
+    if (!QTest::qWaitForWindowActive(bench.window.get())) return nullptr;
+    return bench.find<QTableWidget>("HFGrid1");
+}
+
 // Moves every setting of every configuration word that does not protect the chip to its next
 // option, through the chooser laid over the option cell: clicked, or from the keyboard.
 void chooseNextOptions(Bench& bench, bool keyboard) {
@@ -218,11 +228,8 @@ void ConfigChoicesWindow::theChipAndTheSavedFileHoldWhatWasChosen() {
 // Enter then takes the option through the same path a click does, and the word follows.
 void ConfigChoicesWindow::escapeLeavesTheWordAsItWas() {
     Bench bench({"--part", "PIC16F84A"});
-    QVERIFY(bench.started);
-    bench.select(QStringLiteral("PIC16F84A"));
-    activate(bench.window.get());
-    if (QTest::currentTestFailed()) return;
-    auto* grid = bench.find<QTableWidget>("HFGrid1");
+    QTableWidget* grid = firstGridInFront(bench);
+    QVERIFY(grid);
     auto* chooser = bench.find<QComboBox>("CmbInit");
     auto* word = bench.find<QLabel>("Text_Config1");
     int row = -1;
@@ -280,11 +287,8 @@ void ConfigChoicesWindow::escapeLeavesTheWordAsItWas() {
 // the previous one, the grid's cell as it was.
 void ConfigChoicesWindow::tabLeavesTheGrid() {
     Bench bench({"--part", "PIC16F84A"});
-    QVERIFY(bench.started);
-    bench.select(QStringLiteral("PIC16F84A"));
-    activate(bench.window.get());
-    if (QTest::currentTestFailed()) return;
-    auto* grid = bench.find<QTableWidget>("HFGrid1");
+    QTableWidget* grid = firstGridInFront(bench);
+    QVERIFY(grid);
     grid->setFocus();
     QTRY_VERIFY(grid->hasFocus());
     arrowTo(grid, 1, 1);

@@ -1,7 +1,8 @@
 // Saving the buffer from the real main window, with the chip read from the emulated board first as
 // at the bench: a file whose load passed over lines is said to be loaded in part, and a save over
 // it asks first, naming what would be lost, with "no" under Enter; a save that fails leaves the
-// title, the current file and the save folder as they were.
+// title, the current file and the save folder as they were; the board emulator takes what the
+// program saves.
 #include "window_bench.h"
 
 #include <QMessageBox>
@@ -34,6 +35,7 @@ class HexSaveWindow : public QObject {
   private slots:
     void aPartlyLoadedFileIsToldAndKeptUnlessThePersonSaysSo();
     void aFailedSaveLeavesTitleFileAndFolder();
+    void theBoardEmulatorLoadsWhatTheProgramSaves();
 };
 
 void HexSaveWindow::aPartlyLoadedFileIsToldAndKeptUnlessThePersonSaysSo() {
@@ -115,6 +117,32 @@ void HexSaveWindow::aFailedSaveLeavesTitleFileAndFolder() {
     QCOMPARE(bench.window->windowTitle(), title);
     QCOMPARE(bench.session.app.HexFilePath, kept);
     QCOMPARE(bench.settings->value(QStringLiteral("SAVE_DIR"), QString()), out.path());
+}
+
+// A file the program saved for a part with data EEPROM (its words up to 0x200F and the EEPROM's
+// second copy at 0x8000 among them) preloads the board emulator's chip, which then holds every
+// byte of the file but those two.
+void HexSaveWindow::theBoardEmulatorLoadsWhatTheProgramSaves() {
+    Bench bench({"--part", "PIC16F877A"}, QString::fromLatin1(kBlink16f877a));
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC16F877A"));
+    bench.click("Cmd_open");
+    QTemporaryDir out;
+    bench.saveAs = out.filePath(QStringLiteral("saved.hex"));
+    bench.click("Cmd_save");
+    QVERIFY2(bench.status().startsWith(QStringLiteral("ファイル保存完了。")),
+             qPrintable(bench.status()));
+    QVERIFY(fileBytes(bench.saveAs).contains("\r\n:10800000"));
+
+    const std::string dump = out.filePath(QStringLiteral("chip.hex")).toStdString();
+    EmulatorProcess preloaded({"--part", "PIC16F877A", "--baud", "0", "--load",
+                               bench.saveAs.toStdString(), "--dump", dump});
+    std::string error;
+    QVERIFY2(preloaded.start(&error), error.c_str());
+    QCOMPARE(preloaded.stop(), 0);
+    const QString difference = srecCompareWithin(bench.saveAs, QString::fromStdString(dump),
+                                                 {{0x4010, 0x4020}, {0x8000, 0x8200}});
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_MAIN(HexSaveWindow)
