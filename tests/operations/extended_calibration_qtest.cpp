@@ -54,10 +54,11 @@ void writeHex(const QString& path, const Words& words) {
 // its transcript to a file that the test reads as it goes.
 struct CalibrationBench {
     explicit CalibrationBench(std::vector<std::string> faults = {},
-                              std::uint16_t calibration = kFactoryWord) {
+                              std::uint16_t calibration = kFactoryWord,
+                              const Words& contents = chipContents()) {
         hexPath = folder.filePath(QStringLiteral("chip.hex"));
         logPath = folder.filePath(QStringLiteral("board.log"));
-        writeHex(hexPath, chipContents());
+        writeHex(hexPath, contents);
         std::vector<std::string> args{
             "--part", "PIC12F675",           "--set", "calibration=" + std::to_string(calibration),
             "--load", hexPath.toStdString(), "--log", logPath.toStdString()};
@@ -132,6 +133,7 @@ class ExtendedCalibration : public QObject {
     void aFailedReadLeavesTheChipUntouched();
     void aFailedWriteBackTellsTheValues();
     void aChipWithItsWordErasedIsErasedKeepingItsBandgapBits();
+    void aProtectedChipIsNotErasedAndTheProtectionIsNamed();
     void typedValuesThatCannotBeWrittenSendNothing();
 };
 
@@ -300,6 +302,33 @@ void ExtendedCalibration::aChipWithItsWordErasedIsErasedKeepingItsBandgapBits() 
     QCOMPARE(chip[kArea + 7], std::uint16_t((kFactoryBandgap << 12 | 0x0FFF) & kConfigReadMask));
     for (std::uint32_t i = 0; i < kEepromBytes; ++i)
         QCOMPARE(chip[kEeprom + i], 0xFF);
+}
+
+// Code protection hides the calibration word (it reads zeros): the erase that would release the
+// protection would take the word with it, so the chip is left as it is and the person is told
+// why and where the value can be typed.
+void ExtendedCalibration::aProtectedChipIsNotErasedAndTheProtectionIsNamed() {
+    Words contents = chipContents();
+    contents[kArea + 7] &= ~0x0080; // CP on
+    CalibrationBench t({}, kFactoryWord, contents);
+    QVERIFY(t.bench->started);
+    t.press("Cmd_PGM_Erase");
+    QCOMPARE(t.bench->boxes.size(), std::size_t(1));
+    QCOMPARE(
+        t.bench->boxes[0].text,
+        QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
+                       "消去を中止しました。\r\n"
+                       "このデバイスはコードプロテクトされているため、キャリブレーションデータ"
+                       "を読み出せません。\r\n"
+                       "値がわかっているときは、メインウインドウの「ＰＩＣ内部のｷｬﾘﾌﾞﾚｰｼｮﾝﾃﾞｰﾀを"
+                       "使用する。」のチェックを外し、「OSCCALデータ(16進数)」と「BGデータ(範囲"
+                       "：０～３)」に入力して、もう一度実行してください。"));
+    t.verifyIdle();
+
+    const auto chip = t.chip();
+    for (const auto& [word, value] : contents)
+        QCOMPARE(chip[word], value);
+    QCOMPARE(chip[kWords - 1], kFactoryWord);
 }
 
 // Text that is not one byte in hex, or a band-gap number other than 0 to 3: refused with the
