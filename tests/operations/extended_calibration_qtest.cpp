@@ -28,6 +28,14 @@ constexpr int kFactoryBandgap = 2;
 // Bits 11:9 of the PIC12F675 configuration word are not implemented and read 0.
 constexpr std::uint16_t kConfigReadMask = 0x31FF;
 
+// The refusal of an erase whose calibration cannot be kept, and where the values can be typed.
+const QString kEraseStopped = QStringLiteral(
+    "ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。消去を中止しました。\r\n");
+const QString kTypeIt = QStringLiteral(
+    "値がわかっているときは、メインウインドウの「ＰＩＣ内部のｷｬﾘﾌﾞﾚｰｼｮﾝﾃﾞｰﾀを使用する。」の"
+    "チェックを外し、「OSCCALデータ(16進数)」と「BGデータ(範囲：０～３)」に入力して、もう一度"
+    "実行してください。");
+
 // Word address -> word, as the emulator's --load takes them (two bytes a word, low first).
 using Words = std::map<std::uint32_t, std::uint16_t>;
 
@@ -237,13 +245,7 @@ void ExtendedCalibration::aFailedReadLeavesTheChipUntouched() {
     QCOMPARE(t.bench->status(), status);
     QCOMPARE(t.bench->boxes.size(), std::size_t(1));
     QCOMPARE(t.bench->boxes[0].title, QStringLiteral("キャリブレーションデータ"));
-    QCOMPARE(
-        t.bench->boxes[0].text,
-        QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
-                       "消去を中止しました。\r\n"
-                       "値がわかっているときは、メインウインドウの「ＰＩＣ内部のｷｬﾘﾌﾞﾚｰｼｮﾝﾃﾞｰﾀを"
-                       "使用する。」のチェックを外し、「OSCCALデータ(16進数)」と「BGデータ(範囲"
-                       "：０～３)」に入力して、もう一度実行してください。"));
+    QCOMPARE(t.bench->boxes[0].text, kEraseStopped + kTypeIt);
     t.verifyIdle();
     QVERIFY(t.bench->log().isEmpty());
 
@@ -314,15 +316,11 @@ void ExtendedCalibration::aProtectedChipIsNotErasedAndTheProtectionIsNamed() {
     QVERIFY(t.bench->started);
     t.press("Cmd_PGM_Erase");
     QCOMPARE(t.bench->boxes.size(), std::size_t(1));
-    QCOMPARE(
-        t.bench->boxes[0].text,
-        QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
-                       "消去を中止しました。\r\n"
-                       "このデバイスはコードプロテクトされているため、キャリブレーションデータ"
-                       "を読み出せません。\r\n"
-                       "値がわかっているときは、メインウインドウの「ＰＩＣ内部のｷｬﾘﾌﾞﾚｰｼｮﾝﾃﾞｰﾀを"
-                       "使用する。」のチェックを外し、「OSCCALデータ(16進数)」と「BGデータ(範囲"
-                       "：０～３)」に入力して、もう一度実行してください。"));
+    QCOMPARE(t.bench->boxes[0].text,
+             kEraseStopped +
+                 QStringLiteral("このデバイスはコードプロテクトされているため、"
+                                "キャリブレーションデータを読み出せません。\r\n") +
+                 kTypeIt);
     t.verifyIdle();
 
     const auto chip = t.chip();
