@@ -28,6 +28,14 @@ constexpr int kFactoryBandgap = 2;
 // Bits 11:9 of the PIC12F675 configuration word are not implemented and read 0.
 constexpr std::uint16_t kConfigReadMask = 0x31FF;
 
+// The refusal of an erase whose calibration cannot be kept, and where the values can be typed.
+const QString kEraseStopped = QStringLiteral(
+    "ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。消去を中止しました。\r\n");
+const QString kTypeIt = QStringLiteral(
+    "値がわかっているときは、メインウインドウの「ＰＩＣ内部のｷｬﾘﾌﾞﾚｰｼｮﾝﾃﾞｰﾀを使用する。」の"
+    "チェックを外し、「OSCCALデータ(16進数)」と「BGデータ(範囲：０～３)」に入力して、もう一度"
+    "実行してください。");
+
 // Word address -> word, as the emulator's --load takes them (two bytes a word, low first).
 using Words = std::map<std::uint32_t, std::uint16_t>;
 
@@ -54,10 +62,11 @@ void writeHex(const QString& path, const Words& words) {
 // its transcript to a file that the test reads as it goes.
 struct CalibrationBench {
     explicit CalibrationBench(std::vector<std::string> faults = {},
-                              std::uint16_t calibration = kFactoryWord) {
+                              std::uint16_t calibration = kFactoryWord,
+                              const Words& contents = chipContents()) {
         hexPath = folder.filePath(QStringLiteral("chip.hex"));
         logPath = folder.filePath(QStringLiteral("board.log"));
-        writeHex(hexPath, chipContents());
+        writeHex(hexPath, contents);
         std::vector<std::string> args{
             "--part", "PIC12F675",           "--set", "calibration=" + std::to_string(calibration),
             "--load", hexPath.toStdString(), "--log", logPath.toStdString()};
@@ -132,6 +141,7 @@ class ExtendedCalibration : public QObject {
     void aFailedReadLeavesTheChipUntouched();
     void aFailedWriteBackTellsTheValues();
     void aChipWithItsWordErasedIsErasedKeepingItsBandgapBits();
+    void aProtectedChipIsNotErasedAndTheProtectionIsNamed();
     void typedValuesThatCannotBeWrittenSendNothing();
 };
 
@@ -235,13 +245,7 @@ void ExtendedCalibration::aFailedReadLeavesTheChipUntouched() {
     QCOMPARE(t.bench->status(), status);
     QCOMPARE(t.bench->boxes.size(), std::size_t(1));
     QCOMPARE(t.bench->boxes[0].title, QStringLiteral("キャリブレーションデータ"));
-    QCOMPARE(
-        t.bench->boxes[0].text,
-        QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
-                       "消去を中止しました。\r\n"
-                       "値がわかっているときは、メインウインドウの「ＰＩＣ内部のｷｬﾘﾌﾞﾚｰｼｮﾝﾃﾞｰﾀを"
-                       "使用する。」のチェックを外し、「OSCCALデータ(16進数)」と「BGデータ(範囲"
-                       "：０～３)」に入力して、もう一度実行してください。"));
+    QCOMPARE(t.bench->boxes[0].text, kEraseStopped + kTypeIt);
     t.verifyIdle();
     QVERIFY(t.bench->log().isEmpty());
 
@@ -300,6 +304,29 @@ void ExtendedCalibration::aChipWithItsWordErasedIsErasedKeepingItsBandgapBits() 
     QCOMPARE(chip[kArea + 7], std::uint16_t((kFactoryBandgap << 12 | 0x0FFF) & kConfigReadMask));
     for (std::uint32_t i = 0; i < kEepromBytes; ++i)
         QCOMPARE(chip[kEeprom + i], 0xFF);
+}
+
+// Code protection hides the calibration word (it reads zeros): the erase that would release the
+// protection would take the word with it, so the chip is left as it is and the person is told
+// why and where the value can be typed.
+void ExtendedCalibration::aProtectedChipIsNotErasedAndTheProtectionIsNamed() {
+    Words contents = chipContents();
+    contents[kArea + 7] &= ~0x0080; // CP on
+    CalibrationBench t({}, kFactoryWord, contents);
+    QVERIFY(t.bench->started);
+    t.press("Cmd_PGM_Erase");
+    QCOMPARE(t.bench->boxes.size(), std::size_t(1));
+    QCOMPARE(t.bench->boxes[0].text,
+             kEraseStopped +
+                 QStringLiteral("このデバイスはコードプロテクトされているため、"
+                                "キャリブレーションデータを読み出せません。\r\n") +
+                 kTypeIt);
+    t.verifyIdle();
+
+    const auto chip = t.chip();
+    for (const auto& [word, value] : contents)
+        QCOMPARE(chip[word], value);
+    QCOMPARE(chip[kWords - 1], kFactoryWord);
 }
 
 // Text that is not one byte in hex, or a band-gap number other than 0 to 3: refused with the
