@@ -161,14 +161,14 @@ int historyDeviceIndex(const MainContext& ctx, int entry) {
     return index >= 0 && index < names.size() ? index : -1;
 }
 
-// Asked before a save replaces an existing file. A file whose last load passed over lines holds
-// more than the buffer: the question says what would be lost, and Enter keeps the file.
+// Asked before a save replaces an existing file; Enter keeps the file. A file whose last load
+// passed over lines holds more than the buffer: the question says what would be lost.
 bool consentsToOverwrite(MainContext& ctx, const QString& path) {
     const auto partly = ctx.s.app.PartlyLoadedFiles.constFind(fileKey(path));
     if (partly == ctx.s.app.PartlyLoadedFiles.cend())
         return ctx.ui.messageBox(MessageIcon::Question, MessageButtons::OkCancel, kOverwriteTitle,
-                                 QStringLiteral("ファイルが存在します。上書きしますか？")) ==
-               MessageAnswer::Ok;
+                                 QStringLiteral("ファイルが存在します。上書きしますか？"),
+                                 MessageDefault::Second) == MessageAnswer::Ok;
     return ctx.ui.messageBox(
                MessageIcon::Exclamation, MessageButtons::YesNo, kOverwriteTitle,
                QStringLiteral(
