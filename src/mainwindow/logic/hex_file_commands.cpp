@@ -74,9 +74,10 @@ void rememberWhatTheLoadSkipped(MainContext& ctx, const QString& path) {
                            "このファイルに上書き保存すると、これらの行は失われます。"));
 }
 
-// Loads the file; the buffer is erased for it and the title names it only when the file holds
-// something to load, so a file with nothing in it (a source file opened by mistake) leaves the
-// buffer, its views, the ID and the title as they were. True when the buffer was taken over.
+// Loads the file; the buffer is erased for it and the title names it only when the file loads, so
+// a file that fails, holds nothing to load (a source file opened by mistake) or does not fit the
+// part and is not wanted leaves the buffer, its views, the ID and the title as they were. True
+// when the buffer was taken over.
 bool loadWithTheFamilyLoader(MainContext& ctx, const QString& path) {
     BusyPointer busy(ctx.ui);
     const auto guard = guardUnlessHeld(ctx);
@@ -96,8 +97,7 @@ bool loadWithTheFamilyLoader(MainContext& ctx, const QString& path) {
         s.run.HexLoadResult = result::NG;
     }
     if (!takenOver) return false;
-    // A file that failed after the buffer was erased for it is not what the buffer holds: the
-    // title says so, and the log and the save do not name it.
+    // Only a load that ended well holds the file: the log and the save name nothing else.
     if (s.run.HexLoadResult == result::OK) bufferHoldsFile(s, path);
     ctx.view.setWindowCaption(bufferCaption(s));
     rememberWhatTheLoadSkipped(ctx, path);
