@@ -1,5 +1,6 @@
 #include "buffer_origin.h"
 
+#include "program_type.h"
 #include "session.h"
 
 #include <QStringList>
@@ -29,23 +30,86 @@ void bufferReadFromChip(Session& s) {
     s.buffer.UnsavedChanges |= ChipRead;
 }
 
-// What a read from the chip may change: the images and the configuration words shown from them.
+// What a read from the chip may change: the images and the configuration words shown from them,
+// compared as the verify judges them. Bits the part does not implement read as the chip has them
+// (the ID words' upper bits, a configuration word's unused bits, the high byte of an EEPROM
+// location), and the chip's own words (its device ID, its calibration word) are no file's: a read
+// that differs only there read back what the buffer held.
 struct ChipReadIntoBuffer::Images {
     explicit Images(const Session& s)
         : program(s.buffer.ProgramImage), eeprom(s.buffer.EepromImage),
           configId(s.buffer.ConfigIdImage), id18(s.buffer.Id18Image),
-          config18(s.buffer.Config18Bytes), configValue(s.device.ConfigValue) {}
+          configValue(s.device.ConfigValue) {}
+
     bool stillIn(const Session& s) const {
-        return program == s.buffer.ProgramImage && eeprom == s.buffer.EepromImage &&
-               configId == s.buffer.ConfigIdImage && id18 == s.buffer.Id18Image &&
-               config18 == s.buffer.Config18Bytes && configValue == s.device.ConfigValue;
+        const DeviceRecord& d = s.device;
+        const bool pic18 = isPic18Type(d.ProgramType);
+        return sameProgram(s.buffer.ProgramImage, d) && sameEeprom(s.buffer.EepromImage, pic18) &&
+               (pic18 ? sameId18(s.buffer.Id18Image) : sameIdConfig(s.buffer.ConfigIdImage, d)) &&
+               sameConfigValues(d);
+    }
+
+  private:
+    static std::uint16_t word(const std::vector<std::uint8_t>& image, std::size_t k) {
+        return std::uint16_t(image[2 * k] << 8 | image[2 * k + 1]);
+    }
+
+    // Program words on the bits the core holds; a calibration word in the last one is the chip's.
+    bool sameProgram(const std::vector<std::uint8_t>& now, const DeviceRecord& d) const {
+        const std::uint16_t bits = programWordBits(d.ProgramType);
+        std::size_t words = now.size() / 2;
+        if (!d.CalibrationInstruction.isEmpty() && d.ProgramWordCount > 0 &&
+            std::size_t(d.ProgramWordCount) <= words)
+            words = std::size_t(d.ProgramWordCount) - 1;
+        for (std::size_t k = 0; k < words; ++k)
+            if ((word(program, k) ^ word(now, k)) & bits) return false;
+        return now.size() == program.size();
+    }
+
+    // A 12/14-bit location holds its data in the low byte of its word.
+    bool sameEeprom(const std::vector<std::uint8_t>& now, bool pic18) const {
+        if (pic18) return now == eeprom;
+        for (std::size_t i = 1; i < now.size(); i += 2)
+            if (now[i] != eeprom[i]) return false;
+        return true;
+    }
+
+    // The 12/14-bit ID words on their digit (the 12-bit "12C5" parts hold whole words there) and
+    // configuration words 1 and 2 on the bits the part implements.
+    bool sameIdConfig(const std::vector<std::uint8_t>& now, const DeviceRecord& d) const {
+        const std::uint16_t idBits =
+            d.ProgramType == QLatin1String("12C5") ? programWordBits(d.ProgramType) : 0x0F;
+        for (std::size_t k = 0; k < 4; ++k)
+            if ((word(configId, k) ^ word(now, k)) & idBits) return false;
+        for (std::size_t k = 1; k <= 2; ++k)
+            if ((word(configId, 6 + k) ^ word(now, 6 + k)) & implementedBits(d, int(k)))
+                return false;
+        return true;
+    }
+
+    // The PIC18 ID bytes on their low four bits.
+    bool sameId18(const decltype(PcBuffer::Id18Image)& now) const {
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if ((now[i] ^ id18[i]) & 0x0F) return false;
+        return true;
+    }
+
+    bool sameConfigValues(const DeviceRecord& d) const {
+        for (std::size_t k = 1; k <= std::size_t(limits::ConfigWords); ++k)
+            if ((configValue[k] ^ d.ConfigValue[k]) & implementedBits(d, int(k))) return false;
+        return true;
+    }
+
+    // The device file's mask of word k, or every bit when the file does not describe it.
+    static std::int32_t implementedBits(const DeviceRecord& d, int k) {
+        const auto i = std::size_t(k);
+        return d.ConfigWordDefined[i] ? d.ConfigMask[i] : 0xFFFF;
     }
 
     std::vector<std::uint8_t> program;
     std::vector<std::uint8_t> eeprom;
     std::vector<std::uint8_t> configId;
     decltype(PcBuffer::Id18Image) id18;
-    decltype(PcBuffer::Config18Bytes) config18;
     decltype(DeviceRecord::ConfigValue) configValue;
 };
 

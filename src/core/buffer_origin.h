@@ -22,6 +22,14 @@ enum BufferChange : unsigned {
     CalibrationEdited = 1u << 4,
 };
 
+// Not a change: a program run and the calibration-preserving erase put the calibration word into
+// the last program word and the band-gap bits into configuration word 1. The values are the chip's
+// own, read from it (and found there again by the next Read), or the typed ones, which
+// CalibrationEdited already counts while they differ from the defaults. Replacing the buffer loses
+// nothing of them, so they tell nothing here; the buffer keeps naming its file, since the program
+// writes these places from the chip or the fields whatever the file holds there, and a Read
+// passes over them as the verify does.
+
 // The changes a load, a save or a fill of the images makes good.
 inline constexpr unsigned kImageChanges = ChipRead | IdEdited | ConfigEdited | EepromEdited;
 
@@ -35,9 +43,11 @@ void bufferFilled(Session& s);
 void bufferReadFromChip(Session& s);
 
 // A read from the chip that is about to run: when it ends, the buffer counts as read from the
-// chip (bufferReadFromChip) if the read changed any image. A read that stopped before any data
-// came in (another part in the socket, a board that did not answer) leaves the buffer holding
-// what it held, and naming its file; so does one that read back exactly what the buffer held.
+// chip (bufferReadFromChip) if the read changed any image on what the verify judges (program
+// words on the core's bits, EEPROM data, ID digits, configuration words on their implemented
+// bits; not the chip's calibration word or device ID). A read that stopped before any data came
+// in (another part in the socket, a board that did not answer) leaves the buffer holding what it
+// held, and naming its file; so does one that read back what the buffer held.
 class ChipReadIntoBuffer {
   public:
     explicit ChipReadIntoBuffer(Session& s);

@@ -3,10 +3,11 @@
 //
 // Both read the whole file, place every data record by its address, derive the configuration
 // values the grids show, redraw the views, report on the status line and leave "OK" or "NG" in
-// s.run.HexLoadResult. The caller has filled the images with the erased state before. A load
-// that fails leaves the images as they were: the whole file is read and every record checked
-// against the address map before the first one is placed. A file with no record to place loads
-// nothing and leaves "NG" too; a file larger than hex::kMaxFileBytes is refused unread.
+// s.run.HexLoadResult. A load that fails leaves the images as they were: the whole file is read
+// and every record checked against the address map before the first one is placed. A file with
+// no record to place loads nothing and leaves "NG" too; a file larger than hex::kMaxFileBytes is
+// refused unread. A file that does not fit the selected part (hex_fit.h) loads only when the
+// person says so; declined, it leaves "NG" and the images as they were.
 #pragma once
 
 #include <QByteArray>
@@ -20,9 +21,9 @@ struct Session;
 class OperatorUi;
 
 // beforeLoading, when given, is the caller's preparation of the buffer for the file (the open
-// command erases the buffer and names the file in the title). It runs before the load places
-// anything, or fails, but not when the file holds nothing to load: such a file leaves the buffer,
-// its views, the ID and the title as they were.
+// command erases the buffer and names the file in the title). It runs only when the file loads,
+// before the load places anything: a file that fails, holds nothing to load or is declined leaves
+// the buffer, its views, the ID and the title as they were.
 using BeforeLoading = std::function<void()>;
 void LoadHexFile(Session& s, OperatorUi& ui, const QString& path,
                  const BeforeLoading& beforeLoading = {});

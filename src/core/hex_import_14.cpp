@@ -6,6 +6,7 @@
 // Data above 0xFFFF (under an extended address) belong to no 14-bit memory and are reported.
 #include "hex_import.h"
 
+#include "hex_fit.h"
 #include "hex_scan.h"
 #include "operator_ui.h"
 #include "program_type.h"
@@ -76,6 +77,51 @@ Placement judge14(std::uint32_t address, int count) {
     return Placement::Skipped;
 }
 
+// What of the placed records the part does not have: program words beyond its memory (the 12-bit
+// ID words after them and the configuration word at 0xFFF aside), EEPROM beyond its locations, and
+// program, ID and configuration words with bits beyond its core.
+hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
+    hex::Misfit misfit(file);
+    const bool bit12 = coreGroupOf(device.ProgramType) == CoreGroup::Bit12;
+    const std::uint16_t bits = programWordBits(device.ProgramType);
+    const std::int64_t programEnd = 2 * std::int64_t(device.ProgramWordCount);
+    const std::int64_t eepromEnd = 2 * std::int64_t(device.EepromByteCount);
+    // Whether the part has the byte at file address a, and whether it is part of a word whose
+    // bits the core limits.
+    const auto held = [&](std::int64_t a, bool& word) {
+        word = false;
+        if (a < 0x4000) {
+            word = true;
+            // A 12-bit part keeps its four ID words right after the program words.
+            return a < programEnd || (bit12 && a < programEnd + 8) ||
+                   (bit12 && a >= 0x1FFE && a < 0x2000);
+        }
+        if (a < 0x4200) {
+            word = a < 0x4010;
+            return true;
+        }
+        if (a < 0x4400) return a - 0x4200 < eepromEnd;
+        if (a >= 0x8000 && a < 0x8200) return a - 0x8000 < eepromEnd;
+        return a >= 0xFF00;
+    };
+    file.placeAll([&](std::uint32_t address, const std::uint8_t* data, int count) {
+        std::int64_t runStart = -1;
+        for (int j = 0; j <= count; ++j) {
+            const std::int64_t a = std::int64_t(address) + j;
+            bool word = false;
+            const bool in = j < count && held(a, word);
+            if (j < count && !in && runStart < 0) runStart = a;
+            if ((in || j == count) && runStart >= 0) {
+                misfit.outside(std::uint32_t(runStart), a - runStart);
+                runStart = -1;
+            }
+            if (in && word && a % 2 == 0 && j + 1 < count)
+                misfit.wide(std::uint32_t(a / 2), std::uint16_t(data[j] | data[j + 1] << 8), bits);
+        }
+    });
+    return misfit;
+}
+
 // The configuration word of a load ends as (word And mask) Or fixed, which must fit 16 bits.
 bool configFitsSixteenBits(const DeviceRecord& device) {
     return device.ConfigFixed[1] >= 0 && device.ConfigFixed[1] <= 0xFFFF;
@@ -87,7 +133,8 @@ class Map14 {
         : type_(device.ProgramType), device_(device), b_(buffer),
           bit12_(coreGroupOf(type_) == CoreGroup::Bit12), eprom2_(type_ == QLatin1String("EPROM2")),
           whole12C5_(type_ == QLatin1String("12C5")),
-          idAddress_(bit12_ ? idLocationAddress(type_, device.SelectedDevice) : -1) {}
+          idAddress_(bit12_ ? idLocationAddress(type_, device.SelectedDevice) : -1),
+          highBits_(std::uint8_t(programWordBits(type_) >> 8)) {}
 
     // Places a record judge14() accepted. Tools that merge contiguous data write one record
     // from the last program words on into the ID words (the 12-bit ID locations, or 0x4000): it
@@ -156,16 +203,17 @@ class Map14 {
             if (a == 0x1FFE) {
                 // The 12-bit configuration word at word 0xFFF; the last word of the record wins.
                 for (int j = 0; j < count; ++j)
-                    b_.ConfigIdImage[j % 2 ? 14 : 15] = data[j];
+                    b_.ConfigIdImage[j % 2 ? 14 : 15] = j % 2 ? data[j] & highBits_ : data[j];
             }
             const int idOffset = a - idAddress_;
             if (idAddress_ >= 0 && idOffset >= 0 && idOffset < 8 && idOffset % 2 == 0)
                 placeIdWords(idOffset / 2, data, count, false);
         }
-        // Words are kept high byte first: the file byte at address x goes to index x ^ 1.
+        // Words are kept high byte first: the file byte at address x goes to index x ^ 1. A word
+        // keeps the bits the core has, so that no other bit reaches the chip.
         auto& image = b_.ProgramImage;
         for (int j = 0; j < count; ++j)
-            image[std::size_t((a + j) ^ 1)] = data[j];
+            image[std::size_t((a + j) ^ 1)] = (a + j) % 2 ? data[j] & highBits_ : data[j];
         if (eprom2_ && count > 0) {
             for (int word = a / 2; word <= (a + count - 1) / 2; ++word)
                 SetWordParityBits(image[std::size_t(2 * word)], image[std::size_t(2 * word + 1)]);
@@ -181,7 +229,7 @@ class Map14 {
             const std::uint8_t first = data[2 * w];
             if (wholeWords) {
                 cii[at + 1] = first;
-                if (2 * w + 1 < count) cii[at] = data[2 * w + 1];
+                if (2 * w + 1 < count) cii[at] = data[2 * w + 1] & highBits_;
             } else {
                 cii[at] = 0;
                 cii[at + 1] = first & 0x0F;
@@ -201,12 +249,13 @@ class Map14 {
         if (count > idBytes) placeConfigArea(8, data + idBytes, count - idBytes);
     }
 
-    // The configuration word keeps no bits above 13 but the EPROM2 parity bits.
+    // The configuration words keep no bits above 13 but the EPROM2 parity bits of the first.
     void placeConfigArea(int offset, const std::uint8_t* data, int count) {
         auto& cii = b_.ConfigIdImage;
         for (int j = 0; j < count; ++j)
             cii[std::size_t((offset + j) ^ 1)] = data[j];
         cii[14] &= 0x3F;
+        cii[16] &= 0x3F;
         if (eprom2_) cii[14] |= 0xC0;
     }
 
@@ -254,6 +303,7 @@ class Map14 {
     const bool eprom2_;
     const bool whole12C5_;
     const std::int32_t idAddress_;
+    const std::uint8_t highBits_;
 };
 
 QString openIdWordsCaption(const std::vector<std::uint8_t>& cii) {
@@ -269,17 +319,21 @@ void loadText(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadProgr
               const BeforeLoading& beforeLoading) {
     s.run.HexLoadResult.clear();
     const hex::StagedFile file = hex::stageRecords(text, judge14, &progress);
-    const bool failed = file.failed || !configFitsSixteenBits(s.device);
-    if (file.records.empty() && !failed) {
+    // Nothing changes before the whole file has been read and judged.
+    if (file.failed || !configFitsSixteenBits(s.device)) {
+        hex::failLoad(s, ui, kPic18Hint);
+        return;
+    }
+    if (file.records.empty()) {
         hex::failNothingLoaded(s, ui, file, kOutsideWhere);
+        return;
+    }
+    if (!hex::loadsDespiteMisfit(ui, s.device, misfitOf(s.device, file))) {
+        hex::declineMisfit(ui, s.run.HexLoadResult);
         return;
     }
     hex::resetIdText(s);
     if (beforeLoading) beforeLoading();
-    if (failed) {
-        hex::failLoad(s, ui, kPic18Hint);
-        return;
-    }
     Map14 map(s.device, s.buffer);
     file.placeAll([&](std::uint32_t address, const std::uint8_t* data, int count) {
         map.place(address, data, count);
@@ -309,7 +363,7 @@ void LoadHexFile(Session& s, OperatorUi& ui, const QString& path,
     s.run.HexLoadResult.clear();
     QByteArray text;
     hex::LoadProgress progress(ui);
-    if (hex::beginFileLoad(s, ui, path, kPic18Hint, text, progress, beforeLoading))
+    if (hex::beginFileLoad(s, ui, path, kPic18Hint, text, progress))
         loadText(s, ui, text, progress, beforeLoading);
 }
 

@@ -3,6 +3,7 @@
 //   page 0xF0 data EEPROM            any other page holds no memory: skipped and reported
 #include "hex_import.h"
 
+#include "hex_fit.h"
 #include "hex_scan.h"
 #include "operator_ui.h"
 #include "session.h"
@@ -44,6 +45,28 @@ Placement judge18(std::uint32_t address, int count) {
     return count == 0 || last <= lastIndex ? Placement::Placed : Placement::Failed;
 }
 
+constexpr std::uint32_t kEepromPage = 0xF0u << 16;
+
+// What of the placed records the part does not have: program bytes beyond its memory, EEPROM
+// bytes beyond its EEPROM. Records of pages that hold no memory are the staged file's own.
+hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
+    hex::Misfit misfit(file);
+    const std::uint32_t programEnd = 2 * std::uint32_t(std::max(device.ProgramWordCount, 0));
+    const std::uint32_t eepromEnd = std::uint32_t(std::max(device.EepromByteCount, 0));
+    file.placeAll([&](std::uint32_t address, const std::uint8_t*, int count) {
+        const std::uint32_t page = address >> 16;
+        const std::uint32_t end = address + std::uint32_t(count);
+        if (page < 0x20 && end > programEnd) {
+            const std::uint32_t first = std::max(address, programEnd);
+            misfit.outside(first, end - first);
+        } else if (page == 0xF0 && end - kEepromPage > eepromEnd) {
+            const std::uint32_t first = std::max(address, kEepromPage + eepromEnd);
+            misfit.outside(first, end - first);
+        }
+    });
+    return misfit;
+}
+
 // Places a record judge18() accepted. Program words are kept high byte first (the byte at
 // address x goes to index x ^ 1); the ID, configuration and EEPROM areas in address order.
 void place18(PcBuffer& b, std::uint32_t address, const std::uint8_t* data, int count) {
@@ -64,16 +87,21 @@ void place18(PcBuffer& b, std::uint32_t address, const std::uint8_t* data, int c
 void loadText18(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadProgress& progress,
                 const BeforeLoading& beforeLoading) {
     const hex::StagedFile file = hex::stageRecords(text, judge18, &progress);
-    if (file.records.empty() && !file.failed) {
-        hex::failNothingLoaded(s, ui, file, kOutsideWhere);
-        return;
-    }
-    hex::resetIdText(s);
-    if (beforeLoading) beforeLoading();
+    // Nothing changes before the whole file has been read and judged.
     if (file.failed) {
         hex::failLoad(s, ui, kFamilyHint);
         return;
     }
+    if (file.records.empty()) {
+        hex::failNothingLoaded(s, ui, file, kOutsideWhere);
+        return;
+    }
+    if (!hex::loadsDespiteMisfit(ui, s.device, misfitOf(s.device, file))) {
+        hex::declineMisfit(ui, s.run.HexLoadResult);
+        return;
+    }
+    hex::resetIdText(s);
+    if (beforeLoading) beforeLoading();
     // The erased state first, so that a file without configuration records does not keep the
     // configuration of the previous file or chip read.
     s.buffer.Config18Bytes.fill(0xFF);
@@ -111,7 +139,7 @@ void LoadHexFile18(Session& s, OperatorUi& ui, const QString& path,
                    const BeforeLoading& beforeLoading) {
     QByteArray text;
     hex::LoadProgress progress(ui);
-    if (hex::beginFileLoad(s, ui, path, kFamilyHint, text, progress, beforeLoading))
+    if (hex::beginFileLoad(s, ui, path, kFamilyHint, text, progress))
         loadText18(s, ui, text, progress, beforeLoading);
 }
 

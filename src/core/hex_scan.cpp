@@ -84,13 +84,10 @@ void LoadProgress::report(qint64 done) {
 }
 
 bool beginFileLoad(Session& s, OperatorUi& ui, const QString& path, const QString& unreadableDetail,
-                   QByteArray& text, LoadProgress& progress,
-                   const std::function<void()>& beforeLoading) {
+                   QByteArray& text, LoadProgress& progress) {
     beginLoad(s, ui);
     const ReadOutcome outcome = readHexFile(path, text, &progress);
     if (outcome == ReadOutcome::Read) return true;
-    resetIdText(s);
-    if (beforeLoading) beforeLoading();
     if (outcome == ReadOutcome::TooLarge)
         refuseTooLargeFile(s, ui);
     else

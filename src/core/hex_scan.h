@@ -102,6 +102,16 @@ struct StagedFile {
     QString damagedLineList; // as badLineList
     std::int64_t outsideLines = 0;
     std::int64_t firstOutsideLine = 0;
+    // Data the address map places nowhere (beyond it, or at addresses it passes over): how many
+    // bytes, and the address of the first.
+    std::int64_t unplacedBytes = 0;
+    std::uint32_t firstUnplaced = 0;
+
+    void noteUnplaced(std::uint32_t address, int count) {
+        if (count == 0) return;
+        if (unplacedBytes == 0) firstUnplaced = address;
+        unplacedBytes += count;
+    }
 
     template <class Place> void placeAll(Place&& place) const {
         for (const auto& r : records)
@@ -156,8 +166,10 @@ StagedFile stageRecords(QByteArrayView text, Judge&& judge, LoadProgress* progre
             return file;
         case Placement::OutsideAddress:
             if (file.outsideLines++ == 0) file.firstOutsideLine = lineNumber;
+            file.noteUnplaced(address, record.count);
             break;
         case Placement::Skipped:
+            file.noteUnplaced(address, record.count);
             break;
         case Placement::Placed:
             file.records.push_back({address, std::uint32_t(file.bytes.size()), record.count});
@@ -173,8 +185,8 @@ StagedFile stageRecords(QByteArrayView text, Judge&& judge, LoadProgress* progre
 // reset.
 void beginLoad(Session& s, OperatorUi& ui);
 
-// The ID text reset of a load that changes the buffer or fails; a file with nothing to load
-// keeps it.
+// The ID text reset of a load that changes the buffer; a file that fails, or holds nothing to
+// load, keeps it.
 void resetIdText(Session& s);
 
 // The failure of a load: its status line (the detail names the likely cause) and "NG".
@@ -205,10 +217,8 @@ enum class ReadOutcome { Read, Unreadable, TooLarge };
 ReadOutcome readHexFile(const QString& path, QByteArray& text, LoadProgress* progress = nullptr);
 
 // beginLoad, then the whole file into text; false when it cannot be read (after failLoad with
-// unreadableDetail) or is too large (after refuseTooLargeFile), beforeLoading and the ID text
-// reset run first then, as for any failing load.
+// unreadableDetail) or is too large (after refuseTooLargeFile). The buffer is not touched then.
 bool beginFileLoad(Session& s, OperatorUi& ui, const QString& path, const QString& unreadableDetail,
-                   QByteArray& text, LoadProgress& progress,
-                   const std::function<void()>& beforeLoading = {});
+                   QByteArray& text, LoadProgress& progress);
 
 } // namespace tavrin::hex

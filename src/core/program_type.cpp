@@ -50,4 +50,17 @@ bool isOtpOrEpromType(const QString& t) {
     return oneOf(t, kOtp);
 }
 
+std::uint16_t programWordBits(const QString& t) {
+    switch (coreGroupOf(t)) {
+    case CoreGroup::Bit12:
+        return 0x0FFF;
+    case CoreGroup::Bit14:
+        return t == QLatin1String("EPROM2") ? 0xFFFF : 0x3FFF;
+    case CoreGroup::Pic18:
+    case CoreGroup::None:
+        break;
+    }
+    return 0xFFFF;
+}
+
 } // namespace tavrin

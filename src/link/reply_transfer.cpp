@@ -131,6 +131,10 @@ QByteArray wordBytes(std::uint8_t high, std::uint8_t low) {
     return bytes;
 }
 
+QByteArray wordBytes(std::uint8_t high, std::uint8_t low, std::uint16_t bits) {
+    return wordBytes(std::uint8_t(high & (bits >> 8)), std::uint8_t(low & bits));
+}
+
 std::int32_t pic18PanelsFor(std::int32_t programWords) {
     if (programWords <= 0) return 0;
     return (programWords + Pic18PanelWords - 1) / Pic18PanelWords;

@@ -80,6 +80,11 @@ void failWait(BoardChannel& channel, QString& result, WaitResult wait, const QSt
 
 // The two bytes of a word as one send, high byte first.
 QByteArray wordBytes(std::uint8_t high, std::uint8_t low);
+// The same on the bits the chip's cells hold: whatever the buffer holds, no other bit goes out.
+QByteArray wordBytes(std::uint8_t high, std::uint8_t low, std::uint16_t bits);
+
+// The bits of a 12/14-bit data EEPROM location word (its data in the low byte).
+inline constexpr std::uint16_t kEepromLocationBits = 0x3FFF;
 
 // Program words per PIC18 panel, and bytes.
 constexpr std::int32_t Pic18PanelWords = 4096;

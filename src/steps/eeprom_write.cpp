@@ -111,7 +111,7 @@ void writeEeprom(BoardChannel& ch, const EepromWriteRow* v, QString& result) {
         ch, locations,
         [&](int k) {
             if (v->pic18) return QByteArray(1, char(image[k]));
-            return wordBytes(image[2 * k], image[2 * k + 1]);
+            return wordBytes(image[2 * k], image[2 * k + 1], kEepromLocationBits);
         },
         rules,
         [&](int k) {

@@ -1,6 +1,7 @@
 #include "program_write.h"
 
 #include "core/operator_ui.h"
+#include "core/program_type.h"
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
@@ -90,15 +91,16 @@ void succeed(BoardChannel& ch, QString& result) {
     result = result::OK;
 }
 
-// The 12-bit and 14-bit word streams: word k goes out as bytes 2k and 2k + 1, the bar counting
-// two bytes a word.
+// The 12-bit and 14-bit word streams: word k goes out as bytes 2k and 2k + 1 on the bits the
+// core holds, the bar counting two bytes a word.
 PacedWriteOutcome sendWordStream(BoardChannel& ch, const std::vector<std::uint8_t>& bytes,
                                  int words, AbortRule abort, double progressMax) {
     PacedWriteRules rules;
     rules.report = ReportRule::StarFirst;
     rules.abort = abort;
+    const std::uint16_t bits = programWordBits(ch.session().device.ProgramType);
     return runPacedWrite(
-        ch, words, [&](int k) { return wordBytes(bytes[2 * k], bytes[2 * k + 1]); }, rules,
+        ch, words, [&](int k) { return wordBytes(bytes[2 * k], bytes[2 * k + 1], bits); }, rules,
         [&](int k) { ShowProgress(ch.ui(), ProgressMode::On, 0, progressMax, 2.0 * k); });
 }
 

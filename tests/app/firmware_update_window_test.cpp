@@ -81,9 +81,15 @@ struct Bench {
         QFile::copy(QStringLiteral(TAVRIN_SOURCE_DIR "/tests/mainwindow/data/blink877a.hex"), hex);
         app = std::make_unique<Application>(
             test::appOptionsIn(dir, port(), {hex, QStringLiteral("/PIC16F877A")}));
-        test::answerBoxesOk(app->window(), [this](const QString& title, const QString& text) {
-            boxes.push_back({title, text});
-        });
+        // Every box answered OK and kept, but the question before a Read over an earlier one:
+        // the person lets the earlier read go.
+        app->window().setMessageBoxAnswer(
+            [this](MessageIcon, MessageButtons buttons, const QString& title, const QString& text) {
+                if (buttons == MessageButtons::YesNo && title == QStringLiteral("ＰＣバッファ"))
+                    return MessageAnswer::Yes;
+                boxes.push_back({title, text});
+                return MessageAnswer::Ok;
+            });
         ready = started && app->start() == StartupOutcome::Ready;
     }
     ~Bench() {

@@ -5,6 +5,7 @@
 #include "core/hex_export.h"
 #include "core/hex_import.h"
 #include "core/hex_record.h"
+#include "core/program_type.h"
 #include "core/utilities.h"
 #include "support/full_disk.h"
 
@@ -145,8 +146,10 @@ TEST(HexExport, SaveThenLoadGivesTheSameImages) {
         const int words = source->device.ProgramWordCount;
         const int eepromLocations = source->device.EepromByteCount;
         auto& image = source->buffer.ProgramImage;
-        for (int i = 0; i < 2 * words; ++i)
-            image[std::size_t(i)] = std::uint8_t(random.bounded(256));
+        // A program word holds only the bits of its core: those go round.
+        const int bits = programWordBits(source->device.ProgramType);
+        for (int k = 0; k < words; ++k)
+            setProgramWord(*source, k, int(random.bounded(0x10000)) & bits);
         for (auto& b : source->buffer.EepromImage)
             b = std::uint8_t(random.bounded(256));
         for (std::size_t i = 16; i < 32; ++i)

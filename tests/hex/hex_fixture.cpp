@@ -59,6 +59,7 @@ void setProgramWord(Session& s, int k, int word) {
 Loaded loadText(const Part& part, const QByteArray& text,
                 const std::function<void(Session&)>& prepare) {
     Loaded loaded{erasedSession(part), {}};
+    loaded.ui.answers.push_back(MessageAnswer::Yes);
     if (prepare) prepare(*loaded.session);
     if (isPic18Type(loaded.session->device.ProgramType))
         LoadHexText18(*loaded.session, loaded.ui, text);

@@ -47,7 +47,9 @@ std::unique_ptr<Session> erasedSession(const Part& part);
 int programWord(const Session& s, int k);
 void setProgramWord(Session& s, int k, int word);
 
-// A load of the text by the part's loader, after prepare() changed the erased session.
+// A load of the text by the part's loader, after prepare() changed the erased session. A file that
+// does not fit the part loads as if the person agreed: these loads show where records land, and
+// the question has tests of its own.
 struct Loaded {
     std::unique_ptr<Session> session;
     RecordingUi ui;

@@ -4,6 +4,7 @@
 
 #include "core/hex_import.h"
 #include "core/hex_scan.h"
+#include "core/program_type.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +62,7 @@ TEST(HexImport, RecordsLandAtTheirAddresses) {
          [](const Session& s) { EXPECT_EQ(programWord(s, 0), 0x1CAB); }},
         {"an odd byte count places exactly that many bytes", kPic16F877A, ":03000000AABBCCCC\n",
          [](const Session& s) {
-             EXPECT_EQ(programWord(s, 0), 0xBBAA);
+             EXPECT_EQ(programWord(s, 0), 0x3BAA) << "on the bits the core holds";
              EXPECT_EQ(programWord(s, 1), 0x3FCC) << "the high byte keeps its erased value";
          }},
         {"EPROM2 program words get their parity bits", kEprom2,
@@ -522,7 +523,7 @@ TEST(HexImport, FailedLoadLeavesTheBufferAsItWas) {
         EXPECT_EQ(loaded.ui.refreshedViews, 0u) << "views still show the buffer as it is";
         EXPECT_EQ(loaded.session->run.PassCount, 0);
         EXPECT_EQ(loaded.session->run.AttemptCount, 0);
-        EXPECT_EQ(loaded.session->buffer.IdText, QStringLiteral("FFFF"));
+        EXPECT_EQ(loaded.session->buffer.IdText, QStringLiteral("1234")) << "the ID it held";
     }
 }
 
@@ -570,4 +571,72 @@ TEST(HexImport, FilesOfMoreThan32767LinesLoad) {
     Loaded loaded = loadText(kPic16F877A, text);
     EXPECT_EQ(loaded.session->run.HexLoadResult, QStringLiteral("OK"));
     EXPECT_EQ(programWord(*loaded.session, 1), 0x2806);
+}
+
+// A file that does not fit the selected part is named as such before the buffer changes: what
+// does not fit and where it begins. Enter keeps the images, the ID text and the result "NG";
+// agreed to, the file loads with what the part cannot hold left out.
+TEST(HexImport, AFileThatDoesNotFitLoadsOnlyWhenThePersonSaysSo) {
+    struct Case {
+        const char* what;
+        const Part& part;
+        const char* text;
+        const char* told;
+        int loadedWord0; // program word 0 once agreed to
+    };
+    const Case cases[] = {
+        {"PIC18 records for a 14-bit part", kPic16F877A,
+         ":020000040030CA\n:0400000000220F0EBD\n:020000040000FA\n:020000000528D1\n",
+         "・デバイスにないアドレスのデータ：4バイト（最初はファイルの0x300000番地）", 0x2805},
+        {"a word beyond 14 bits", kPic16F877A, ":020000001590FF\n",
+         "・デバイスにないビットを含むワード：1ワード（最初は0x0000番地の9015、デバイスのビットは"
+         "3FFF）",
+         0x1015},
+        {"14-bit words for a 12-bit part", kPic12C508, ":040000000528063095\n",
+         "・デバイスにないビットを含むワード：2ワード（最初は0x0000番地の2805、デバイスのビットは"
+         "0FFF）",
+         0x0805},
+        {"program words past the 12-bit part's memory", kPic12C508,
+         ":020000000508F1\n:02060000050AEF\n",
+         "・デバイスにないアドレスのデータ：2バイト（最初はファイルの0x0600番地）", 0x0805},
+        {"EEPROM data for a part without EEPROM", kPic16C74, ":020000000528D1\n:024200001200AA\n",
+         "・デバイスにないアドレスのデータ：2バイト（最初はファイルの0x4200番地）", 0x2805},
+        {"records the 14-bit map passes over", kPic16F877A, ":020000000528D1\n:0282000011115A\n",
+         "・デバイスにないアドレスのデータ：2バイト（最初はファイルの0x8200番地）", 0x2805},
+        {"PIC18 program past the part's memory", kPic18F452,
+         ":020000040001F9\n:020000000528D1\n:020000040000FA\n:020000000528D1\n",
+         "・デバイスにないアドレスのデータ：2バイト（最初はファイルの0x10000番地）", 0x2805},
+        {"a PIC18 page that holds no memory", kPic18F452,
+         ":020000040040BA\n:020000000528D1\n:020000040000FA\n:020000000528D1\n",
+         "・デバイスにないアドレスのデータ：2バイト（最初はファイルの0x400000番地）", 0x2805},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool agreed : {false, true}) {
+            auto s = erasedSession(c.part);
+            setProgramWord(*s, 0, 0x0123);
+            s->buffer.IdText = QStringLiteral("5A6B");
+            const auto before = snapshot(*s);
+            RecordingUi ui;
+            if (agreed) ui.answers.push_back(MessageAnswer::Yes);
+            if (isPic18Type(s->device.ProgramType))
+                LoadHexText18(*s, ui, QByteArray(c.text));
+            else
+                LoadHexText(*s, ui, QByteArray(c.text));
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_TRUE(ui.messages[0].text.contains(QString::fromUtf8(c.told)))
+                << ui.messages[0].text.toStdString();
+            EXPECT_EQ(ui.messages[0].defaultButton, MessageDefault::Second) << "Enter says no";
+            if (agreed) {
+                EXPECT_EQ(s->run.HexLoadResult, QStringLiteral("OK"));
+                EXPECT_EQ(programWord(*s, 0), c.loadedWord0);
+                continue;
+            }
+            EXPECT_EQ(s->run.HexLoadResult, QStringLiteral("NG"));
+            EXPECT_EQ(differences(before, snapshot(*s)), "");
+            EXPECT_EQ(s->buffer.IdText, QStringLiteral("5A6B"));
+            EXPECT_EQ(ui.statusText, QStringLiteral("ファイルのロードを中止しました。 "
+                                                    "ＰＣバッファは変更していません。"));
+        }
+    }
 }

@@ -173,6 +173,7 @@ TEST(BufferReplacement, FillsDoNotAskAndLeaveNoFileNamed) {
 
     bufferReadFromChip(f.s);
     f.view.fileAnswers = {f.other};
+    f.ui.answers = {MessageAnswer::Ok}; // the file may be overwritten
     SaveHexFile(f.ctx);
     EXPECT_EQ(f.s.app.LastHexFilePath, f.other);
     EXPECT_EQ(unsavedChanges(f.s), 0u);

@@ -67,6 +67,7 @@ void BoardLostWindow::anOperationEndsCleanlyAndTheNextWorks() {
                 BenchOptions{testDataPath(QStringLiteral("counter84a.hex")),
                              EmulatorProcess::Strictness::Lenient});
     QVERIFY(bench.started);
+    bench.loadFilesThatDoNotFit = true;
     bench.select(part);
     bench.click("Cmd_open");
     const PcBuffer before = bench.session.buffer;

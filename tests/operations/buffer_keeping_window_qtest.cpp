@@ -255,8 +255,9 @@ void BufferKeepingWindow::aCancelledHistoryEntryChangesNothing() {
     QCOMPARE(bench.session.app.LastHexFilePath, QString::fromUtf8(kBlink16f877a));
 }
 
-// A file the part cannot take (a record where a PIC18 program lies) empties the buffer and does not
-// load: the buffer holds no file, so neither the title, the result log nor the save names it.
+// A file the part cannot take (a record where a PIC18 program lies) does not load, and leaves the
+// buffer holding its file: the title, the result log and the save name that file, not the one
+// that failed.
 void BufferKeepingWindow::aFileThatDidNotLoadIsNotNamed() {
     QTemporaryDir files;
     const QString other = files.filePath(QStringLiteral("pic18.hex"));
@@ -268,14 +269,20 @@ void BufferKeepingWindow::aFileThatDidNotLoadIsNotNamed() {
     QVERIFY(bench.started);
     bench.select(kPart);
     bench.click("Cmd_open");
+    const QString held = bench.hex;
     bench.hex = other;
     bench.click("Cmd_open");
     QVERIFY2(bench.status().startsWith(QStringLiteral("ファイルをロードできませんでした。")),
              qPrintable(bench.status()));
-    QVERIFY(!bench.programView().contains(QStringLiteral("2805")));
-    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + other + kNotTheFile);
+    QVERIFY(bench.programView().contains(QStringLiteral("2805")));
+    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + held);
 
-    checkProgramNamesNoFile(bench);
+    bench.click("Command_pogram");
+    const QStringList lines = bench.logLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("プログラミング成功。")), qPrintable(lines[0]));
+    QCOMPARE(loggedFile(lines[0]), held);
+    QCOMPARE(offeredSaveName(bench), held);
 }
 
 // Ticking 設定を有効にする reloads the HEX file: after an ID edit it asks first, and Enter keeps

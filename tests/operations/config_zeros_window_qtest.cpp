@@ -103,6 +103,7 @@ void ConfigZerosWindow::onlyImplementedBitsAreVerified() {
     if (loaded) board.insert(board.end(), {"--load", hex.toStdString()});
     Bench bench(board, hex);
     QVERIFY(bench.started);
+    bench.loadFilesThatDoNotFit = true;
     bench.select(part);
     bench.click("Cmd_open");
 

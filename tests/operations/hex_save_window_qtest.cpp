@@ -47,7 +47,9 @@ void HexSaveWindow::aPartlyLoadedFileIsToldAndKeptUnlessThePersonSaysSo() {
         f.write(damagedHex());
     }
     const QByteArray original = fileBytes(path);
-    Bench bench({"--part", "PIC16F84A"}, path);
+    Bench bench({"--part", "PIC16F84A", "--load",
+                 testDataPath(QStringLiteral("counter84a.hex")).toStdString()},
+                path);
     QVERIFY(bench.started);
     bench.select(QStringLiteral("PIC16F84A"));
     bench.click("Command_read");

@@ -76,6 +76,7 @@ inline void checkFailedWriteIsLogged() {
     QFETCH(bool, boxed);
     Bench bench({"--part", part.toStdString(), "--fault", fault.toStdString()}, hex);
     QVERIFY(bench.started);
+    bench.loadFilesThatDoNotFit = true;
     bench.select(part);
     bench.click("Cmd_open");
     bench.session.run.LastResultText = kEarlierResult;

@@ -153,10 +153,8 @@ TEST_F(ProgramFlash0, AVerifyFailureIsCountedLoggedAndShownArea) {
                              "ＥＥＰＲＯＭデータメモリ\t=　 OK　　　　　\r\n"
                              "ＣＯＮＦＩＧ. ワード　　　\t= 　OK　　　　　\r\n"));
     EXPECT_FALSE(bench.ui.programViewLines.isEmpty());
-    // The host sends the buffer's word as it stands; a strict board names it.
-    const auto found = bench.emu.takeViolations();
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].kind, emu::ViolationKind::ReservedBits);
+    // The host sends the word on the bits the cell holds: the strict board records nothing.
+    EXPECT_EQ(bench.emu.takeViolations().size(), 0u);
 }
 
 TEST_F(ProgramFlash0, ProgramMemoryOnlyLeavesTheEepromAndWithoutConfigPassesAsOkDashDash) {
@@ -266,6 +264,28 @@ TEST(ProgramFrame, NoDeviceSelectedRefusesBeforeTheBoard) {
     ASSERT_EQ(bench.ui.messages.size(), 1u);
     EXPECT_EQ(bench.ui.messages[0].text, QStringLiteral("MCUを選んでください。"));
     EXPECT_EQ(bench.emu.port.openCount(), 0);
+}
+
+// Whatever the buffer holds, a program word goes out on the bits the part's core has: the strict
+// board records no word with other bits (the bench fails on any), and the chip holds the word's
+// implemented bits. The generic sequence, a device module's own write and the 12-bit stream.
+TEST(ProgramFrame, NoProgramWordLeavesTheHostWithBitsTheCoreLacks) {
+    struct Case {
+        const char* part;
+        QString hex;
+        std::uint16_t written;
+    };
+    const QString blink508a =
+        QStringLiteral(TAVRIN_SOURCE_DIR "/tests/devices/pic12/data/blink508a.hex");
+    for (const Case& c : {Case{"PIC16F84A", kHex, 0x1015}, Case{"PIC16F877A", kHex, 0x1015},
+                          Case{"PIC12C508A", blink508a, 0x0015}}) {
+        SCOPED_TRACE(c.part);
+        OperationBench bench{QString::fromLatin1(c.part)};
+        bench.openHex(c.hex);
+        bench.setBufferWord(0, 0x9015);
+        bench.ops.Command_pogram_Click();
+        EXPECT_EQ(bench.chip().program[0], c.written);
+    }
 }
 
 } // namespace

@@ -61,6 +61,7 @@ void StatusLineAndGrid::aLongStatusIsReadableInFull() {
     QTemporaryDir files;
     Bench bench({"--part", "PIC16F84A"}, fileWithBadLines(files));
     QVERIFY(bench.started);
+    bench.loadFilesThatDoNotFit = true;
     bench.select(QStringLiteral("PIC16F84A"));
     // As narrow as the window goes: the person may make it so.
     bench.window->resize(bench.window->minimumSizeHint().width(), bench.window->height());

@@ -73,6 +73,33 @@ struct EnterInBox {
     }
 };
 
+// Every message box the window shows from now on answered with Enter, as by a person who does not
+// read them (the window must let its boxes through: setMessageBoxAnswer({})): what each said, and
+// whether Enter was the answer that keeps (No or Cancel).
+class EnterAtEveryBox {
+  public:
+    struct Seen {
+        QString text;
+        bool enterKeeps = false;
+    };
+    EnterAtEveryBox() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start(5);
+    }
+    std::vector<Seen> seen;
+
+  private:
+    void answer() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        const auto enter = box->defaultButton() ? box->standardButton(box->defaultButton())
+                                                : QMessageBox::NoButton;
+        seen.push_back({box->text(), enter == QMessageBox::No || enter == QMessageBox::Cancel});
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QTimer timer_;
+};
+
 // What a bench may change of the usual wiring.
 struct BenchOptions {
     // What the File menu opens.
@@ -179,6 +206,8 @@ class Bench {
     void recordBoxes() {
         window->setMessageBoxAnswer(
             [this](MessageIcon, MessageButtons, const QString& title, const QString& text) {
+                if (loadFilesThatDoNotFit && text.contains(QStringLiteral("に合いません。")))
+                    return MessageAnswer::Yes;
                 boxes.push_back({title, text});
                 if (answers.isEmpty()) return boxAnswer;
                 return answers.takeFirst();
@@ -208,6 +237,10 @@ class Bench {
     // Answers for the next message boxes, in order; boxAnswer once they are used up.
     QList<MessageAnswer> answers;
     MessageAnswer boxAnswer = MessageAnswer::Ok;
+    // A file that does not fit the part (the counter's EEPROM data on a part without EEPROM, its
+    // 14-bit words on a 12-bit part, its ID and EEPROM records beyond a small PIC18 part's
+    // memory) loads as the person agrees to, the question not kept among the boxes.
+    bool loadFilesThatDoNotFit = false;
     QStringList documents;
     QStringList hintsSeen;
 

@@ -95,8 +95,9 @@ TEST_F(StepFixture, TwelveBitStreamCarriesConfigurationProgramAndIds) {
     EXPECT_EQ(board.items[1], bytes({0x01, 0x02}));
     EXPECT_EQ(board.items[3], bytes({0x05, 0x06}));
     EXPECT_EQ(board.items[4], bytes({0x0C, 0x5A})); // calibration put back as MOVLW
-    EXPECT_EQ(board.items[5], bytes({0x20, 0x21}));
-    EXPECT_EQ(board.items[8], bytes({0x26, 0x27}));
+    // The ID words on the twelve bits the core holds.
+    EXPECT_EQ(board.items[5], bytes({0x00, 0x21}));
+    EXPECT_EQ(board.items[8], bytes({0x06, 0x27}));
     EXPECT_EQ(image[6], 0x0C);
     EXPECT_EQ(image[7], 0x5A);
     EXPECT_EQ(result, "OK");

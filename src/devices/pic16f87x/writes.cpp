@@ -4,6 +4,7 @@
 #include "pic16f87x_module.h"
 
 #include "core/operator_ui.h"
+#include "core/program_type.h"
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
@@ -65,8 +66,10 @@ void Pic16F87xModule::WriteProgramMemory(QString& result) {
     ch.sendLetters(v_.programWrite);
     const std::int32_t words = sendProgramSize(ch);
     const auto& image = ss.buffer.ProgramImage;
+    const std::uint16_t bits = programWordBits(ss.device.ProgramType);
     const PacedWriteOutcome out = runPacedWrite(
-        ch, words, [&image](int k) { return wordBytes(image[2 * k], image[2 * k + 1]); },
+        ch, words,
+        [&image, bits](int k) { return wordBytes(image[2 * k], image[2 * k + 1], bits); },
         rulesWith(ReportRule::StarFirst, AbortRule::EndCodeFirst, WaitLimit::total(10000)),
         [&](int k) { ShowProgress(ui(), ProgressMode::On, 0, 2.0 * words - 1, 2.0 * k); });
     ShowProgress(ui(), ProgressMode::Off, 0, 0, 0);
@@ -115,7 +118,8 @@ void Pic16F87xModule::WriteEepromMemory(QString& result) {
     ch.sendCount16(count);
     const auto& image = ss.buffer.EepromImage;
     const PacedWriteOutcome out = runPacedWrite(
-        ch, count, [&image](int k) { return wordBytes(image[2 * k], image[2 * k + 1]); },
+        ch, count,
+        [&image](int k) { return wordBytes(image[2 * k], image[2 * k + 1], kEepromLocationBits); },
         rulesWith(ReportRule::StarFirst, AbortRule::EndCodeFirst, WaitLimit::perBlock()),
         [&](int k) { ShowProgress(ui(), ProgressMode::On, 0, 2.0 * count + 1, 2.0 * k); });
     ShowProgress(ui(), ProgressMode::Off, 0, 0, 0);

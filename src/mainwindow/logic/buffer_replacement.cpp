@@ -10,50 +10,53 @@ namespace {
 
 const QString kTitle = QStringLiteral("ＰＣバッファ");
 
-QString commandText(BufferReplacement replacement) {
-    switch (replacement) {
-    case BufferReplacement::PartChange:
-        return QStringLiteral("デバイスを変更する");
-    case BufferReplacement::Load:
-        return QStringLiteral("HEXファイルをロードする");
-    case BufferReplacement::Reload:
-        return QStringLiteral("HEXファイルを再ロードする");
-    case BufferReplacement::SerialEnable:
-        return QStringLiteral("【設定を有効にする】のチェックでHEXファイルを再ロードする");
-    case BufferReplacement::AssembleReload:
-        break;
-    }
-    return QStringLiteral("HEXファイルを生成して再ロードする");
-}
+// How the question names the command, what it asks, and what the command would lose: a load or
+// a read keeps the typed calibration value, a part change resets it, the end of the program loses
+// everything.
+struct Question {
+    BufferReplacement replacement;
+    const char16_t* command;
+    const char16_t* ask;
+    unsigned lost;
+};
 
-// What ［いいえ］ leaves: the buffer, and for the tick the serialisation turned on all the same.
-QString keepingText(BufferReplacement replacement) {
-    if (replacement == BufferReplacement::SerialEnable)
-        return QStringLiteral(
-            "（［いいえ］でＰＣバッファをそのまま残し、HEXファイルを再ロードせずに"
-            "シリアライゼーションを有効にします）");
-    return QStringLiteral("（［いいえ］でＰＣバッファをそのまま残します）");
-}
+constexpr const char16_t* kGoOn =
+    u"破棄して続けますか？（［いいえ］でＰＣバッファをそのまま残します）";
 
-// What the command would lose: a load keeps the typed calibration value, a part change resets it.
-unsigned changesLostBy(BufferReplacement replacement) {
-    return replacement == BufferReplacement::PartChange ? ~0u : kImageChanges;
+constexpr Question kQuestions[] = {
+    {BufferReplacement::PartChange, u"デバイスを変更する", kGoOn, ~0u},
+    {BufferReplacement::Load, u"HEXファイルをロードする", kGoOn, kImageChanges},
+    {BufferReplacement::Reload, u"HEXファイルを再ロードする", kGoOn, kImageChanges},
+    {BufferReplacement::AssembleReload, u"HEXファイルを生成して再ロードする", kGoOn, kImageChanges},
+    {BufferReplacement::SerialEnable, u"【設定を有効にする】のチェックでHEXファイルを再ロードする",
+     u"破棄して続けますか？（［いいえ］でＰＣバッファをそのまま残し、HEXファイルを再ロードせずに"
+     u"シリアライゼーションを有効にします）",
+     kImageChanges},
+    {BufferReplacement::Read, u"マイコンからリードする", kGoOn, kImageChanges},
+    {BufferReplacement::Exit, u"終了する",
+     u"破棄して終了しますか？（［いいえ］で終了せずにＰＣバッファをそのまま残します）", ~0u},
+};
+
+const Question& questionFor(BufferReplacement replacement) {
+    for (const Question& q : kQuestions)
+        if (q.replacement == replacement) return q;
+    return kQuestions[0];
 }
 
 } // namespace
 
 bool mayReplaceBuffer(MainContext& ctx, BufferReplacement replacement) {
     if (ctx.bufferReplacementAgreed) return true;
-    const unsigned lost = unsavedChanges(ctx.s, changesLostBy(replacement));
+    const Question& question = questionFor(replacement);
+    const unsigned lost = unsavedChanges(ctx.s, question.lost);
     if (lost == 0) return true;
     return ctx.ui.messageBox(MessageIcon::Exclamation, MessageButtons::YesNo, kTitle,
                              QStringLiteral("ＰＣバッファには、ファイルに保存していない次の内容が"
                                             "あります。\r\n") +
                                  unsavedChangesText(lost) + QStringLiteral("\r\n\r\n") +
-                                 commandText(replacement) +
-                                 QStringLiteral("と、この内容は失われます。\r\n"
-                                                "破棄して続けますか？") +
-                                 keepingText(replacement),
+                                 QString::fromUtf16(question.command) +
+                                 QStringLiteral("と、この内容は失われます。\r\n") +
+                                 QString::fromUtf16(question.ask),
                              MessageDefault::Second) == MessageAnswer::Yes;
 }
 

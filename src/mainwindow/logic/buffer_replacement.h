@@ -1,6 +1,6 @@
 // The question asked before a command empties or replaces a PC buffer that holds something found
-// nowhere else (a chip's contents read into it, the person's edits). A buffer that holds just its
-// file, or a fill, is replaced without a question.
+// nowhere else (a chip's contents read into it, the person's edits), or ends the program with it.
+// A buffer that holds just its file, or a fill, is replaced without a question.
 #pragma once
 
 namespace tavrin {
@@ -13,6 +13,8 @@ enum class BufferReplacement {
     Reload,         // the current HEX file opened again
     AssembleReload, // the assembler's run, which reloads the HEX file it makes
     SerialEnable,   // the serial-number window's tick, which reloads the current HEX file
+    Read,           // the chip read into the buffer
+    Exit,           // the program ended (the File menu, the window's close box)
 };
 
 // True when the command may go on: nothing would be lost, the person already agreed for this

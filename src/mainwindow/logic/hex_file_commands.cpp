@@ -74,9 +74,10 @@ void rememberWhatTheLoadSkipped(MainContext& ctx, const QString& path) {
                            "このファイルに上書き保存すると、これらの行は失われます。"));
 }
 
-// Loads the file; the buffer is erased for it and the title names it only when the file holds
-// something to load, so a file with nothing in it (a source file opened by mistake) leaves the
-// buffer, its views, the ID and the title as they were. True when the buffer was taken over.
+// Loads the file; the buffer is erased for it and the title names it only when the file loads, so
+// a file that fails, holds nothing to load (a source file opened by mistake) or does not fit the
+// part and is not wanted leaves the buffer, its views, the ID and the title as they were. True
+// when the buffer was taken over.
 bool loadWithTheFamilyLoader(MainContext& ctx, const QString& path) {
     BusyPointer busy(ctx.ui);
     const auto guard = guardUnlessHeld(ctx);
@@ -96,8 +97,7 @@ bool loadWithTheFamilyLoader(MainContext& ctx, const QString& path) {
         s.run.HexLoadResult = result::NG;
     }
     if (!takenOver) return false;
-    // A file that failed after the buffer was erased for it is not what the buffer holds: the
-    // title says so, and the log and the save do not name it.
+    // Only a load that ended well holds the file: the log and the save name nothing else.
     if (s.run.HexLoadResult == result::OK) bufferHoldsFile(s, path);
     ctx.view.setWindowCaption(bufferCaption(s));
     rememberWhatTheLoadSkipped(ctx, path);
@@ -161,14 +161,14 @@ int historyDeviceIndex(const MainContext& ctx, int entry) {
     return index >= 0 && index < names.size() ? index : -1;
 }
 
-// Asked before a save replaces an existing file. A file whose last load passed over lines holds
-// more than the buffer: the question says what would be lost, and Enter keeps the file.
+// Asked before a save replaces an existing file; Enter keeps the file. A file whose last load
+// passed over lines holds more than the buffer: the question says what would be lost.
 bool consentsToOverwrite(MainContext& ctx, const QString& path) {
     const auto partly = ctx.s.app.PartlyLoadedFiles.constFind(fileKey(path));
     if (partly == ctx.s.app.PartlyLoadedFiles.cend())
         return ctx.ui.messageBox(MessageIcon::Question, MessageButtons::OkCancel, kOverwriteTitle,
-                                 QStringLiteral("ファイルが存在します。上書きしますか？")) ==
-               MessageAnswer::Ok;
+                                 QStringLiteral("ファイルが存在します。上書きしますか？"),
+                                 MessageDefault::Second) == MessageAnswer::Ok;
     return ctx.ui.messageBox(
                MessageIcon::Exclamation, MessageButtons::YesNo, kOverwriteTitle,
                QStringLiteral(

@@ -8,6 +8,7 @@
 #include "core/operation_guard.h"
 #include "core/status.h"
 #include "mainwindow/logic/buffer_commands.h"
+#include "mainwindow/logic/buffer_replacement.h"
 #include "mainwindow/logic/device_selection.h"
 #include "mainwindow/logic/hex_file_commands.h"
 #include "mainwindow/logic/id_entry.h"
@@ -243,6 +244,11 @@ void frmMain::closeEvent(QCloseEvent* event) {
     // The operation is waiting for the board inside this window's event handling; the window
     // and the port must outlive it.
     if (refusedDuringOperation()) {
+        event->ignore();
+        return;
+    }
+    // A Read or an edit found nowhere else ends with the program only when the person says so.
+    if (!mayReplaceBuffer(ctx_, BufferReplacement::Exit)) {
         event->ignore();
         return;
     }

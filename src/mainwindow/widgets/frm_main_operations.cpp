@@ -11,6 +11,7 @@
 #include "core/operation_guard.h"
 #include "frm_eeprom_data_modify.h"
 #include "frm_extend_program.h"
+#include "mainwindow/logic/buffer_replacement.h"
 #include "mainwindow/operations/extended_operations.h"
 #include "mainwindow/operations/operation_frame.h"
 
@@ -80,19 +81,21 @@ OperationSettings frmMain::operationSettings() const {
 }
 
 // A typed ID that has not been stored yet (the button was reached by its shortcut, so the box
-// kept the focus) is stored before the operation reads the buffer.
-#define TAVRIN_OPERATION_BUTTON(handler)                                                           \
+// kept the focus) is stored before the operation reads the buffer. A Read replaces the buffer: it
+// asks first, as a load does, and a kept buffer ends it before anything reaches the board.
+#define TAVRIN_OPERATION_BUTTON(handler, replacesBuffer)                                           \
     void frmMain::handler() {                                                                      \
         if (!operations_ || refusedDuringOperation()) return;                                      \
         hideChooser();                                                                             \
         Text_ID_LostFocus();                                                                       \
+        if (replacesBuffer && !mayReplaceBuffer(ctx_, BufferReplacement::Read)) return;            \
         operations_->handler();                                                                    \
         followBufferInCaption();                                                                   \
     }
-TAVRIN_OPERATION_BUTTON(Command_blank_Click)
-TAVRIN_OPERATION_BUTTON(Command_pogram_Click)
-TAVRIN_OPERATION_BUTTON(Command_Vrify_Click)
-TAVRIN_OPERATION_BUTTON(Command_read_Click)
+TAVRIN_OPERATION_BUTTON(Command_blank_Click, false)
+TAVRIN_OPERATION_BUTTON(Command_pogram_Click, false)
+TAVRIN_OPERATION_BUTTON(Command_Vrify_Click, false)
+TAVRIN_OPERATION_BUTTON(Command_read_Click, true)
 #undef TAVRIN_OPERATION_BUTTON
 
 bool frmMain::refusedDuringOperation() {

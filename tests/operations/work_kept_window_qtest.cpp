@@ -1,0 +1,294 @@
+// The person's work through the real main window on the strict emulator over a pty, answered with
+// Enter at every box as by someone who does not read them: a file that does not fit the part, or
+// fails, leaves the buffer, its views, the title and the file name as they were, and nothing the
+// part cannot hold reaches the board; closing with a Read in the buffer keeps the program open;
+// a Read of what was just programmed asks nothing later; a save over an existing file keeps it.
+#include "window_bench.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+const QString kPart = QStringLiteral("PIC16F84A");
+const QString kDoesNotFit = QStringLiteral("に合いません。");
+const QString kNotTheFile = QStringLiteral("　（ＰＣバッファの内容はこのファイルではありません）");
+
+// One Intel HEX line with its checksum.
+QByteArray record(int type, int address, const QByteArray& data) {
+    QByteArray bytes;
+    bytes += char(data.size());
+    bytes += char(address >> 8);
+    bytes += char(address);
+    bytes += char(type);
+    bytes += data;
+    std::uint8_t sum = 0;
+    for (const char c : bytes)
+        sum = std::uint8_t(sum + std::uint8_t(c));
+    bytes += char(std::uint8_t(-sum));
+    return ':' + bytes.toHex().toUpper() + "\r\n";
+}
+
+QByteArray endOfFile() {
+    return record(1, 0, {});
+}
+
+// A PIC18 program as its tools write it: code below 0x10000 (words such as 9015), ID locations and
+// configuration bytes under their extended addresses.
+QByteArray pic18File() {
+    return record(4, 0, QByteArray("\x00\x00", 2)) +
+           record(0, 0, QByteArray("\x15\x90\x0E\x0E\x12\xEF\x00\xF0", 8)) +
+           record(4, 0, QByteArray("\x00\x20", 2)) +
+           record(0, 0, QByteArray("\x01\x02\x03\x04", 4)) +
+           record(4, 0, QByteArray("\x00\x30", 2)) +
+           record(0, 0, QByteArray("\x00\x22\x0F\x0E", 4)) + endOfFile();
+}
+
+// Program words past the 1024 of the PIC16F84A (word 0x400 on).
+QByteArray beyondProgramMemory() {
+    return record(0, 0, QByteArray("\x05\x28", 2)) + record(0, 0x0800, QByteArray("\x06\x28", 2)) +
+           endOfFile();
+}
+
+// Good lines, then a record at 0x4400 where no 12/14-bit memory lies, then more good lines.
+QByteArray failingHalfway() {
+    return record(0, 0, QByteArray("\x05\x28", 2)) + record(0, 0x4400, QByteArray("\x01\x02", 2)) +
+           record(0, 0x0010, QByteArray("\x07\x28", 2)) + endOfFile();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// What the window shows of the buffer and its file.
+struct Held {
+    QString view;
+    QString title;
+    QString file;
+    QString heldFile;
+    QString id;
+};
+Held held(const Bench& bench) {
+    return {bench.programView(), bench.window->windowTitle(), bench.session.app.HexFilePath,
+            bench.session.app.LastHexFilePath, bench.find<QLineEdit>("Text_ID")->text()};
+}
+
+void checkHeldAsBefore(const Bench& bench, const Held& before) {
+    const Held now = held(bench);
+    QCOMPARE(now.view, before.view);
+    QCOMPARE(now.title, before.title);
+    QCOMPARE(now.file, before.file);
+    QCOMPARE(now.heldFile, before.heldFile);
+    QCOMPARE(now.id, before.id);
+}
+
+// The boxes answered: the question that named the misfit, with Enter keeping the buffer.
+void checkMisfitQuestion(const EnterAtEveryBox& enter) {
+    const auto asked = std::find_if(enter.seen.begin(), enter.seen.end(),
+                                    [](const auto& box) { return box.text.contains(kDoesNotFit); });
+    QVERIFY2(asked != enter.seen.end(), "no question named the file as not fitting");
+    QVERIFY(asked->enterKeeps);
+}
+
+} // namespace
+
+class WorkKeptWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void aReloadThatDoesNotFitSendsNothingOfIt();
+    void aLoadThatDoesNotFitLeavesTheBuffer_data();
+    void aLoadThatDoesNotFitLeavesTheBuffer();
+    void closingWithAReadKeepsTheProgramOpen_data();
+    void closingWithAReadKeepsTheProgramOpen();
+    void aReadOfWhatWasProgrammedAsksNothing();
+    void enterKeepsTheFileASaveWouldOverwrite();
+};
+
+// The file on disk replaced by a PIC18 program, reloaded with Enter at every box: the buffer keeps
+// the program loaded before, and that is what the chip gets, without a word the strict board
+// would refuse.
+void WorkKeptWindow::aReloadThatDoesNotFitSendsNothingOfIt() {
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("program.hex"));
+    QVERIFY(writeBytes(path, fileBytes(QString::fromUtf8(kCounter14Bit))));
+    Bench bench({"--part", "PIC16F84A"}, path);
+    QVERIFY(bench.started);
+    bench.select(kPart);
+    bench.click("Cmd_open");
+    const Held before = held(bench);
+    QCOMPARE(before.title, QStringLiteral("TW - ") + path);
+
+    QVERIFY(writeBytes(path, pic18File()));
+    bench.window->setMessageBoxAnswer({});
+    {
+        EnterAtEveryBox enter;
+        bench.find<QAction>("mnuRELOAD")->trigger();
+        checkMisfitQuestion(enter);
+    }
+    checkHeldAsBefore(bench, before);
+
+    bench.recordBoxes();
+    bench.click("Command_pogram");
+    const QStringList lines = bench.logLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("プログラミング成功。")), qPrintable(lines[0]));
+    bench.emu->stop(); // fails the test on any word the board refused
+    QCOMPARE(srecCompareWithin(QString::fromUtf8(kCounter14Bit),
+                               QString::fromStdString(bench.dumpPath()), {{0x4000, 0x4008}}),
+             QString());
+}
+
+// Each load opened through the dialog onto a buffer that holds its file: Enter at every box leaves
+// buffer, views, ID, title and file name as they were.
+void WorkKeptWindow::aLoadThatDoesNotFitLeavesTheBuffer_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("heldFile");
+    QTest::addColumn<QByteArray>("other");
+    QTest::addColumn<bool>("asked"); // a question, or a load that failed
+    const QString counter = QString::fromUtf8(kCounter14Bit);
+    QTest::newRow("PIC18 file for a 14-bit part") << kPart << counter << pic18File() << true;
+    QTest::newRow("14-bit file for a 12-bit part")
+        << QStringLiteral("PIC12C509A") << QString::fromUtf8(kBlink508a)
+        << fileBytes(QString::fromUtf8(kCounter14Bit)) << true;
+    QTest::newRow("data beyond the program memory")
+        << kPart << counter << beyondProgramMemory() << true;
+    QTest::newRow("a file that fails halfway") << kPart << counter << failingHalfway() << false;
+}
+
+void WorkKeptWindow::aLoadThatDoesNotFitLeavesTheBuffer() {
+    QFETCH(QString, part);
+    QFETCH(QString, heldFile);
+    QFETCH(QByteArray, other);
+    QFETCH(bool, asked);
+    QTemporaryDir files;
+    const QString otherPath = files.filePath(QStringLiteral("other.hex"));
+    QVERIFY(writeBytes(otherPath, other));
+    Bench bench({"--part", part.toStdString()}, heldFile);
+    QVERIFY(bench.started);
+    bench.select(part);
+    bench.click("Cmd_open");
+    const Held before = held(bench);
+    QCOMPARE(before.title, QStringLiteral("TW - ") + heldFile);
+
+    bench.hex = otherPath;
+    bench.window->setMessageBoxAnswer({});
+    {
+        EnterAtEveryBox enter;
+        bench.click("Cmd_open");
+        if (asked) {
+            checkMisfitQuestion(enter);
+            QCOMPARE(bench.status(), QStringLiteral("ファイルのロードを中止しました。 "
+                                                    "ＰＣバッファは変更していません。"));
+        } else {
+            QVERIFY2(
+                bench.status().startsWith(QStringLiteral("ファイルをロードできませんでした。")),
+                qPrintable(bench.status()));
+        }
+    }
+    checkHeldAsBefore(bench, before);
+    QVERIFY(bench.session.run.HexLoadResult != QStringLiteral("OK"));
+}
+
+// A Read the buffer holds nowhere else: 終了 or the window's close box asks, naming it, and Enter
+// keeps the program open with the Read; told yes, the window closes.
+void WorkKeptWindow::closingWithAReadKeepsTheProgramOpen_data() {
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("終了") << true;
+    QTest::newRow("close box") << false;
+}
+
+void WorkKeptWindow::closingWithAReadKeepsTheProgramOpen() {
+    QFETCH(bool, byMenu);
+    Bench bench({"--part", "PIC16F84A", "--load",
+                 testDataPath(QStringLiteral("counter84a.hex")).toStdString()});
+    QVERIFY(bench.started);
+    bench.select(kPart);
+    bench.click("Command_read");
+    const QString read = bench.programView();
+    QVERIFY(read.contains(QStringLiteral("2805")));
+    const auto close = [&] {
+        if (byMenu)
+            bench.find<QAction>("exit")->trigger();
+        else
+            bench.window->close();
+    };
+
+    bench.window->setMessageBoxAnswer({});
+    {
+        EnterAtEveryBox enter;
+        close();
+        QCOMPARE(enter.seen.size(), std::size_t(1));
+        QVERIFY2(enter.seen[0].text.contains(QStringLiteral("リードしたデータ")),
+                 qPrintable(enter.seen[0].text));
+        QVERIFY(enter.seen[0].enterKeeps);
+    }
+    QVERIFY(bench.window->isVisible());
+    QCOMPARE(bench.programView(), read);
+
+    bench.recordBoxes();
+    bench.answers = {MessageAnswer::Yes};
+    close();
+    QCOMPARE(bench.boxes.size(), std::size_t(1));
+    QVERIFY(!bench.window->isVisible());
+}
+
+// Programmed from a file whose ID words are 0001-0004, then read back: the chip holds the file on
+// every bit the part implements, so the buffer still holds it, and another part is chosen
+// without a question.
+void WorkKeptWindow::aReadOfWhatWasProgrammedAsksNothing() {
+    Bench bench({"--part", "PIC16F84A"});
+    QVERIFY(bench.started);
+    bench.select(kPart);
+    bench.click("Cmd_open");
+    const QString title = QStringLiteral("TW - ") + bench.hex;
+    bench.click("Command_pogram");
+    QVERIFY2(bench.logLines().value(0).startsWith(QStringLiteral("プログラミング成功。")),
+             qPrintable(bench.log()));
+    bench.click("Command_read");
+    QCOMPARE(bench.window->windowTitle(), title);
+    QCOMPARE(bench.session.app.LastHexFilePath, bench.hex);
+
+    bench.boxes.clear();
+    QComboBox* list = bench.find<QComboBox>("Combo_device");
+    const int index = list->currentIndex();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(bench.boxes.size(), std::size_t(0));
+    QCOMPARE(bench.session.device.SelectedDevice, bench.session.device.DeviceNames.at(index + 1));
+}
+
+// 名前を付けてHEXファイルを保存 over the file the window holds, after an ID edit: Enter at every
+// box keeps the file as it is on disk.
+void WorkKeptWindow::enterKeepsTheFileASaveWouldOverwrite() {
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("counter.hex"));
+    const QByteArray original = fileBytes(QString::fromUtf8(kCounter14Bit));
+    QVERIFY(writeBytes(path, original));
+    Bench bench({"--part", "PIC16F84A"}, path);
+    QVERIFY(bench.started);
+    bench.select(kPart);
+    bench.click("Cmd_open");
+    bench.typeId(QStringLiteral("5A6B"));
+
+    bench.window->setMessageBoxAnswer({});
+    {
+        EnterAtEveryBox enter;
+        bench.find<QAction>("mnuFileSave")->trigger();
+        QCOMPARE(enter.seen.size(), std::size_t(1));
+        QCOMPARE(enter.seen[0].text, QStringLiteral("ファイルが存在します。上書きしますか？"));
+        QVERIFY(enter.seen[0].enterKeeps);
+    }
+    QCOMPARE(bench.status(), QStringLiteral("ファイル保存をキャンセルしました。  "));
+    QCOMPARE(fileBytes(path), original);
+}
+
+QTEST_MAIN(WorkKeptWindow)
+#include "work_kept_window_qtest.moc"
