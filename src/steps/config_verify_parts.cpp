@@ -5,6 +5,7 @@
 #include "core/status.h"
 #include "core/utilities.h"
 #include "link/board_channel.h"
+#include "link/reply_transfer.h"
 
 namespace tavrin::config_verify {
 
@@ -99,7 +100,7 @@ bool readArea(BoardChannel& channel, const ConfigAreaCommand& command, QString& 
     // difference.
     if (exchange(channel, command.layout) != AreaRead::Complete) {
         result = result::ER;
-        ShowStatusMessage(channel.ui(), ReplyShort);
+        tellFailureUnlessLost(channel, ReplyShort);
         return false;
     }
     const auto& reply = channel.session().link.ReceiveBuffer;
@@ -139,7 +140,7 @@ void verifyPic18(BoardChannel& channel, QString& cpFlag, QString& result) {
     if (readPic18WithProgress(channel, Pic18IdStart, Pic18IdBytes) != AreaRead::Complete) {
         s.run.IdVerifyText = result::NG;
         result = result::ER;
-        ShowStatusMessage(ui, IdReplyShort);
+        tellFailureUnlessLost(channel, IdReplyShort);
         return;
     }
     s.run.IdVerifyText = result::OK;
@@ -161,7 +162,7 @@ void verifyPic18(BoardChannel& channel, QString& cpFlag, QString& result) {
 
     if (readPic18WithProgress(channel, Pic18ConfigStart, Pic18ConfigBytes) != AreaRead::Complete) {
         result = result::ER;
-        ShowStatusMessage(ui, ReplyShort);
+        tellFailureUnlessLost(channel, ReplyShort);
         return;
     }
     if (!endCodeAt(reply, Pic18ConfigBytes)) {

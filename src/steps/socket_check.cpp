@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "link/board_channel.h"
+#include "link/reply_transfer.h"
 
 #include <QStringList>
 
@@ -44,7 +45,7 @@ bool passesUnread(const QString& type) {
 
 void fail(BoardChannel& channel, const DeviceIdCheck& check, const QString& why, QString& result) {
     result = result::NG;
-    ShowStatusMessage(channel.ui(), check.failedPrefix + why);
+    tellFailureUnlessLost(channel, check.failedPrefix + why);
 }
 
 bool personGoesOn(OperatorUi& ui) {

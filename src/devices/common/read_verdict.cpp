@@ -1,7 +1,6 @@
 #include "read_verdict.h"
 
 #include "module_context.h"
-#include "result_log.h"
 
 #include "core/operator_ui.h"
 #include "core/session.h"
@@ -25,10 +24,6 @@ QString findingText(ReadFinding finding) {
                           "クトビットにセットされています。）");
 }
 
-void writeEndLine(ModuleContext& ctx) {
-    writeLogLine(ctx.ui, ctx.dataDir, operationEndLine(OperationEnd::Read, ctx.now()));
-}
-
 } // namespace
 
 void tellReadVerdict(ModuleContext& ctx, ReadFinding finding) {
@@ -38,11 +33,6 @@ void tellReadVerdict(ModuleContext& ctx, ReadFinding finding) {
 
 void finishCompleteRead(ModuleContext& ctx) {
     ctx.ui.setControlText(Control::LblCheckSUM, CalcProgramChecksum(ctx.s));
-    writeEndLine(ctx);
-}
-
-void finishFailedRead(ModuleContext& ctx) {
-    writeEndLine(ctx);
 }
 
 } // namespace tavrin

@@ -1,7 +1,6 @@
-// The end of a Read, as every read tells it: what the chip was found to hold on the status line,
-// the checksum of the buffer and the log's end line. A read that stopped at a failing area leaves
-// its end line all the same, as a blank check that failed does: the log shows every read that
-// went to the chip.
+// The end of a Read that got every area, as every read tells it: what the chip was found to hold on
+// the status line and the checksum of the buffer. The end line is the operation frame's
+// (operation_end_line.h), written however the read ended.
 #pragma once
 
 namespace tavrin {
@@ -23,10 +22,7 @@ inline ReadFinding readFinding(bool erased, bool protectedChip) {
 // A read that got every area: the finding on the status line, then finishCompleteRead.
 void tellReadVerdict(ModuleContext& ctx, ReadFinding finding);
 
-// The checksum and the end line, for a read that tells its finding in words of its own.
+// The checksum, for a read that tells its finding in words of its own.
 void finishCompleteRead(ModuleContext& ctx);
-
-// A read that stopped at a failing area (the area has told why): the end line.
-void finishFailedRead(ModuleContext& ctx);
 
 } // namespace tavrin

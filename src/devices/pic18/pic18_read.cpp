@@ -181,16 +181,17 @@ void Pic18Module::ReadDevice() {
         ShowStatusMessage(ui_, kReadingProgram);
         ui_.pumpEvents();
         ReadProgramMemory(run.ProgramStepResult);
-        if (run.ProgramStepResult != result::NG) {
+        if (run.ProgramStepResult != result::NG && !boardLost(ctx_)) {
             ShowStatusMessage(ui_, kReadingEeprom);
             ui_.pumpEvents();
             ReadEepromMemory(run.EepromStepResult);
         }
-        if (run.ProgramStepResult != result::NG && run.EepromStepResult != result::NG) {
+        if (run.ProgramStepResult != result::NG && run.EepromStepResult != result::NG &&
+            !boardLost(ctx_)) {
             ShowStatusMessage(ui_, kReadingConfig);
             ui_.pumpEvents();
             ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
-            complete = run.ConfigStepResult != result::NG;
+            complete = run.ConfigStepResult != result::NG && !boardLost(ctx_);
         }
     }
     if (complete) {
@@ -220,8 +221,6 @@ void Pic18Module::ReadDevice() {
             ShowStatusMessage(ui_, kProtectedPD + kWrongConfig);
         }
         finishCompleteRead(ctx_);
-    } else if (started) {
-        finishFailedRead(ctx_);
     }
     s_.device.ConfigFromDevice = false;
     finishOperation(ctx_, OperationKind::Read, settings_);

@@ -7,6 +7,7 @@
 #include "core/status.h"
 #include "core/utilities.h"
 #include "devices/common/module_context.h"
+#include "devices/common/program_run_line.h"
 #include "link/board_link.h"
 #include "steps/calibration_word.h"
 #include "steps/config_area_keep.h"
@@ -64,6 +65,9 @@ bool CalibrationPreservingErase::run(const std::function<bool()>& erase) {
     // Also after an erase that reported a failure: the chip may have been erased all the same,
     // and the values known now are the right ones to put back.
     putValuesIntoBuffer();
+    // A board that went away ends the erase on its loss: nothing more can reach the chip, and a
+    // box about the calibration would bury the notice.
+    if (boardLost(env_)) return false;
     const bool restored = restore();
     return erased && restored;
 }
@@ -98,6 +102,7 @@ bool CalibrationPreservingErase::save() {
             ui.setControlText(Control::Text_BG, QString::number(s.run.BandgapBits));
     }
     if (read) return true;
+    if (boardLost(env_)) return false;
     // Erasing now would leave the chip with whatever values an earlier read left behind: its
     // factory calibration would be gone for good.
     ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, BoxTitle,
@@ -152,6 +157,7 @@ bool CalibrationPreservingErase::restore() {
     WriteConfigAreaWords(ch, result, source);
     const bool areaWritten = result == result::OK;
     if (wordWritten && areaWritten) return true;
+    if (boardLost(env_)) return false;
 
     // The chip may now be without its calibration: the values are all the person has left.
     if (result == result::OK) result = result::ER;

@@ -1,6 +1,7 @@
 // The Read operation for every part without a device module of its own: socket check, program
 // memory, EEPROM and the ID and configuration words into the PC buffer, the configuration grids
 // set from what was read, and a verdict on whether the part was erased.
+#include "devices/common/program_run_line.h"
 #include "devices/common/read_verdict.h"
 #include "generic_operations.h"
 #include "operation_environment.h"
@@ -67,20 +68,20 @@ void runGenericRead(OperationEnvironment& env) {
     QString program, eeprom, config;
     ShowStatusMessage(ui, QStringLiteral("プログラムメモリ読み出し中.........."));
     ReadProgramMemory(ch, program);
-    if (readFine(program)) {
+    if (readFine(program) && !boardLost(env)) {
         ShowStatusMessage(ui, QStringLiteral("ＥＥＰＲＯＭデータメモリ読み出し中.........."));
         ReadEepromMemory(ch, eeprom);
     }
-    if (readFine(program) && readFine(eeprom)) {
+    if (readFine(program) && readFine(eeprom) && !boardLost(env)) {
         ShowStatusMessage(ui, QStringLiteral("コンフィギュレーションワード読み出し中.........."));
         ReadConfigWords(ch, config);
     }
     run.ProgramStepResult = program;
     run.EepromStepResult = eeprom;
     run.ConfigStepResult = config;
-    if (program != result::OK || !readFine(eeprom) || config != result::OK) {
-        // The failing step has said what went wrong; the buffer holds what arrived before it.
-        finishFailedRead(env);
+    if (program != result::OK || !readFine(eeprom) || config != result::OK || boardLost(env)) {
+        // The failing step has said what went wrong, or the loss of the board stays the last
+        // word; the buffer holds what arrived before it.
         s.device.ConfigFromDevice = false;
         return;
     }
