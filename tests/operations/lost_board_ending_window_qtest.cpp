@@ -51,11 +51,13 @@ const Button& buttonNamed(const QString& name) {
 struct Part {
     const char* name;
     bool eeprom;
+    bool flash; // the extended window serves flash parts only
 };
 
 const Part kParts[] = {
-    {"PIC12C509A", false}, {"PIC12F675", true}, {"PIC12F683", true}, {"PIC16F628A", true},
-    {"PIC16F877A", true},  {"PIC18F242", true}, {"PIC18F452", true},
+    {"PIC12C509A", false, false}, {"PIC12F675", true, true},  {"PIC12F683", true, true},
+    {"PIC16F628A", true, true},   {"PIC16F877A", true, true}, {"PIC18F242", true, true},
+    {"PIC18F452", true, true},
 };
 
 enum class Point { Start, Middle, End };
@@ -90,14 +92,14 @@ std::unique_ptr<Bench> benchFor(const QString& part, std::vector<std::string> bo
 // over, the port closed and the controls back.
 void checkEndedOnLoss(Bench& bench, const Button& button, std::uint64_t sentAtPull) {
     const QString lost = lostPortText(bench);
-    QVERIFY2(bench.status().startsWith(lost), qPrintable(bench.status()));
-    QCOMPARE(bench.find<QLabel>("LabelCmt")->palette().color(QPalette::WindowText),
-             QColor(Qt::red));
     QStringList boxes;
     for (const Box& b : bench.boxes)
         boxes << b.title + QLatin1Char('|') + b.text;
     QVERIFY2(bench.boxes.size() == 1 && bench.boxes[0].text.startsWith(lost),
              qPrintable(boxes.join(QStringLiteral(" // "))));
+    QVERIFY2(bench.status().startsWith(lost), qPrintable(bench.status()));
+    QCOMPARE(bench.find<QLabel>("LabelCmt")->palette().color(QPalette::WindowText),
+             QColor(Qt::red));
     QCOMPARE(bench.link->channel().bytesSent(), sentAtPull);
     const QStringList lines = bench.logLines();
     switch (button.leaves) {
@@ -183,7 +185,7 @@ void LostBoardEnding::everyButtonEndsOnTheLoss_data() {
     QTest::addColumn<int>("point");
     for (const Part& part : kParts) {
         for (const Button& button : kButtons) {
-            if (button.eeprom && !part.eeprom) continue;
+            if ((button.eeprom && !part.eeprom) || (button.extended && !part.flash)) continue;
             for (const auto& [point, name] :
                  {std::pair{Point::Start, "start"}, std::pair{Point::Middle, "middle"},
                   std::pair{Point::End, "end"}})

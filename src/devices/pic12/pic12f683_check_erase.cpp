@@ -7,6 +7,7 @@
 #include "core/status.h"
 #include "link/board_channel.h"
 #include "link/board_link.h"
+#include "link/reply_transfer.h"
 #include "steps/config_area_read.h"
 
 namespace tavrin::pic12 {
@@ -53,11 +54,13 @@ void Pic12F683::CheckDeviceId(QString& result) {
         break;
     case AreaRead::ShortFirst:
         result = result::NG;
-        status(QStringLiteral("書込みマイコンの種類の確認失敗。　　読み出しデータ不足。"));
+        tellFailureUnlessLost(
+            ch, QStringLiteral("書込みマイコンの種類の確認失敗。　　読み出しデータ不足。"));
         return;
     case AreaRead::ShortRest:
         result = result::NG;
-        status(QStringLiteral("モジュールチェック失敗。　　終了コードを受信できませんでした。"));
+        tellFailureUnlessLost(
+            ch, QStringLiteral("モジュールチェック失敗。　　終了コードを受信できませんでした。"));
         return;
     }
     const auto& r = ctx_.s.link.ReceiveBuffer;
@@ -135,8 +138,9 @@ void Pic12F683::EraseChip(QString& result) {
     EraseProgramMemory(run.ProgramStepResult);
     if (run.ProgramStepResult != result::OK) {
         result = result::NG;
-        status(QStringLiteral("イレース.........ＦＬＡＳＨプログラムメモリー＆コンフィグワードの"
-                              "イレースに失敗しました。"));
+        tellFailureUnlessLost(channel(),
+                              QStringLiteral("イレース.........ＦＬＡＳＨプログラムメモリー＆"
+                                             "コンフィグワードのイレースに失敗しました。"));
         return;
     }
     status(kEepromErase.running);
@@ -145,8 +149,10 @@ void Pic12F683::EraseChip(QString& result) {
     EraseEepromMemory(run.EepromStepResult);
     if (run.EepromStepResult != result::OK) {
         result = result::NG;
-        status(QStringLiteral(
-            "イレース.........ＥＥＰＲＯＭデータメモリーのイレースに失敗しました。"));
+        tellFailureUnlessLost(
+            channel(),
+            QStringLiteral(
+                "イレース.........ＥＥＰＲＯＭデータメモリーのイレースに失敗しました。"));
         return;
     }
     result = result::OK;

@@ -114,11 +114,11 @@ void Pic12F683::ProgramEepromMemory() {
     if (run.ConfigStepResult != result::NG) {
         EraseEepromMemory(run.EepromStepResult);
         if (run.EepromStepResult == result::OK) WriteEepromMemory(run.EepromStepResult);
-        if (run.EepromStepResult == result::OK) {
+        if (run.EepromStepResult == result::OK && !boardLost(ctx_)) {
             VerifyEepromMemory(run.EepromVerifyResult);
             if (run.EepromVerifyResult == result::OK)
                 status(QStringLiteral("ＥＥＰＲＯＭデータメモリのプログラミングが終了しました。"));
-            else
+            else if (!boardLost(ctx_))
                 status(QStringLiteral("redＥＥＰＲＯＭデータメモリのベリファイに失敗しました。"));
         }
     }
