@@ -2,8 +2,9 @@
 // started it (Verify, Read and Blank in the main window, every button of the extended-programming
 // window) and whichever module or generic sequence serves the part: the loss is the last status
 // and the only box, nothing more goes to the board, and the log holds what that operation always
-// leaves (the end line of a Verify, Read or Blank; the record of a write), once. And a write of
-// the data EEPROM from the extended window leaves its record on every way out.
+// leaves (the end line of a Verify, Read or Blank; the record of a write), once. A write of the
+// data EEPROM from the extended window leaves its record on every way out, and a Read of a
+// code-protected chip says so.
 //
 // Pressed in the real windows over a pty onto the strict emulator, which holds back its reply to
 // the command where the board is pulled (a stall fault), so that the host is waiting for exactly
@@ -12,6 +13,8 @@
 #include "program_stop_checks.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -76,8 +79,11 @@ void press(Bench& bench, const Button& button) {
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// The window on the emulator run with `board` (the part added unless the arguments name it), the
+// part chosen.
 std::unique_ptr<Bench> benchFor(const QString& part, std::vector<std::string> board) {
-    board.insert(board.begin(), {"--part", part.toStdString()});
+    if (std::find(board.begin(), board.end(), "--part") == board.end())
+        board.insert(board.begin(), {"--part", part.toStdString()});
     auto bench = std::make_unique<Bench>(std::move(board), BenchOptions{});
     if (!bench->started) return nullptr;
     bench->select(part);
@@ -132,6 +138,8 @@ class LostBoardEnding : public QObject {
     void everyButtonEndsOnTheLoss();
     void anEepromWriteLeavesOneRecord_data();
     void anEepromWriteLeavesOneRecord();
+    void aProtectedChipIsToldSo_data();
+    void aProtectedChipIsToldSo();
 };
 
 void LostBoardEnding::namedRunsEndOnTheLoss_data() {
@@ -164,8 +172,7 @@ void LostBoardEnding::namedRunsEndOnTheLoss() {
     QFETCH(QString, letters);
     QTemporaryDir logDir;
     const QString boardLog = logDir.filePath(QStringLiteral("board.log"));
-    const auto bench = benchFor(
-        part, {"--fault", "stall=0@" + letters.toStdString(), "--log", boardLog.toStdString()});
+    const auto bench = benchFor(part, stalledAtCommand(part, letters, boardLog));
     QVERIFY(bench);
     bench->boxes.clear();
 
@@ -224,7 +231,7 @@ void LostBoardEnding::everyButtonEndsOnTheLoss() {
 
     const QString boardLog = logDir.filePath(QStringLiteral("board.log"));
     const auto bench = benchFor(
-        part, {"--fault", "stall=0@" + pulledAt.faultTarget(), "--log", boardLog.toStdString()});
+        part, stalledAtCommand(part, QString::fromStdString(pulledAt.faultTarget()), boardLog));
     QVERIFY(bench);
     bench->boxes.clear();
     std::optional<std::uint64_t> sentAtPull;
@@ -281,6 +288,31 @@ void LostBoardEnding::anEepromWriteLeavesOneRecord() {
     QVERIFY2(lines[0].startsWith(lineStart(bench->window->lastStatusMessage(), part)),
              qPrintable(lines[0]));
     QVERIFY2(lines[0].section(QStringLiteral("  "), 0, 0).endsWith(told), qPrintable(lines[0]));
+}
+
+void LostBoardEnding::aProtectedChipIsToldSo_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("read") << "Command_read"
+                          << "コードプロテクトされています。（または不適切なデータが";
+    QTest::newRow("verify") << "Command_Vrify"
+                            << "このデバイスはコードプロテクトされています。";
+}
+
+// A PIC18 chip whose CONFIG5 protects its program memory reads it as zeros: the Read says the
+// chip is protected, as the Verify of the same chip does, instead of a plain read done.
+void LostBoardEnding::aProtectedChipIsToldSo() {
+    QFETCH(QString, button);
+    QFETCH(QString, told);
+    const auto bench =
+        benchFor(QStringLiteral("PIC18F242"),
+                 {"--load", testDataPath(QStringLiteral("protected18f242.hex")).toStdString()});
+    QVERIFY(bench);
+    press(*bench, buttonNamed(button));
+    QVERIFY2(bench->status().contains(told), qPrintable(bench->status()));
+    QVERIFY2(!bench->status().contains(QStringLiteral("読み出し完了")),
+             qPrintable(bench->status()));
+    QCOMPARE(bench->logLines().size(), 1);
 }
 
 QTEST_MAIN(LostBoardEnding)

@@ -13,6 +13,7 @@
 #include "core/status.h"
 #include "core/utilities.h"
 #include "link/board_link.h"
+#include "steps/pic18_protection.h"
 #include "steps/read.h"
 #include "steps/socket_check.h"
 
@@ -89,7 +90,12 @@ void runGenericRead(OperationEnvironment& env) {
     // The grids take the words just read from the buffer; CodeProtectOn follows them.
     RefreshConfigGrids(s);
     ui.refreshViews(ViewConfigGrids | ViewIdConfig);
-    tellReadVerdict(env, readFinding(readPartIsErased(s, eeprom), s.device.CodeProtectOn));
+    // A PIC18 part names its protection in words of its own (CP0, CP1, ...): the configuration
+    // read back tells it, by the rule the Verify judges by.
+    const bool protectedChip = isPic18Type(s.device.ProgramType)
+                                   ? pic18ProgramProtected(s.device, s.buffer)
+                                   : s.device.CodeProtectOn;
+    tellReadVerdict(env, readFinding(readPartIsErased(s, eeprom), protectedChip));
     s.device.ConfigFromDevice = false;
 }
 
