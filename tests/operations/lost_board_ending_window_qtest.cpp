@@ -140,6 +140,8 @@ class LostBoardEnding : public QObject {
     void anEepromWriteLeavesOneRecord();
     void aProtectedChipIsToldSo_data();
     void aProtectedChipIsToldSo();
+    void anotherPartIsNotCalledProtected_data();
+    void anotherPartIsNotCalledProtected();
 };
 
 void LostBoardEnding::namedRunsEndOnTheLoss_data() {
@@ -312,6 +314,34 @@ void LostBoardEnding::aProtectedChipIsToldSo() {
     QVERIFY2(bench->status().contains(told), qPrintable(bench->status()));
     QVERIFY2(!bench->status().contains(QStringLiteral("読み出し完了")),
              qPrintable(bench->status()));
+    QCOMPARE(bench->logLines().size(), 1);
+}
+
+void LostBoardEnding::anotherPartIsNotCalledProtected_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("read") << "Command_read";
+    QTest::newRow("verify") << "Command_Vrify";
+}
+
+// A PIC18F452 in the socket while the PIC18F8720 is chosen, and OK at the device-ID question: the
+// 8720's words of a 452 (an unprotected, erased one) look protected; the operation says that
+// another part is in the socket instead of calling the chip protected.
+void LostBoardEnding::anotherPartIsNotCalledProtected() {
+    QFETCH(QString, button);
+    // Lenient: the 8720's whole-memory read goes past the smaller part's memory.
+    auto bench =
+        std::make_unique<Bench>(std::vector<std::string>{"--part", "PIC18F452"},
+                                BenchOptions{QString(), EmulatorProcess::Strictness::Lenient});
+    QVERIFY(bench->started);
+    bench->select(QStringLiteral("PIC18F8720"));
+    bench->answers = {MessageAnswer::Ok};
+    press(*bench, buttonNamed(button));
+    const QString other =
+        QStringLiteral("指定しているマイコンとソケットにセットしているマイコンの種類が違います。");
+    QVERIFY2(bench->status().contains(other), qPrintable(bench->status()));
+    QVERIFY2(!bench->status().contains(QStringLiteral("プロテクト")), qPrintable(bench->status()));
+    for (const Box& box : bench->boxes)
+        QVERIFY2(!box.text.contains(QStringLiteral("プロテクト")), qPrintable(box.text));
     QCOMPARE(bench->logLines().size(), 1);
 }
 

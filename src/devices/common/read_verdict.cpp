@@ -27,8 +27,16 @@ QString findingText(ReadFinding finding) {
 } // namespace
 
 void tellReadVerdict(ModuleContext& ctx, ReadFinding finding) {
-    ShowStatusMessage(ctx.ui, findingText(finding));
+    if (finding == ReadFinding::Erased || !tellReadOfOtherPart(ctx))
+        ShowStatusMessage(ctx.ui, findingText(finding));
     finishCompleteRead(ctx);
+}
+
+bool tellReadOfOtherPart(ModuleContext& ctx) {
+    if (!ctx.s.run.OtherPartInSocket) return false;
+    ShowStatusMessage(ctx.ui, QStringLiteral("red読み出し完了。　指定しているマイコンとソケットにセ"
+                                             "ットしているマイコンの種類が違います。"));
+    return true;
 }
 
 void finishCompleteRead(ModuleContext& ctx) {

@@ -19,8 +19,15 @@ inline ReadFinding readFinding(bool erased, bool protectedChip) {
     return protectedChip ? ReadFinding::Protected : ReadFinding::Written;
 }
 
-// A read that got every area: the finding on the status line, then finishCompleteRead.
+// A read that got every area: the finding on the status line, then finishCompleteRead. A chip
+// that is not erased is judged only as the part chosen: when the person went on with another part
+// in the socket, that is what is said (tellReadOfOtherPart).
 void tellReadVerdict(ModuleContext& ctx, ReadFinding finding);
+
+// When the person went on with another part at the device-ID check, the status says what was
+// read is that part's, and true: its words, laid out as the chosen part's are not, tell nothing
+// of protection or of what was written.
+bool tellReadOfOtherPart(ModuleContext& ctx);
 
 // The checksum, for a read that tells its finding in words of its own.
 void finishCompleteRead(ModuleContext& ctx);

@@ -16,7 +16,11 @@ bool verifyGoesOn(ModuleContext& ctx) {
 }
 
 void tellVerifySkippedForProtection(ModuleContext& ctx) {
-    const QString text = QStringLiteral("このデバイスはコードプロテクトされています。");
+    const QString text =
+        ctx.s.run.OtherPartInSocket
+            ? QStringLiteral(
+                  "指定しているマイコンとソケットにセットしているマイコンの種類が違います。")
+            : QStringLiteral("このデバイスはコードプロテクトされています。");
     ShowStatusMessage(ctx.ui, QStringLiteral("red") + text);
     ctx.ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, QStringLiteral("ベリファイ"),
                       text + QStringLiteral("\rベリファイををスキップしました。             "));

@@ -9,6 +9,7 @@
 #include "link/board_link.h"
 #include "link/reply_transfer.h"
 #include "steps/config_area_read.h"
+#include "steps/socket_check.h"
 
 namespace tavrin::pic12 {
 
@@ -44,6 +45,7 @@ const EraseTexts kEepromErase{
 
 void Pic12F683::CheckDeviceId(QString& result) {
     BoardChannel& ch = channel();
+    socketCheckBegins(ch);
     status(QStringLiteral("マイコンの種類の確認中....."));
     ch.pumpEvents();
     sendConfigAreaLetters(ch, kPic12F683.configRead);
@@ -83,16 +85,7 @@ void Pic12F683::CheckDeviceId(QString& result) {
                    "メニューバー ⇒ ヘルプ ⇒ 製作確認資料をご覧になり確認を行ってください。"));
         return;
     }
-    const QString other =
-        QStringLiteral("指定しているマイコンとソケットにセットしているマイコンの種類が違います。");
-    status(other);
-    const MessageAnswer answer = ctx_.ui.messageBox(
-        MessageIcon::Critical, MessageButtons::OkCancel,
-        QStringLiteral("書込みマイコンの種類の確認"),
-        other + QStringLiteral("\r\n\r\n　継続する時は、　　『ＯＫ』　　 を押してください。\r\n"
-                               "　中止する時は、『キャンセル』　を押してください。"),
-        MessageDefault::Second);
-    if (answer == MessageAnswer::Ok) result = result::OK;
+    if (goesOnWithOtherPart(ch)) result = result::OK;
 }
 
 void Pic12F683::erase(std::uint8_t code, bool eeprom, QString& result) {

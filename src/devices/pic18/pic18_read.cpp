@@ -203,6 +203,8 @@ void Pic18Module::ReadDevice() {
         const bool config = run.ConfigAndHigh != 0xFFFF;
         if (!program && !eeprom && !config) {
             ShowStatusMessage(ui_, kErased);
+        } else if (tellReadOfOtherPart(ctx_)) {
+            // What another part gave says nothing of this part's protection.
         } else if (run.CodeProtectState == QLatin1String("--")) {
             if (v_.ReadSummaryNamesAreas) {
                 QString names;

@@ -117,7 +117,9 @@ void Pic18Module::VerifyDevice() {
         ShowStatusMessage(ui_, kVerifyingConfig);
         pause(100);
         VerifyConfigWords(run.ConfigVerifyResult, run.CodeProtectState);
-        if (run.CodeProtectState != QLatin1String("--")) {
+        if (run.CodeProtectState != QLatin1String("--") && run.OtherPartInSocket) {
+            tellVerifySkippedForProtection(ctx_);
+        } else if (run.CodeProtectState != QLatin1String("--")) {
             QString sentence = QStringLiteral(
                 "プログラム＆ＥＥＰＲＯＭデータ メモリがコードプロテクトされています。");
             if (run.CodeProtectState == QLatin1String("P-")) {
