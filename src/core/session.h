@@ -172,6 +172,10 @@ struct RunState {
     QString VerifySummary;
     QString ChipEraseResult, CpEraseResult;
     QString CodeProtectState;
+    // The device-ID check found another part in the socket and the person went on with it: what
+    // the operation reads is that part's, laid out as the chosen part's are not (its configuration
+    // may look protected, its memory written).
+    bool OtherPartInSocket = false;
     QString Pic18ProgramProtect, Pic18DataProtect;
     QString HexLoadResult;
     // What the last HEX load passed over (lines that are not HEX data, records where the part has

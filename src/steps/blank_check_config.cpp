@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "link/board_channel.h"
+#include "link/reply_transfer.h"
 
 namespace tavrin {
 
@@ -19,7 +20,7 @@ const QString EndCodeMissing = QStringLiteral("終了コードを受信できま
 // A reply cut short by a board that went away: the loss, told already, stays the last word.
 void shortReply(BoardChannel& channel, QString& result) {
     result = result::ER;
-    if (!channel.lostSinceOpened()) ShowStatusMessage(channel.ui(), Failed + ReplyShort);
+    tellFailureUnlessLost(channel, Failed + ReplyShort);
 }
 
 void missingEndCode(BoardChannel& channel, QString& result) {
@@ -67,7 +68,7 @@ void blankCheck16(BoardChannel& channel, const ConfigAreaCommand& command, QStri
     if (readConfigArea16(channel) != AreaRead::Complete) {
         // A reply that did not arrive says nothing about the chip: "ER", never "not erased".
         result = result::ER;
-        if (!channel.lostSinceOpened()) ShowStatusMessage(channel.ui(), ReadFailed + ReplyShort);
+        tellFailureUnlessLost(channel, ReadFailed + ReplyShort);
         return;
     }
     const auto& reply = s.link.ReceiveBuffer;

@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "link/board_channel.h"
+#include "link/reply_transfer.h"
 #include "read_commands.h"
 
 namespace tavrin {
@@ -28,7 +29,7 @@ void blankCheckPairs(BoardChannel& channel, const char* letters, QString& result
         channel.takeReply();
         result = result::ER;
         // A board that went away has been told of; its loss stays the last word.
-        if (!channel.lostSinceOpened()) ShowStatusMessage(channel.ui(), Failed + ReplyShort);
+        tellFailureUnlessLost(channel, Failed + ReplyShort);
         return;
     }
     const auto& reply = channel.takeReply();
@@ -54,7 +55,7 @@ void blankCheckPic18(BoardChannel& channel, const char* letters, QString& result
     if (channel.waitForBytes(replyBytes, WaitLimit::total(EepromLimitMs)) != WaitResult::Complete) {
         channel.takeReply();
         result = result::ER;
-        if (!channel.lostSinceOpened()) ShowStatusMessage(channel.ui(), Failed + ReplyShort);
+        tellFailureUnlessLost(channel, Failed + ReplyShort);
         return;
     }
     const auto& reply = channel.takeReply();

@@ -55,7 +55,7 @@ std::optional<std::vector<std::uint8_t>> summary(BoardChannel& channel, qint64 r
         channel.takeReply();
         result = result::ER;
         // A board that went away has been told of; its loss stays the last word.
-        if (!channel.lostSinceOpened()) ShowStatusMessage(channel.ui(), Failed + ReplyShort);
+        tellFailureUnlessLost(channel, Failed + ReplyShort);
         return std::nullopt;
     }
     const auto& reply = channel.takeReply();

@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "link/board_channel.h"
+#include "link/reply_transfer.h"
 
 #include <QStringList>
 
@@ -70,7 +71,10 @@ void ReadCalibrationWord(BoardChannel& channel, QString& result) {
     // The word held from an earlier read belongs to whatever chip was read then.
     s.run.CalibWordRead = read;
     result = read ? result::OK : result::ER;
-    ShowStatusMessage(channel.ui(), read ? ReadDone : ReadFailed);
+    if (read)
+        ShowStatusMessage(channel.ui(), ReadDone);
+    else
+        tellFailureUnlessLost(channel, ReadFailed);
 }
 
 void WriteCalibrationWord(BoardChannel& channel, QString& result, CalibrationSource source) {
@@ -101,7 +105,10 @@ void WriteCalibrationWord(BoardChannel& channel, QString& result, CalibrationSou
     if (channel.waitForBytes(1, WaitLimit::total(SingleWordLimitMs)) == WaitResult::Complete)
         written = endCodeAt(channel.takeReply(), 0);
     result = written ? result::OK : result::ER;
-    ShowStatusMessage(channel.ui(), written ? WriteDone : WriteFailed);
+    if (written)
+        ShowStatusMessage(channel.ui(), WriteDone);
+    else
+        tellFailureUnlessLost(channel, WriteFailed);
 }
 
 } // namespace tavrin

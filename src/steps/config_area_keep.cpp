@@ -52,14 +52,14 @@ void ReadBandgapBits(BoardChannel& channel, QString& result) {
     const auto& reply = s.link.ReceiveBuffer;
     if (read != AreaRead::Complete) {
         result = result::NG;
-        ShowStatusMessage(channel.ui(), ReadFailed + QStringLiteral("読み出しデータ不足。"));
+        tellFailureUnlessLost(channel, ReadFailed + QStringLiteral("読み出しデータ不足。"));
         return;
     }
     std::copy_n(reply.begin(), AreaReplyBytes, s.link.ConfigAreaReply.begin());
     if (!endCodeAt(reply, 16)) {
         result = result::NG;
-        ShowStatusMessage(channel.ui(),
-                          ReadFailed + QStringLiteral("終了コードを受信できませんでした。"));
+        tellFailureUnlessLost(channel,
+                              ReadFailed + QStringLiteral("終了コードを受信できませんでした。"));
         return;
     }
     // The band-gap bits go back into the chip after the erase: they are taken only from a
@@ -104,7 +104,7 @@ void WriteConfigAreaWords(BoardChannel& channel, QString& result, CalibrationSou
         return;
     }
     result = result::NG;
-    ShowStatusMessage(channel.ui(), WriteFailed, failureDetail(area, outcome.itemsSent));
+    tellFailureUnlessLost(channel, WriteFailed, failureDetail(area, outcome.itemsSent));
 }
 
 } // namespace tavrin

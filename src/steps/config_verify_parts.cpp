@@ -5,6 +5,8 @@
 #include "core/status.h"
 #include "core/utilities.h"
 #include "link/board_channel.h"
+#include "link/reply_transfer.h"
+#include "pic18_protection.h"
 
 namespace tavrin::config_verify {
 
@@ -16,8 +18,6 @@ constexpr std::int32_t Pic18IdBytes = 8;
 constexpr std::int32_t Pic18ConfigBytes = 256;
 constexpr int Pic18ProgressMaximum = 9;
 constexpr int Cp5Word = 5;
-// CONFIG5 bits 0-14 protect program memory; bit 15 protects the data EEPROM.
-constexpr std::int32_t Cp5ProgramProtectBits = 0x7FFF;
 
 const QString IdEndCodeMissing =
     QStringLiteral("ＩＤワードのベリファイに失敗しました。  終了コードを受信できませんでした。");
@@ -99,7 +99,7 @@ bool readArea(BoardChannel& channel, const ConfigAreaCommand& command, QString& 
     // difference.
     if (exchange(channel, command.layout) != AreaRead::Complete) {
         result = result::ER;
-        ShowStatusMessage(channel.ui(), ReplyShort);
+        tellFailureUnlessLost(channel, ReplyShort);
         return false;
     }
     const auto& reply = channel.session().link.ReceiveBuffer;
@@ -139,7 +139,7 @@ void verifyPic18(BoardChannel& channel, QString& cpFlag, QString& result) {
     if (readPic18WithProgress(channel, Pic18IdStart, Pic18IdBytes) != AreaRead::Complete) {
         s.run.IdVerifyText = result::NG;
         result = result::ER;
-        ShowStatusMessage(ui, IdReplyShort);
+        tellFailureUnlessLost(channel, IdReplyShort);
         return;
     }
     s.run.IdVerifyText = result::OK;
@@ -161,7 +161,7 @@ void verifyPic18(BoardChannel& channel, QString& cpFlag, QString& result) {
 
     if (readPic18WithProgress(channel, Pic18ConfigStart, Pic18ConfigBytes) != AreaRead::Complete) {
         result = result::ER;
-        ShowStatusMessage(ui, ReplyShort);
+        tellFailureUnlessLost(channel, ReplyShort);
         return;
     }
     if (!endCodeAt(reply, Pic18ConfigBytes)) {
@@ -178,9 +178,8 @@ void verifyPic18(BoardChannel& channel, QString& cpFlag, QString& result) {
         s.run.ConfigVerifyText = result::NG;
         ++differences;
     }
-    const std::int32_t programProtect = s.device.CpMaskCf5 & Cp5ProgramProtectBits;
     cpFlag = result::Skipped;
-    if ((word(Cp5Word) & programProtect) != programProtect) {
+    if (pic18ProgramProtected(s.device, word(Cp5Word))) {
         cpFlag = result::CP;
         ShowStatusMessage(ui, QStringLiteral("このデバイスはコードプロテクトされています。"));
     }

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "link/board_channel.h"
+#include "link/reply_transfer.h"
 
 #include <QStringList>
 
@@ -109,7 +110,10 @@ void eraseWithOptionalCode(BoardChannel& channel, const EraseCode* erase, const 
     if (channel.waitForBytes(1, WaitLimit::total(limitMs)) == WaitResult::Complete)
         erased = endCodeAt(channel.takeReply(), 0);
     result = erased ? result::OK : result::ER;
-    ShowStatusMessage(channel.ui(), erased ? doneText : failedText);
+    if (erased)
+        ShowStatusMessage(channel.ui(), doneText);
+    else
+        tellFailureUnlessLost(channel, failedText);
 }
 } // namespace
 

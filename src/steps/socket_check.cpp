@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "link/board_channel.h"
+#include "link/reply_transfer.h"
 
 #include <QStringList>
 
@@ -44,21 +45,29 @@ bool passesUnread(const QString& type) {
 
 void fail(BoardChannel& channel, const DeviceIdCheck& check, const QString& why, QString& result) {
     result = result::NG;
-    ShowStatusMessage(channel.ui(), check.failedPrefix + why);
+    tellFailureUnlessLost(channel, check.failedPrefix + why);
 }
 
-bool personGoesOn(OperatorUi& ui) {
+} // namespace
+
+bool goesOnWithOtherPart(BoardChannel& channel) {
+    OperatorUi& ui = channel.ui();
+    ShowStatusMessage(ui, OtherKind);
     const QString text = OtherKind + QStringLiteral("\r\n\r\n") +
                          QStringLiteral("　継続する時は、　　『ＯＫ』　　 を押してください。") +
                          QStringLiteral("\r\n") +
                          QStringLiteral("　中止する時は、『キャンセル』　を押してください。");
     // Enter must not carry on with a chip the person did not choose.
-    return ui.messageBox(MessageIcon::Critical, MessageButtons::OkCancel,
-                         QStringLiteral("書込みマイコンの種類の確認"), text,
-                         MessageDefault::Second) == MessageAnswer::Ok;
+    const bool goesOn = ui.messageBox(MessageIcon::Critical, MessageButtons::OkCancel,
+                                      QStringLiteral("書込みマイコンの種類の確認"), text,
+                                      MessageDefault::Second) == MessageAnswer::Ok;
+    channel.session().run.OtherPartInSocket = goesOn;
+    return goesOn;
 }
 
-} // namespace
+void socketCheckBegins(BoardChannel& channel) {
+    channel.session().run.OtherPartInSocket = false;
+}
 
 std::optional<int> expectedDeviceId(const QString& deviceName) {
     for (const auto& [name, id] : DeviceIds)
@@ -69,6 +78,7 @@ std::optional<int> expectedDeviceId(const QString& deviceName) {
 namespace {
 
 void announce(BoardChannel& channel, const DeviceIdCheck& check) {
+    socketCheckBegins(channel);
     ShowStatusMessage(channel.ui(), check.checking);
     channel.pumpEvents();
     channel.discardInput();
@@ -108,8 +118,14 @@ void readAndJudge(BoardChannel& channel, const DeviceIdCheck& check, QString& re
         return;
     }
     result = result::NG;
-    ShowStatusMessage(ui, OtherKind);
-    const bool goesOn = check.otherKindGoesOn ? check.otherKindGoesOn(ui, kind) : personGoesOn(ui);
+    bool goesOn = false;
+    if (check.otherKindGoesOn) {
+        ShowStatusMessage(ui, OtherKind);
+        goesOn = check.otherKindGoesOn(ui, kind);
+        s.run.OtherPartInSocket = goesOn;
+    } else {
+        goesOn = goesOnWithOtherPart(channel);
+    }
     if (goesOn) result = result::OK;
 }
 

@@ -33,6 +33,15 @@ void CheckDeviceId(BoardChannel& channel, QString& result);
 // The check with the caller's letters, kind and texts (a device module's own check).
 void CheckDeviceIdWith(BoardChannel& channel, const DeviceIdCheck& check, QString& result);
 
+// Another part is in the socket: the status and the OK/Cancel box (Cancel the default, so that
+// Enter does not carry on with a chip the person did not choose). True when the person goes on,
+// which RunState::OtherPartInSocket keeps for the rest of the operation. Every device-ID check
+// asks through here.
+bool goesOnWithOtherPart(BoardChannel& channel);
+
+// A device-ID check begins: nothing is known yet of the part in the socket.
+void socketCheckBegins(BoardChannel& channel);
+
 // The DEVICE ID shifted right by five that the named part carries (511: the part has no ID
 // word); nothing for a name the table does not know.
 std::optional<int> expectedDeviceId(const QString& deviceName);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,47 @@ inline std::function<bool()> boardTookCommand(const QString& boardLog, const QSt
         return log.open(QIODevice::ReadOnly) &&
                taken.match(QString::fromUtf8(log.readAll())).hasMatch();
     };
+}
+
+// True once the emulator's log shows that a stall fault held back a reply: the host is waiting
+// for it, in the middle of the command the fault names.
+inline std::function<bool()> boardHeldBackReply(const QString& boardLog) {
+    return [boardLog] {
+        QFile log(boardLog);
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains("stalled after");
+    };
+}
+
+// A command the board took, as a fault names it: its letters and which of that operation's
+// commands with those letters it was (counted from 1 since the identification that began it).
+struct TakenCommand {
+    QString letters;
+    int occurrence = 0;
+    // The fault argument "LETTERS#K".
+    std::string faultTarget() const {
+        return letters.toStdString() + '#' + std::to_string(occurrence);
+    }
+};
+
+// The commands in the emulator's log (its --log file), in order, each counted as the board counts
+// it: afresh after every identification (the board's reply naming itself).
+inline std::vector<TakenCommand> commandsTaken(const QString& boardLog) {
+    QFile log(boardLog);
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    static const QRegularExpression command(QStringLiteral("command [Nn] (\\S+)"));
+    std::vector<TakenCommand> taken;
+    std::map<QString, int> counts;
+    for (const QString& line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("B>H")) && line.contains(QStringLiteral("|QZ-WR"))) {
+            counts.clear();
+            continue;
+        }
+        const QRegularExpressionMatch m = command.match(line);
+        if (!m.hasMatch()) continue;
+        const QString letters = m.captured(1);
+        taken.push_back({letters, ++counts[letters]});
+    }
+    return taken;
 }
 
 // The emulator's arguments for `part` on a board that holds back its reply to the command of

@@ -1,7 +1,6 @@
 #include "read_verdict.h"
 
 #include "module_context.h"
-#include "result_log.h"
 
 #include "core/operator_ui.h"
 #include "core/session.h"
@@ -25,24 +24,23 @@ QString findingText(ReadFinding finding) {
                           "クトビットにセットされています。）");
 }
 
-void writeEndLine(ModuleContext& ctx) {
-    writeLogLine(ctx.ui, ctx.dataDir, operationEndLine(OperationEnd::Read, ctx.now()));
-}
-
 } // namespace
 
 void tellReadVerdict(ModuleContext& ctx, ReadFinding finding) {
-    ShowStatusMessage(ctx.ui, findingText(finding));
+    if (finding == ReadFinding::Erased || !tellReadOfOtherPart(ctx))
+        ShowStatusMessage(ctx.ui, findingText(finding));
     finishCompleteRead(ctx);
+}
+
+bool tellReadOfOtherPart(ModuleContext& ctx) {
+    if (!ctx.s.run.OtherPartInSocket) return false;
+    ShowStatusMessage(ctx.ui, QStringLiteral("red読み出し完了。　指定しているマイコンとソケットにセ"
+                                             "ットしているマイコンの種類が違います。"));
+    return true;
 }
 
 void finishCompleteRead(ModuleContext& ctx) {
     ctx.ui.setControlText(Control::LblCheckSUM, CalcProgramChecksum(ctx.s));
-    writeEndLine(ctx);
-}
-
-void finishFailedRead(ModuleContext& ctx) {
-    writeEndLine(ctx);
 }
 
 } // namespace tavrin

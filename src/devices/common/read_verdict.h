@@ -1,7 +1,6 @@
-// The end of a Read, as every read tells it: what the chip was found to hold on the status line,
-// the checksum of the buffer and the log's end line. A read that stopped at a failing area leaves
-// its end line all the same, as a blank check that failed does: the log shows every read that
-// went to the chip.
+// The end of a Read that got every area, as every read tells it: what the chip was found to hold on
+// the status line and the checksum of the buffer. The end line is the operation frame's
+// (operation_end_line.h), written however the read ended.
 #pragma once
 
 namespace tavrin {
@@ -20,13 +19,17 @@ inline ReadFinding readFinding(bool erased, bool protectedChip) {
     return protectedChip ? ReadFinding::Protected : ReadFinding::Written;
 }
 
-// A read that got every area: the finding on the status line, then finishCompleteRead.
+// A read that got every area: the finding on the status line, then finishCompleteRead. A chip
+// that is not erased is judged only as the part chosen: when the person went on with another part
+// in the socket, that is what is said (tellReadOfOtherPart).
 void tellReadVerdict(ModuleContext& ctx, ReadFinding finding);
 
-// The checksum and the end line, for a read that tells its finding in words of its own.
-void finishCompleteRead(ModuleContext& ctx);
+// When the person went on with another part at the device-ID check, the status says what was
+// read is that part's, and true: its words, laid out as the chosen part's are not, tell nothing
+// of protection or of what was written.
+bool tellReadOfOtherPart(ModuleContext& ctx);
 
-// A read that stopped at a failing area (the area has told why): the end line.
-void finishFailedRead(ModuleContext& ctx);
+// The checksum, for a read that tells its finding in words of its own.
+void finishCompleteRead(ModuleContext& ctx);
 
 } // namespace tavrin

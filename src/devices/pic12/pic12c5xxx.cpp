@@ -10,6 +10,7 @@
 #include "core/utilities.h"
 #include "devices/common/blank_check_end.h"
 #include "devices/common/operation_epilogue.h"
+#include "devices/common/program_run_line.h"
 #include "devices/common/read_verdict.h"
 #include "link/board_channel.h"
 #include "link/board_link.h"
@@ -224,7 +225,7 @@ void Pic12C5xxx::ReadDevice() {
     QString program = result::NG;
     run.CalibWordRead = false;
     tavrin::ReadProgramMemory(ch, program);
-    if (program == result::OK) {
+    if (program == result::OK && !boardLost(ctx_)) {
         run.CalibWordRead = !s.device.CalibrationInstruction.isEmpty();
         const auto& config = s.buffer.ConfigIdImage;
         QString about = QStringLiteral("READ");
@@ -236,16 +237,12 @@ void Pic12C5xxx::ReadDevice() {
         ui.pumpEvents();
         QString configResult = result::NG;
         tavrin::ReadConfigWords(ch, configResult);
-        if (configResult == result::OK) {
+        // An area that failed has told why; a lost board's notice stays the last word.
+        if (configResult == result::OK && !boardLost(ctx_))
             finishRead(ctx_,
                        (run.ProgramAndHigh & run.ConfigAndHigh & run.IdAndHigh) * 256 +
                            (run.ProgramAndLow & run.ConfigAndLow & run.IdAndLow),
                        kErased12, [&s] { return s.device.CodeProtectOn; });
-        } else {
-            finishFailedRead(ctx_);
-        }
-    } else {
-        finishFailedRead(ctx_);
     }
     s.device.ConfigFromDevice = false;
 }

@@ -14,8 +14,7 @@
 #include "devices/common/overwrite_question.h"
 #include "devices/common/program_result.h"
 #include "devices/common/program_run_line.h"
-#include "devices/common/result_log.h"
-#include "devices/common/verify_exchange.h"
+#include "devices/common/verify_verdict.h"
 #include "link/board_channel.h"
 #include "link/board_link.h"
 #include "steps/calibration_word.h"
@@ -221,14 +220,8 @@ void Pic12C5xxx::VerifyDevice() {
     status(QStringLiteral("ベリファイ中..........コンフィギュレーションワード"));
     ui.pumpEvents();
     VerifyConfigWords(ch, run.CodeProtectState, run.ConfigVerifyResult);
-    if (run.CodeProtectState == result::CP) {
-        status(QStringLiteral("redこのデバイスはコードプロテクトされています。"));
-        ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, QStringLiteral("ベリファイ"),
-                      QStringLiteral("このデバイスはコードプロテクトされています。\r"
-                                     "ベリファイををスキップしました。             "));
-        return;
-    }
-    if (!verifyExchangeFailed(run)) {
+    if (run.CodeProtectState == result::CP) return tellVerifySkippedForProtection(ctx_);
+    if (verifyGoesOn(ctx_)) {
         status(QStringLiteral("ベリファイ中..........プログラムメモリー"));
         ui.pumpEvents();
         // The buffer's calibration word is the file's: a program run writes the chip's own or
@@ -238,20 +231,12 @@ void Pic12C5xxx::VerifyDevice() {
             run.ProgramVerifyResult);
     }
     run.VerifySummary = run.ProgramVerifyResult + run.EepromVerifyResult + run.ConfigVerifyResult;
-    if (verifyExchangeFailed(run)) {
-        reportVerifyExchangeFailure(ui, ch);
-    } else if (run.VerifySummary == QLatin1String("OK--OK")) {
-        status(QStringLiteral("ベリファイは正常終了しました。"));
-    } else {
-        status(QStringLiteral("redベリファイエラーを検出しました。"));
-        ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, QStringLiteral("ベリファイエラー"),
+    tellVerifyVerdict(ctx_, run.VerifySummary == QLatin1String("OK--OK"),
                       QStringLiteral("\r\nプログラムメモリ\t：　") + run.ProgramVerifyResult +
                           QStringLiteral("　　　　　\r") +
                           QStringLiteral("Ｃｏｎｆｉｇワード \t：　") + run.ConfigVerifyResult +
                           QStringLiteral("　（Ｃｏｎｆｉｇ：") + run.ConfigVerifyText +
                           QStringLiteral("）　　"));
-    }
-    writeLogLine(ui, ctx_.dataDir, operationEndLine(OperationEnd::Verify, ctx_.now()));
 }
 
 } // namespace tavrin::pic12

@@ -7,7 +7,9 @@
 #include "core/status.h"
 #include "link/board_channel.h"
 #include "link/board_link.h"
+#include "link/reply_transfer.h"
 #include "steps/config_area_read.h"
+#include "steps/socket_check.h"
 
 namespace tavrin::pic12 {
 
@@ -43,6 +45,7 @@ const EraseTexts kEepromErase{
 
 void Pic12F683::CheckDeviceId(QString& result) {
     BoardChannel& ch = channel();
+    socketCheckBegins(ch);
     status(QStringLiteral("マイコンの種類の確認中....."));
     ch.pumpEvents();
     sendConfigAreaLetters(ch, kPic12F683.configRead);
@@ -53,11 +56,13 @@ void Pic12F683::CheckDeviceId(QString& result) {
         break;
     case AreaRead::ShortFirst:
         result = result::NG;
-        status(QStringLiteral("書込みマイコンの種類の確認失敗。　　読み出しデータ不足。"));
+        tellFailureUnlessLost(
+            ch, QStringLiteral("書込みマイコンの種類の確認失敗。　　読み出しデータ不足。"));
         return;
     case AreaRead::ShortRest:
         result = result::NG;
-        status(QStringLiteral("モジュールチェック失敗。　　終了コードを受信できませんでした。"));
+        tellFailureUnlessLost(
+            ch, QStringLiteral("モジュールチェック失敗。　　終了コードを受信できませんでした。"));
         return;
     }
     const auto& r = ctx_.s.link.ReceiveBuffer;
@@ -80,16 +85,7 @@ void Pic12F683::CheckDeviceId(QString& result) {
                    "メニューバー ⇒ ヘルプ ⇒ 製作確認資料をご覧になり確認を行ってください。"));
         return;
     }
-    const QString other =
-        QStringLiteral("指定しているマイコンとソケットにセットしているマイコンの種類が違います。");
-    status(other);
-    const MessageAnswer answer = ctx_.ui.messageBox(
-        MessageIcon::Critical, MessageButtons::OkCancel,
-        QStringLiteral("書込みマイコンの種類の確認"),
-        other + QStringLiteral("\r\n\r\n　継続する時は、　　『ＯＫ』　　 を押してください。\r\n"
-                               "　中止する時は、『キャンセル』　を押してください。"),
-        MessageDefault::Second);
-    if (answer == MessageAnswer::Ok) result = result::OK;
+    if (goesOnWithOtherPart(ch)) result = result::OK;
 }
 
 void Pic12F683::erase(std::uint8_t code, bool eeprom, QString& result) {
@@ -135,8 +131,9 @@ void Pic12F683::EraseChip(QString& result) {
     EraseProgramMemory(run.ProgramStepResult);
     if (run.ProgramStepResult != result::OK) {
         result = result::NG;
-        status(QStringLiteral("イレース.........ＦＬＡＳＨプログラムメモリー＆コンフィグワードの"
-                              "イレースに失敗しました。"));
+        tellFailureUnlessLost(channel(),
+                              QStringLiteral("イレース.........ＦＬＡＳＨプログラムメモリー＆"
+                                             "コンフィグワードのイレースに失敗しました。"));
         return;
     }
     status(kEepromErase.running);
@@ -145,8 +142,10 @@ void Pic12F683::EraseChip(QString& result) {
     EraseEepromMemory(run.EepromStepResult);
     if (run.EepromStepResult != result::OK) {
         result = result::NG;
-        status(QStringLiteral(
-            "イレース.........ＥＥＰＲＯＭデータメモリーのイレースに失敗しました。"));
+        tellFailureUnlessLost(
+            channel(),
+            QStringLiteral(
+                "イレース.........ＥＥＰＲＯＭデータメモリーのイレースに失敗しました。"));
         return;
     }
     result = result::OK;

@@ -10,9 +10,9 @@
 #include "core/status.h"
 #include "core/utilities.h"
 #include "devices/common/operation_epilogue.h"
+#include "devices/common/program_run_line.h"
 #include "devices/common/read_verdict.h"
-#include "devices/common/result_log.h"
-#include "devices/common/verify_exchange.h"
+#include "devices/common/verify_verdict.h"
 #include "link/board_channel.h"
 #include "link/board_link.h"
 
@@ -42,30 +42,28 @@ void Pic12F683::ReadDevice() {
     run.CodeProtectState = result::Skipped;
 
     CheckDeviceId(run.ConfigStepResult);
-    const bool checked = run.ConfigStepResult != result::NG;
-    bool read = checked;
+    bool read = run.ConfigStepResult != result::NG;
     if (read) {
         status(QStringLiteral("プログラムメモリ読み出し中.........."));
         ReadProgramMemory(run.ProgramStepResult);
         read = run.ProgramStepResult == result::OK;
     }
-    if (read) {
+    if (read && !boardLost(ctx_)) {
         status(QStringLiteral("ＥＥＰＲＯＭデータメモリ読み出し中.........."));
         ReadEepromMemory(run.EepromStepResult);
         read = run.EepromStepResult == result::OK;
     }
-    if (read) {
+    if (read && !boardLost(ctx_)) {
         status(QStringLiteral("コンフィギュレーションワード読み出し中.........."));
         ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
         read = run.ConfigStepResult == result::OK;
     }
-    if (read)
+    // An area that failed has told why; a lost board's notice stays the last word.
+    if (read && !boardLost(ctx_))
         finishRead(ctx_,
                    (run.ProgramAndHigh & run.EepromAndHigh & run.ConfigAndHigh) * 256 +
                        (run.ProgramAndLow & run.EepromAndLow & run.ConfigAndLow),
                    0x3FFF, [&run] { return run.CodeProtectState == result::CP; });
-    else if (checked)
-        finishFailedRead(ctx_);
     s.device.ConfigFromDevice = false;
 }
 
@@ -88,33 +86,22 @@ void Pic12F683::VerifyDevice() {
         status(QStringLiteral("ベリファイ中..........コンフィギュレーションワード"));
         VerifyConfigWords(run.ConfigVerifyResult, run.CodeProtectState);
         if (run.CodeProtectState == result::CP) {
-            status(QStringLiteral("redこのデバイスはコードプロテクトされています。"));
-            ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, QStringLiteral("ベリファイ"),
-                          QStringLiteral("このデバイスはコードプロテクトされています。\r"
-                                         "ベリファイををスキップしました。             "));
+            tellVerifySkippedForProtection(ctx_);
         } else {
-            if (!verifyExchangeFailed(run)) {
+            if (verifyGoesOn(ctx_)) {
                 status(QStringLiteral("ベリファイ中..........プログラムメモリー"));
                 ui.pumpEvents();
                 VerifyProgramMemory(run.ProgramVerifyResult);
             }
-            if (!verifyExchangeFailed(run)) {
+            if (verifyGoesOn(ctx_)) {
                 status(QStringLiteral("ベリファイ中..........ＥＥＰＲＯＭデータメモリ"));
                 ui.pumpEvents();
                 VerifyEepromMemory(run.EepromVerifyResult);
             }
             run.VerifySummary =
                 run.ProgramVerifyResult + run.EepromVerifyResult + run.ConfigVerifyResult;
-            if (verifyExchangeFailed(run)) {
-                reportVerifyExchangeFailure(ui, channel());
-            } else if (run.VerifySummary == QLatin1String("OKOKOK")) {
-                status(QStringLiteral("ベリファイは正常終了しました。"));
-            } else {
-                status(QStringLiteral("redベリファイエラーを検出しました。"));
-                ui.messageBox(MessageIcon::Critical, MessageButtons::Ok,
-                              QStringLiteral("ベリファイエラー"), verifyReport(run));
-            }
-            writeLogLine(ui, ctx_.dataDir, operationEndLine(OperationEnd::Verify, ctx_.now()));
+            tellVerifyVerdict(ctx_, run.VerifySummary == QLatin1String("OKOKOK"),
+                              verifyReport(run));
         }
     }
 }
@@ -127,11 +114,11 @@ void Pic12F683::ProgramEepromMemory() {
     if (run.ConfigStepResult != result::NG) {
         EraseEepromMemory(run.EepromStepResult);
         if (run.EepromStepResult == result::OK) WriteEepromMemory(run.EepromStepResult);
-        if (run.EepromStepResult == result::OK) {
+        if (run.EepromStepResult == result::OK && !boardLost(ctx_)) {
             VerifyEepromMemory(run.EepromVerifyResult);
             if (run.EepromVerifyResult == result::OK)
                 status(QStringLiteral("ＥＥＰＲＯＭデータメモリのプログラミングが終了しました。"));
-            else
+            else if (!boardLost(ctx_))
                 status(QStringLiteral("redＥＥＰＲＯＭデータメモリのベリファイに失敗しました。"));
         }
     }

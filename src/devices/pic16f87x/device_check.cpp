@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "link/board_channel.h"
+#include "steps/socket_check.h"
 
 namespace tavrin {
 
@@ -17,8 +18,6 @@ struct CheckTexts {
 
 const QString kEndCodeMissing =
     QStringLiteral("モジュールチェック失敗。　　終了コードを受信できませんでした。");
-const QString kOtherKind =
-    QStringLiteral("指定しているマイコンとソケットにセットしているマイコンの種類が違います。");
 const QString kNoChipDetail = QStringLiteral(
     "キットの組立て直後の場合は、製作にミスがある可能性があります。メニューバー ⇒ ヘルプ ⇒ "
     "製作確認資料をご覧になり確認を行ってください。");
@@ -43,6 +42,7 @@ int deviceKind(const std::vector<std::uint8_t>& area) {
 void Pic16F87xModule::CheckDeviceId(QString& result) {
     BoardChannel& ch = channel();
     const CheckTexts texts = textsFor(v_.check);
+    socketCheckBegins(ch);
     ShowStatusMessage(ui(), texts.start);
     ch.pumpEvents();
     ch.discardInput();
@@ -81,16 +81,7 @@ void Pic16F87xModule::CheckDeviceId(QString& result) {
         return;
     }
     if (v_.check == SocketCheck::DeviceKind) {
-        ShowStatusMessage(ui(), kOtherKind);
-        const MessageAnswer answer = ui().messageBox(
-            MessageIcon::Critical, MessageButtons::OkCancel,
-            QStringLiteral("書込みマイコンの種類の確認"),
-            kOtherKind + QStringLiteral("\r\n\r\n") +
-                QStringLiteral("　継続する時は、　　『ＯＫ』　　 を押してください。") +
-                QStringLiteral("\r\n") +
-                QStringLiteral("　中止する時は、『キャンセル』　を押してください。"),
-            MessageDefault::Second);
-        if (answer == MessageAnswer::Ok) result = result::OK;
+        if (goesOnWithOtherPart(ch)) result = result::OK;
         return;
     }
     ShowStatusMessage(ui(), QStringLiteral("モジュールが違います。"));

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "link/board_channel.h"
+#include "link/reply_transfer.h"
 
 namespace tavrin {
 
@@ -27,7 +28,10 @@ void Pic16F87xModule::singleErase(const QString& startText, std::uint8_t selecto
     const bool erased = wait == WaitResult::Complete && endCodeAt(ch.takeReply(), 0);
     result = erased ? result::OK : result::ER;
     if (wait != WaitResult::Complete) s().run.OperationResult = result::ER;
-    ShowStatusMessage(ui(), erased ? QStringLiteral("成功。") : QStringLiteral("失敗。"));
+    if (erased)
+        ShowStatusMessage(ui(), QStringLiteral("成功。"));
+    else
+        tellFailureUnlessLost(ch, QStringLiteral("失敗。"));
 }
 
 void Pic16F87xModule::EraseCodeProtect(QString& result) {
@@ -50,7 +54,7 @@ bool Pic16F87xModule::chipEraseStep(const QString& runningText, const QString& f
     channel().pauseMs(PauseBeforeStepMs);
     (this->*erase)(stepResult);
     if (stepResult == result::OK) return true;
-    ShowStatusMessage(ui(), failedText);
+    tellFailureUnlessLost(channel(), failedText);
     return false;
 }
 

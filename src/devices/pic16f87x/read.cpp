@@ -4,6 +4,7 @@
 
 #include "devices/common/module_context.h"
 #include "devices/common/operation_epilogue.h"
+#include "devices/common/program_run_line.h"
 #include "devices/common/read_verdict.h"
 
 #include "core/config_grids.h"
@@ -164,28 +165,25 @@ void Pic16F87xModule::ReadDevice() {
         ui().setControlText(Control::Lbl_ID_Rev, QString());
         ui().setControlText(Control::Lbl_ID_Dev, QString());
         CheckDeviceId(run.ConfigStepResult);
-        const bool checked = run.ConfigStepResult != result::NG;
-        bool fine = checked;
+        bool fine = run.ConfigStepResult != result::NG;
         if (fine) {
             ShowStatusMessage(ui(), QStringLiteral("プログラムメモリ読み出し中.........."));
             ReadProgramMemory(run.ProgramStepResult);
-            fine = run.ProgramStepResult != result::NG;
+            fine = run.ProgramStepResult != result::NG && !boardLost(ctx_);
         }
         if (fine) {
             ShowStatusMessage(ui(), QStringLiteral("ＥＥＰＲＯＭデータメモリ読み出し中.........."));
             ReadEepromMemory(run.EepromStepResult);
-            fine = run.EepromStepResult != result::NG;
+            fine = run.EepromStepResult != result::NG && !boardLost(ctx_);
         }
         if (fine) {
             ShowStatusMessage(ui(),
                               QStringLiteral("コンフィギュレーションワード読み出し中.........."));
             ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
-            fine = run.ConfigStepResult != result::NG;
+            fine = run.ConfigStepResult != result::NG && !boardLost(ctx_);
         }
-        if (fine)
-            readSummary();
-        else if (checked)
-            finishFailedRead(ctx_);
+        // An area that failed has told why; a lost board's notice stays the last word.
+        if (fine) readSummary();
         ss.device.ConfigFromDevice = false;
     }
     ui().focusControl(Control::frmMain);

@@ -5,8 +5,7 @@
 
 #include "devices/common/module_context.h"
 #include "devices/common/operation_epilogue.h"
-#include "devices/common/result_log.h"
-#include "devices/common/verify_exchange.h"
+#include "devices/common/verify_verdict.h"
 
 #include "core/operator_ui.h"
 #include "core/session.h"
@@ -119,19 +118,13 @@ void Pic16F87xModule::VerifyDevice() {
             if (run.ConfigStepResult == result::NG) return;
         }
         VerifyConfigWords(run.ConfigVerifyResult, run.CodeProtectState);
-        if (run.CodeProtectState == result::CP) {
-            ShowStatusMessage(ui(), QStringLiteral("red") + kProtected);
-            ui().messageBox(MessageIcon::Critical, MessageButtons::Ok, QStringLiteral("ベリファイ"),
-                            kProtected + QStringLiteral("\r") +
-                                QStringLiteral("ベリファイををスキップしました。             "));
-            return;
-        }
-        if (!verifyExchangeFailed(run)) {
+        if (run.CodeProtectState == result::CP) return tellVerifySkippedForProtection(ctx_);
+        if (verifyGoesOn(ctx_)) {
             ShowStatusMessage(ui(), QStringLiteral("ベリファイ中..........プログラムメモリー"));
             channel().pumpEvents();
             VerifyProgramMemory(run.ProgramVerifyResult);
         }
-        if (!verifyExchangeFailed(run)) {
+        if (verifyGoesOn(ctx_)) {
             ShowStatusMessage(ui(),
                               QStringLiteral("ベリファイ中..........ＥＥＰＲＯＭデータメモリ"));
             channel().pumpEvents();
@@ -144,7 +137,6 @@ void Pic16F87xModule::VerifyDevice() {
         ch.pumpEvents();
         ch.pauseMs(200);
         ch.pumpEvents();
-        writeLogLine(ui(), ctx_.dataDir, operationEndLine(OperationEnd::Verify, ctx_.now()));
     }
     ui().focusControl(Control::frmMain);
 }
@@ -152,16 +144,6 @@ void Pic16F87xModule::VerifyDevice() {
 void Pic16F87xModule::reportVerify() {
     RunState& run = s().run;
     run.VerifySummary = run.ProgramVerifyResult + run.EepromVerifyResult + run.ConfigVerifyResult;
-    if (verifyExchangeFailed(run)) {
-        reportVerifyExchangeFailure(ui(), channel());
-        return;
-    }
-    if (run.VerifySummary == QLatin1String("OK--OK") ||
-        run.VerifySummary == QLatin1String("OKOKOK")) {
-        ShowStatusMessage(ui(), QStringLiteral("ベリファイは正常終了しました。"));
-        return;
-    }
-    ShowStatusMessage(ui(), QStringLiteral("redベリファイエラーを検出しました。"));
     const QString gap = QStringLiteral("　　　　　");
     run.VerifyReportProgram = QStringLiteral("プログラムメモリ\t：　") + run.ProgramVerifyResult +
                               gap + QStringLiteral("\r");
@@ -173,9 +155,11 @@ void Pic16F87xModule::reportVerify() {
                              QStringLiteral("　（Ｃｏｎｆｉｇ：") + run.ConfigVerifyText +
                              QStringLiteral("，ＩＤ：") + run.IdVerifyText +
                              QStringLiteral("）　　");
-    ui().messageBox(MessageIcon::Critical, MessageButtons::Ok, QStringLiteral("ベリファイエラー"),
-                    QStringLiteral("\r\n") + run.VerifyReportProgram + run.VerifyReportEeprom +
-                        run.VerifyReportConfig);
+    tellVerifyVerdict(ctx_,
+                      run.VerifySummary == QLatin1String("OK--OK") ||
+                          run.VerifySummary == QLatin1String("OKOKOK"),
+                      QStringLiteral("\r\n") + run.VerifyReportProgram + run.VerifyReportEeprom +
+                          run.VerifyReportConfig);
 }
 
 } // namespace tavrin

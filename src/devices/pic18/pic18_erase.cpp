@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "link/board_channel.h"
+#include "link/reply_transfer.h"
 #include "steps/erase_command.h"
 
 namespace tavrin {
@@ -52,7 +53,7 @@ void Pic18Module::EraseChip(QString& result) {
     switch (sendErase(ch_, Pic18ChipEraseCode)) {
     case EraseAnswer::None:
         result = result::NG;
-        return ShowStatusMessage(ui_, kChipNoAnswer);
+        return tellFailureUnlessLost(ch_, kChipNoAnswer);
     case EraseAnswer::EndCode:
         result = result::OK;
         return ShowStatusMessage(ui_, v_.eraseTexts->chipErased);
@@ -71,7 +72,7 @@ void Pic18Module::EraseBlock(QString& result, int block) {
     switch (sendErase(ch_, code)) {
     case EraseAnswer::None:
         result = result::ER;
-        return ShowStatusMessage(ui_, v_.eraseTexts->blockNoAnswer);
+        return tellFailureUnlessLost(ch_, v_.eraseTexts->blockNoAnswer);
     case EraseAnswer::EndCode:
         result = result::OK;
         return;
@@ -91,9 +92,9 @@ void Pic18Module::EraseProgramMemory(QString& result) {
         EraseBlock(blockResult, block);
         if (blockResult != result::OK) {
             result = result::NG;
-            ShowStatusMessage(ui_,
-                              kBlockFailedHead + blockName(block) + v_.eraseTexts->blockFailedTail);
-            if (blockResult == result::ER) ShowStatusMessage(ui_, kProgramNoAnswer);
+            tellFailureUnlessLost(ch_, kBlockFailedHead + blockName(block) +
+                                           v_.eraseTexts->blockFailedTail);
+            if (blockResult == result::ER) tellFailureUnlessLost(ch_, kProgramNoAnswer);
             return;
         }
     }
@@ -109,7 +110,7 @@ void Pic18Module::EraseEepromMemory(QString& result) {
     switch (sendErase(ch_, Pic18EepromEraseCode)) {
     case EraseAnswer::None:
         result = result::NG;
-        return ShowStatusMessage(ui_, v_.eraseTexts->eepromNoAnswer);
+        return tellFailureUnlessLost(ch_, v_.eraseTexts->eepromNoAnswer);
     case EraseAnswer::EndCode:
         result = result::OK;
         return ShowStatusMessage(ui_, v_.eraseTexts->eepromErased);

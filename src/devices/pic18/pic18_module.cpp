@@ -10,6 +10,7 @@
 #include "link/board_channel.h"
 #include "link/board_link.h"
 #include "link/reply_transfer.h"
+#include "steps/socket_check.h"
 
 #include <cmath>
 
@@ -25,9 +26,6 @@ const QString kNotSeated = QStringLiteral("redマイコンがソケットに正�
 const QString kNotSeatedDetail = QStringLiteral(
     "キットの組立て直後の場合は、製作にミスがある可能性があります。メニューバー ⇒ ヘルプ ⇒ "
     "製作確認資料をご覧になり確認を行ってください。");
-const QString kOtherPart =
-    QStringLiteral("指定しているマイコンとソケットにセットしているマイコンの種類が違います。");
-const QString kOtherPartTitle = QStringLiteral("書込みマイコンの種類の確認");
 } // namespace
 
 std::int32_t pic18PanelCount(std::int32_t programWords) {
@@ -95,6 +93,7 @@ QString Pic18Module::protectionFrom(std::int32_t config5) {
 }
 
 void Pic18Module::CheckDeviceId(QString& result) {
+    socketCheckBegins(ch_);
     ShowStatusMessage(ui_, kChecking);
     ui_.pumpEvents();
     ch_.sendPowerLetter();
@@ -115,16 +114,7 @@ void Pic18Module::CheckDeviceId(QString& result) {
         result = result::NG;
         return;
     }
-    ShowStatusMessage(ui_, kOtherPart);
-    result = result::NG;
-    const QString text = kOtherPart + QStringLiteral("\r\n\r\n") +
-                         QStringLiteral("　継続する時は、　　『ＯＫ』　　 を押してください。") +
-                         QStringLiteral("\r\n") +
-                         QStringLiteral("　中止する時は、『キャンセル』　を押してください。");
-    // Enter must not carry on with the wrong chip: Cancel is the default.
-    if (ui_.messageBox(MessageIcon::Critical, MessageButtons::OkCancel, kOtherPartTitle, text,
-                       MessageDefault::Second) == MessageAnswer::Ok)
-        result = result::OK;
+    result = goesOnWithOtherPart(ch_) ? result::OK : result::NG;
 }
 
 } // namespace tavrin

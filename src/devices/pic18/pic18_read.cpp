@@ -181,16 +181,17 @@ void Pic18Module::ReadDevice() {
         ShowStatusMessage(ui_, kReadingProgram);
         ui_.pumpEvents();
         ReadProgramMemory(run.ProgramStepResult);
-        if (run.ProgramStepResult != result::NG) {
+        if (run.ProgramStepResult != result::NG && !boardLost(ctx_)) {
             ShowStatusMessage(ui_, kReadingEeprom);
             ui_.pumpEvents();
             ReadEepromMemory(run.EepromStepResult);
         }
-        if (run.ProgramStepResult != result::NG && run.EepromStepResult != result::NG) {
+        if (run.ProgramStepResult != result::NG && run.EepromStepResult != result::NG &&
+            !boardLost(ctx_)) {
             ShowStatusMessage(ui_, kReadingConfig);
             ui_.pumpEvents();
             ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
-            complete = run.ConfigStepResult != result::NG;
+            complete = run.ConfigStepResult != result::NG && !boardLost(ctx_);
         }
     }
     if (complete) {
@@ -202,6 +203,8 @@ void Pic18Module::ReadDevice() {
         const bool config = run.ConfigAndHigh != 0xFFFF;
         if (!program && !eeprom && !config) {
             ShowStatusMessage(ui_, kErased);
+        } else if (tellReadOfOtherPart(ctx_)) {
+            // What another part gave says nothing of this part's protection.
         } else if (run.CodeProtectState == QLatin1String("--")) {
             if (v_.ReadSummaryNamesAreas) {
                 QString names;
@@ -220,8 +223,6 @@ void Pic18Module::ReadDevice() {
             ShowStatusMessage(ui_, kProtectedPD + kWrongConfig);
         }
         finishCompleteRead(ctx_);
-    } else if (started) {
-        finishFailedRead(ctx_);
     }
     s_.device.ConfigFromDevice = false;
     finishOperation(ctx_, OperationKind::Read, settings_);

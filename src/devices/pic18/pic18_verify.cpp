@@ -9,8 +9,7 @@
 #include "devices/common/module_context.h"
 #include "devices/common/operation_epilogue.h"
 #include "devices/common/program_run_line.h"
-#include "devices/common/result_log.h"
-#include "devices/common/verify_exchange.h"
+#include "devices/common/verify_verdict.h"
 #include "link/board_channel.h"
 #include "link/reply_transfer.h"
 #include "steps/mismatch_line.h"
@@ -29,9 +28,6 @@ const QString kProgramVerifyError = QStringLiteral("プログラムメモリ ベ
 const QString kMoreErrors = QStringLiteral("これ以降もエラーがある可能性があります。\r\n\r\n");
 const QString kEepromVerified = QStringLiteral("ＥＥＰＲＯＭデータメモリの ベリファイ成功。");
 const QString kEepromVerifyError = QStringLiteral("ＥＥＰＲＯＭデータメモリの ベリファイエラー。");
-const QString kAllMatch = QStringLiteral("ベリファイは正常終了しました。");
-const QString kMismatch = QStringLiteral("redベリファイエラーを検出しました。");
-const QString kVerifyErrorTitle = QStringLiteral("ベリファイエラー");
 const QString kVerifyTitle = QStringLiteral("ベリファイ");
 const QString kSkipped = QStringLiteral("ベリファイををスキップしました。             ");
 const QString kFiller8 = QStringLiteral("　　　　　　　　");
@@ -121,7 +117,9 @@ void Pic18Module::VerifyDevice() {
         ShowStatusMessage(ui_, kVerifyingConfig);
         pause(100);
         VerifyConfigWords(run.ConfigVerifyResult, run.CodeProtectState);
-        if (run.CodeProtectState != QLatin1String("--")) {
+        if (run.CodeProtectState != QLatin1String("--") && run.OtherPartInSocket) {
+            tellVerifySkippedForProtection(ctx_);
+        } else if (run.CodeProtectState != QLatin1String("--")) {
             QString sentence = QStringLiteral(
                 "プログラム＆ＥＥＰＲＯＭデータ メモリがコードプロテクトされています。");
             if (run.CodeProtectState == QLatin1String("P-")) {
@@ -143,47 +141,36 @@ void Pic18Module::VerifyDevice() {
             ui_.messageBox(MessageIcon::Critical, MessageButtons::Ok, kVerifyTitle,
                            sentence + QLatin1Char('\r') + kSkipped);
         } else {
-            if (!verifyExchangeFailed(run)) {
+            if (verifyGoesOn(ctx_)) {
                 ShowStatusMessage(ui_, kVerifyingProgram);
                 pause(100);
                 VerifyProgramMemory(run.ProgramVerifyResult);
             }
-            if (!verifyExchangeFailed(run)) {
+            if (verifyGoesOn(ctx_)) {
                 ShowStatusMessage(ui_, kVerifyingEeprom);
                 pause(100);
                 VerifyEepromMemory(run.EepromVerifyResult);
             }
             run.VerifySummary =
                 run.ProgramVerifyResult + run.EepromVerifyResult + run.ConfigVerifyResult;
-            if (verifyExchangeFailed(run)) {
-                reportVerifyExchangeFailure(ui_, ch_);
-            } else if (run.VerifySummary == QLatin1String("OKOKOK")) {
-                ShowStatusMessage(ui_, kAllMatch);
-            } else {
-                ShowStatusMessage(ui_, kMismatch);
-                const QString tab = QStringLiteral("\t");
-                const QString colon = QStringLiteral("：　");
-                run.VerifyReportProgram = QStringLiteral("ＦＬＡＳＨプログラムメモリー") + tab +
-                                          colon + run.ProgramVerifyResult + kFiller8 +
-                                          QLatin1Char('\r');
-                run.VerifyReportEeprom = QStringLiteral("ＥＥＰＲＯＭデータメモリー　") + tab +
-                                         colon + run.EepromVerifyResult + kFiller8 +
-                                         QLatin1Char('\r');
-                run.VerifyReportConfig = QStringLiteral("コンフィグレーションワード　") + tab +
-                                         colon + run.ConfigVerifyResult + kFiller8 +
-                                         QLatin1Char('\r');
-                run.VerifyReportValues = QStringLiteral("（Ｃｏｎｆｉｇ　： ") +
-                                         run.Pic18ConfigVerifyResult +
-                                         QStringLiteral("　，　ＩＤ　： ") +
-                                         run.Pic18IdVerifyResult + QStringLiteral("）　　");
-                ui_.messageBox(MessageIcon::Critical, MessageButtons::Ok, kVerifyErrorTitle,
-                               QStringLiteral("\r\n") + run.VerifyReportProgram +
-                                   run.VerifyReportEeprom + run.VerifyReportConfig +
-                                   run.VerifyReportValues);
-            }
+            const QString tab = QStringLiteral("\t");
+            const QString colon = QStringLiteral("：　");
+            run.VerifyReportProgram = QStringLiteral("ＦＬＡＳＨプログラムメモリー") + tab + colon +
+                                      run.ProgramVerifyResult + kFiller8 + QLatin1Char('\r');
+            run.VerifyReportEeprom = QStringLiteral("ＥＥＰＲＯＭデータメモリー　") + tab + colon +
+                                     run.EepromVerifyResult + kFiller8 + QLatin1Char('\r');
+            run.VerifyReportConfig = QStringLiteral("コンフィグレーションワード　") + tab + colon +
+                                     run.ConfigVerifyResult + kFiller8 + QLatin1Char('\r');
+            run.VerifyReportValues = QStringLiteral("（Ｃｏｎｆｉｇ　： ") +
+                                     run.Pic18ConfigVerifyResult +
+                                     QStringLiteral("　，　ＩＤ　： ") + run.Pic18IdVerifyResult +
+                                     QStringLiteral("）　　");
+            tellVerifyVerdict(ctx_, run.VerifySummary == QLatin1String("OKOKOK"),
+                              QStringLiteral("\r\n") + run.VerifyReportProgram +
+                                  run.VerifyReportEeprom + run.VerifyReportConfig +
+                                  run.VerifyReportValues);
             pause(200);
             ui_.pumpEvents();
-            writeLogLine(ui_, ctx_.dataDir, operationEndLine(OperationEnd::Verify, ctx_.now()));
         }
     }
     finishOperation(ctx_, OperationKind::Verify, settings_);

@@ -3,6 +3,7 @@
 #include "operation_environment.h"
 
 #include "core/session.h"
+#include "devices/common/program_run_line.h"
 #include "devices/pic12/pic12f683.h"
 #include "devices/pic16f87x/pic16f87x_modules.h"
 #include "devices/pic18/pic18_module.h"
@@ -27,10 +28,12 @@ void registerAreaProcedures(OperationEnvironment& env) {
         Pic12F683(ctx).EraseEepromMemory(run.EepromStepResult);
     };
     f683.programEepromMemory = [&ctx] { Pic12F683(ctx).ProgramEepromMemory(); };
+    // A board lost during a read or write ends the procedure there: a further step would only
+    // fail on the closed port and bury the loss under its own failure.
     f683.readProgramMemoryAndConfig = [&ctx, &run] {
         Pic12F683 m(ctx);
         m.ReadProgramMemory(run.ProgramStepResult);
-        m.ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
+        if (!boardLost(ctx)) m.ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
     };
     f683.readEepromMemory = [&ctx, &run] { Pic12F683(ctx).ReadEepromMemory(run.EepromStepResult); };
     env.areas.add(QStringLiteral("PIC12F683"), std::move(f683));
@@ -52,10 +55,10 @@ void registerAreaProcedures(OperationEnvironment& env) {
         p.programProgramMemoryAndConfig = [module](ProgramRunLine&) {
             module()->ProgramProgramMemoryAndConfig();
         };
-        p.readProgramMemoryAndConfig = [module, &run] {
+        p.readProgramMemoryAndConfig = [module, &ctx, &run] {
             auto m = module();
             m->ReadProgramMemory(run.ProgramStepResult);
-            m->ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
+            if (!boardLost(ctx)) m->ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
         };
         p.readEepromMemory = [module, &run] { module()->ReadEepromMemory(run.EepromStepResult); };
         env.areas.add(name, std::move(p));
@@ -77,7 +80,8 @@ void registerAreaProcedures(OperationEnvironment& env) {
         p.programEepromMemory = [&ctx, &run, v] {
             Pic18Module m(*v, ctx);
             m.WriteEepromMemory(run.EepromStepResult);
-            if (run.EepromStepResult == result::OK) m.VerifyEepromMemory(run.EepromVerifyResult);
+            if (run.EepromStepResult == result::OK && !boardLost(ctx))
+                m.VerifyEepromMemory(run.EepromVerifyResult);
         };
         // The program run, told by the window to leave the data EEPROM alone.
         p.programProgramMemoryAndConfig = [&ctx, v](ProgramRunLine& line) {
@@ -86,7 +90,7 @@ void registerAreaProcedures(OperationEnvironment& env) {
         p.readProgramMemoryAndConfig = [&ctx, &run, v] {
             Pic18Module m(*v, ctx);
             m.ReadProgramMemory(run.ProgramStepResult);
-            m.ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
+            if (!boardLost(ctx)) m.ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
         };
         p.readEepromMemory = [&ctx, &run, v] {
             Pic18Module(*v, ctx).ReadEepromMemory(run.EepromStepResult);

@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
+#include "devices/common/program_run_line.h"
 #include "link/board_link.h"
 #include "steps/eeprom_write.h"
 #include "steps/erase.h"
@@ -269,6 +270,11 @@ void ExtendedOperations::run(Area area) {
     const QString opening = openingStatus(area, group);
     if (!opening.isEmpty()) status(ui, opening);
 
+    // A write of the data EEPROM that reached the board leaves its record, as a program run does:
+    // the last status it told, or the loss of the board.
+    std::optional<ProgramRunLine> record;
+    if (area == Area::EepromProgram) record.emplace(env, env.currentSettings());
+
     if (!procedure) return runGeneric(area, calibration ? &*calibration : nullptr);
 
     RunState& run = s.run;
@@ -287,6 +293,8 @@ void ExtendedOperations::run(Area area) {
     run.ProgramMemoryOnlyMode = false;
     run.IncludeConfigInPartial = false;
     ui.refreshViews(ViewAll);
+    // The procedure ended on a lost board: its notice stays the last status.
+    if (boardLost(env)) return;
     // The 12F683's EEPROM read tells only of a failure; without this the status line would still
     // show the board check made before the read.
     if (area == Area::EepromRead && group == DeviceGroup::Pic12F683 &&
@@ -343,9 +351,13 @@ void ExtendedOperations::runGeneric(Area area, CalibrationPreservingErase* calib
     QString& result = s.run.OperationResult;
     BoardChannel& ch = env.link.channel();
     const QString type = s.device.ProgramType;
-    // Every step counts: an earlier failure is not hidden by a later success.
+    // Every step counts: an earlier failure is not hidden by a later success. A board that went
+    // away ends the button there: its notice, told already, stays the last status and the only
+    // box; a further step would only fail on the closed port and bury it.
     bool anyFailed = false;
+    auto lost = [&] { return boardLost(env); };
     auto step = [&](auto&& f) {
+        if (lost()) return false;
         env.clock.sleepMs(100);
         result.clear();
         f();
@@ -367,6 +379,7 @@ void ExtendedOperations::runGeneric(Area area, CalibrationPreservingErase* calib
                 step([&] { EraseEepromMemory(ch, result); });
             }
         }
+        if (lost()) return;
         ShowStatusMessage(ui, anyFailed ? QStringLiteral("チップイレースに失敗しました。")
                                         : QStringLiteral("チップイレースしました。"));
         return;
@@ -385,6 +398,7 @@ void ExtendedOperations::runGeneric(Area area, CalibrationPreservingErase* calib
                                 : step([&] { EraseChip(env.link, result); });
         };
         if (!(calibration ? calibration->run(erase) : erase())) anyFailed = true;
+        if (lost()) return;
         const ProgramEraseReach reach = programErase && !calibration
                                             ? ProgramEraseReach::ProgramMemoryAlone
                                             : ProgramEraseReach::ProgramMemoryConfigAndIds;
@@ -394,6 +408,7 @@ void ExtendedOperations::runGeneric(Area area, CalibrationPreservingErase* calib
     case Area::EepromErase:
         result.clear();
         EraseEepromMemory(ch, result);
+        if (lost()) return;
         ShowStatusMessage(ui, result == result::OK
                                   ? QStringLiteral("データメモリの消去しました。")
                                   : QStringLiteral("データメモリの消去に失敗しました。"));
@@ -404,6 +419,7 @@ void ExtendedOperations::runGeneric(Area area, CalibrationPreservingErase* calib
         status(ui, QStringLiteral("ＥＥＰＲＯＭデータメモリの消去.........."));
         result.clear();
         EraseEepromMemory(ch, result);
+        if (lost()) return;
         if (failed(result)) {
             ui.messageBox(MessageIcon::Critical, MessageButtons::Ok,
                           QStringLiteral("ＥＥＰＲＯＭデータメモリ消去"),
@@ -414,6 +430,7 @@ void ExtendedOperations::runGeneric(Area area, CalibrationPreservingErase* calib
         status(ui, QStringLiteral("ＥＥＰＲＯＭデータメモリのプログラミング.........."));
         result.clear();
         WriteEepromMemory(ch, result);
+        if (lost()) return;
         if (failed(result)) {
             ui.messageBox(
                 MessageIcon::Critical, MessageButtons::Ok,
@@ -427,6 +444,7 @@ void ExtendedOperations::runGeneric(Area area, CalibrationPreservingErase* calib
         QString& verify = s.run.EepromVerifyResult;
         verify.clear();
         VerifyEepromMemory(ch, verify);
+        if (lost()) return;
         if (verify == result::OK) {
             ShowStatusMessage(ui, QStringLiteral("ＥＥＰＲＯＭデータメモリのプログラミング成功。"));
             return;
@@ -445,13 +463,16 @@ void ExtendedOperations::runGeneric(Area area, CalibrationPreservingErase* calib
             result.clear();
             ReadProgramMemory(ch, result);
             programFailed = failed(result);
-            result.clear();
-            ReadConfigWords(ch, result);
-            configFailed = failed(result);
+            if (!lost()) {
+                result.clear();
+                ReadConfigWords(ch, result);
+                configFailed = failed(result);
+            }
         }
         // The grids take the words just read from the buffer.
         ui.refreshViews(ViewAll);
         ShowIdAndConfig(s, ui);
+        if (lost()) return;
         ShowStatusMessage(ui, programFailed || configFailed
                                   ? QStringLiteral("プログラムメモリの読み出し失敗。")
                                   : QStringLiteral("プログラムメモリ読み出し成功。"));
@@ -464,6 +485,7 @@ void ExtendedOperations::runGeneric(Area area, CalibrationPreservingErase* calib
             ReadEepromMemory(ch, result);
         }
         showEeprom(s, ui);
+        if (lost()) return;
         ShowStatusMessage(ui, failed(result)
                                   ? QStringLiteral("ＥＥＰＲＯＭデータメモリの読み出し失敗。")
                                   : QStringLiteral("ＥＥＰＲＯＭデータメモリ読み出し成功。"));

@@ -1,6 +1,7 @@
 // The Read operation for every part without a device module of its own: socket check, program
 // memory, EEPROM and the ID and configuration words into the PC buffer, the configuration grids
 // set from what was read, and a verdict on whether the part was erased.
+#include "devices/common/program_run_line.h"
 #include "devices/common/read_verdict.h"
 #include "generic_operations.h"
 #include "operation_environment.h"
@@ -12,6 +13,7 @@
 #include "core/status.h"
 #include "core/utilities.h"
 #include "link/board_link.h"
+#include "steps/pic18_protection.h"
 #include "steps/read.h"
 #include "steps/socket_check.h"
 
@@ -67,20 +69,20 @@ void runGenericRead(OperationEnvironment& env) {
     QString program, eeprom, config;
     ShowStatusMessage(ui, QStringLiteral("プログラムメモリ読み出し中.........."));
     ReadProgramMemory(ch, program);
-    if (readFine(program)) {
+    if (readFine(program) && !boardLost(env)) {
         ShowStatusMessage(ui, QStringLiteral("ＥＥＰＲＯＭデータメモリ読み出し中.........."));
         ReadEepromMemory(ch, eeprom);
     }
-    if (readFine(program) && readFine(eeprom)) {
+    if (readFine(program) && readFine(eeprom) && !boardLost(env)) {
         ShowStatusMessage(ui, QStringLiteral("コンフィギュレーションワード読み出し中.........."));
         ReadConfigWords(ch, config);
     }
     run.ProgramStepResult = program;
     run.EepromStepResult = eeprom;
     run.ConfigStepResult = config;
-    if (program != result::OK || !readFine(eeprom) || config != result::OK) {
-        // The failing step has said what went wrong; the buffer holds what arrived before it.
-        finishFailedRead(env);
+    if (program != result::OK || !readFine(eeprom) || config != result::OK || boardLost(env)) {
+        // The failing step has said what went wrong, or the loss of the board stays the last
+        // word; the buffer holds what arrived before it.
         s.device.ConfigFromDevice = false;
         return;
     }
@@ -88,7 +90,12 @@ void runGenericRead(OperationEnvironment& env) {
     // The grids take the words just read from the buffer; CodeProtectOn follows them.
     RefreshConfigGrids(s);
     ui.refreshViews(ViewConfigGrids | ViewIdConfig);
-    tellReadVerdict(env, readFinding(readPartIsErased(s, eeprom), s.device.CodeProtectOn));
+    // A PIC18 part names its protection in words of its own (CP0, CP1, ...): the configuration
+    // read back tells it, by the rule the Verify judges by.
+    const bool protectedChip = isPic18Type(s.device.ProgramType)
+                                   ? pic18ProgramProtected(s.device, s.buffer)
+                                   : s.device.CodeProtectOn;
+    tellReadVerdict(env, readFinding(readPartIsErased(s, eeprom), protectedChip));
     s.device.ConfigFromDevice = false;
 }
 

@@ -2,9 +2,8 @@
 // and configuration words first (a protected part reads back nothing worth comparing), then
 // program memory and EEPROM, with the differing locations listed in the memory views.
 #include "devices/common/calibration_entry.h"
-#include "devices/common/result_log.h"
-#include "devices/common/verify_exchange.h"
 #include "devices/common/verify_opening.h"
+#include "devices/common/verify_verdict.h"
 #include "generic_operations.h"
 #include "operation_environment.h"
 
@@ -45,14 +44,8 @@ void runGenericVerify(OperationEnvironment& env) {
     run.CodeProtectState = result::Skipped;
     ShowStatusMessage(ui, QStringLiteral("ベリファイ中..........コンフィギュレーションワード"));
     VerifyConfigWords(ch, run.CodeProtectState, run.ConfigVerifyResult);
-    if (run.CodeProtectState == result::CP) {
-        ShowStatusMessage(ui, QStringLiteral("redこのデバイスはコードプロテクトされています。"));
-        ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, QStringLiteral("ベリファイ"),
-                      QStringLiteral("このデバイスはコードプロテクトされています。\r"
-                                     "ベリファイををスキップしました。             "));
-        return;
-    }
-    if (!verifyExchangeFailed(run)) {
+    if (run.CodeProtectState == result::CP) return tellVerifySkippedForProtection(env);
+    if (verifyGoesOn(env)) {
         ShowStatusMessage(ui, QStringLiteral("ベリファイ中..........プログラムメモリー"));
         ui.pumpEvents();
         // The buffer's calibration word is the file's: a program run writes the chip's own or
@@ -61,24 +54,17 @@ void runGenericVerify(OperationEnvironment& env) {
             ch, calibrationAProgramRunWrites(s.device.ProgramType, env.currentSettings()),
             run.ProgramVerifyResult);
     }
-    if (!verifyExchangeFailed(run)) {
+    if (verifyGoesOn(env)) {
         ShowStatusMessage(ui, QStringLiteral("ベリファイ中..........ＥＥＰＲＯＭデータメモリ"));
         ui.pumpEvents();
         VerifyEepromMemory(ch, run.EepromVerifyResult);
     }
 
     run.VerifySummary = run.ProgramVerifyResult + run.EepromVerifyResult + run.ConfigVerifyResult;
-    if (verifyExchangeFailed(run)) {
-        reportVerifyExchangeFailure(ui, ch);
-    } else if (run.VerifySummary == QLatin1String("OK--OK") ||
-               run.VerifySummary == QLatin1String("OKOKOK")) {
-        ShowStatusMessage(ui, QStringLiteral("ベリファイは正常終了しました。"));
-    } else {
-        ShowStatusMessage(ui, QStringLiteral("redベリファイエラーを検出しました。"));
-        ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, QStringLiteral("ベリファイエラー"),
+    tellVerifyVerdict(env,
+                      run.VerifySummary == QLatin1String("OK--OK") ||
+                          run.VerifySummary == QLatin1String("OKOKOK"),
                       verifyReport(run));
-    }
-    writeLogLine(ui, env.dataDir, operationEndLine(OperationEnd::Verify, env.now()));
 }
 
 } // namespace tavrin

@@ -4,6 +4,7 @@
 #include "device_registration.h"
 #include "generic_operations.h"
 
+#include "devices/common/operation_end_line.h"
 #include "devices/common/operation_epilogue.h"
 
 #include "core/buffer_origin.h"
@@ -68,6 +69,11 @@ void MainOperations::runFrame(OperationKind kind) {
         if (result != result::NG) {
             std::optional<ChipReadIntoBuffer> read;
             if (kind == OperationKind::Read) read.emplace(s);
+            // Every Verify and Read leaves its end line, however it ends; a Blank writes its own
+            // after its verdict.
+            std::optional<OperationEndLine> endLine;
+            if (kind == OperationKind::Verify) endLine.emplace(env_, OperationEnd::Verify);
+            if (kind == OperationKind::Read) endLine.emplace(env_, OperationEnd::Read);
             // A module owns its operation to the end, controls and port included.
             if (const auto* procedure = env_.modules.procedureFor(s.device.SelectedDevice, kind)) {
                 (*procedure)();

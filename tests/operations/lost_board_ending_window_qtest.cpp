@@ -1,0 +1,349 @@
+// A board that goes away inside a command ends every operation the same way, whichever button
+// started it (Verify, Read and Blank in the main window, every button of the extended-programming
+// window) and whichever module or generic sequence serves the part: the loss is the last status
+// and the only box, nothing more goes to the board, and the log holds what that operation always
+// leaves (the end line of a Verify, Read or Blank; the record of a write), once. A write of the
+// data EEPROM from the extended window leaves its record on every way out, and a Read of a
+// code-protected chip says so.
+//
+// Pressed in the real windows over a pty onto the strict emulator, which holds back its reply to
+// the command where the board is pulled (a stall fault), so that the host is waiting for exactly
+// that reply when the port goes.
+#include "board_pull.h"
+#include "program_stop_checks.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+// What an operation leaves in the log.
+enum class Leaves { Nothing, EndLine, Record };
+
+struct Button {
+    const char* name;
+    bool extended; // a button of the extended-programming window, else of the main window
+    Leaves leaves;
+    const char* endLine; // the operation text of its end line
+    bool eeprom;         // works on the data EEPROM
+};
+
+const Button kButtons[] = {
+    {"Command_Vrify", false, Leaves::EndLine, "ﾍﾞﾘﾌｧｲ 操作終了", false},
+    {"Command_read", false, Leaves::EndLine, "リード 操作終了", false},
+    {"Command_blank", false, Leaves::EndLine, "ﾌﾞﾗﾝｸﾁｪｯｸ操作終了", false},
+    {"Cmd_Chip_Erace", true, Leaves::Nothing, "", false},
+    {"Cmd_PGM_Erase", true, Leaves::Nothing, "", false},
+    {"Cmd_PGM_Program", true, Leaves::Record, "", false},
+    {"Cmd_PGM_Read", true, Leaves::Nothing, "", false},
+    {"Cmd_DATA_Erase", true, Leaves::Nothing, "", true},
+    {"Cmd_DATA_Program", true, Leaves::Record, "", true},
+    {"Cmd_DATA_Read", true, Leaves::Nothing, "", true},
+};
+
+const Button& buttonNamed(const QString& name) {
+    for (const Button& b : kButtons)
+        if (name == QLatin1String(b.name)) return b;
+    return kButtons[0];
+}
+
+struct Part {
+    const char* name;
+    bool eeprom;
+    bool flash; // the extended window serves flash parts only
+};
+
+const Part kParts[] = {
+    {"PIC12C509A", false, false}, {"PIC12F675", true, true},  {"PIC12F683", true, true},
+    {"PIC16F628A", true, true},   {"PIC16F877A", true, true}, {"PIC18F242", true, true},
+    {"PIC18F452", true, true},
+};
+
+enum class Point { Start, Middle, End };
+
+// Presses the button as the person does: the extended window's through that window.
+void press(Bench& bench, const Button& button) {
+    if (!button.extended) return bench.click(button.name);
+    auto* window = bench.find<QWidget>("frmExtend_Program");
+    if (!window) {
+        bench.click("Cmd_Extend_Program");
+        window = bench.find<QWidget>("frmExtend_Program");
+    }
+    QVERIFY(window);
+    auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button.name));
+    QVERIFY2(b && b->isEnabled(), button.name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The window on the emulator run with `board` (the part added unless the arguments name it), the
+// part chosen.
+std::unique_ptr<Bench> benchFor(const QString& part, std::vector<std::string> board) {
+    if (std::find(board.begin(), board.end(), "--part") == board.end())
+        board.insert(board.begin(), {"--part", part.toStdString()});
+    auto bench = std::make_unique<Bench>(std::move(board), BenchOptions{});
+    if (!bench->started) return nullptr;
+    bench->select(part);
+    // The program-memory erase of a part without one of its own asks before it takes the EEPROM
+    // with a chip erase: yes.
+    bench->boxAnswer = MessageAnswer::Yes;
+    return bench;
+}
+
+// The operation ended on the lost board: its notice the red last status and the only box, nothing
+// sent after the pull, the log holding what the operation leaves and nothing more, the operation
+// over, the port closed and the controls back.
+void checkEndedOnLoss(Bench& bench, const Button& button, std::uint64_t sentAtPull) {
+    const QString lost = lostPortText(bench);
+    QStringList boxes;
+    for (const Box& b : bench.boxes)
+        boxes << b.title + QLatin1Char('|') + b.text;
+    QVERIFY2(bench.boxes.size() == 1 && bench.boxes[0].text.startsWith(lost),
+             qPrintable(boxes.join(QStringLiteral(" // "))));
+    QVERIFY2(bench.status().startsWith(lost), qPrintable(bench.status()));
+    QCOMPARE(bench.find<QLabel>("LabelCmt")->palette().color(QPalette::WindowText),
+             QColor(Qt::red));
+    QCOMPARE(bench.link->channel().bytesSent(), sentAtPull);
+    const QStringList lines = bench.logLines();
+    switch (button.leaves) {
+    case Leaves::Nothing:
+        QVERIFY2(lines.isEmpty(), qPrintable(lines.join(QStringLiteral(" // "))));
+        break;
+    case Leaves::EndLine:
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith(QLatin1Char('\t') + QString::fromUtf8(button.endLine) +
+                                     QLatin1Char('\t')),
+                 qPrintable(lines[0]));
+        break;
+    case Leaves::Record:
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith(lost), qPrintable(lines[0]));
+        break;
+    }
+    QVERIFY(!operationRunning(bench.session));
+    QVERIFY(bench.controlsBack());
+}
+
+} // namespace
+
+class LostBoardEnding : public QObject {
+    Q_OBJECT
+  private slots:
+    void namedRunsEndOnTheLoss_data();
+    void namedRunsEndOnTheLoss();
+    void everyButtonEndsOnTheLoss_data();
+    void everyButtonEndsOnTheLoss();
+    void anEepromWriteLeavesOneRecord_data();
+    void anEepromWriteLeavesOneRecord();
+    void aProtectedChipIsToldSo_data();
+    void aProtectedChipIsToldSo();
+    void anotherPartIsNotCalledProtected_data();
+    void anotherPartIsNotCalledProtected();
+};
+
+void LostBoardEnding::namedRunsEndOnTheLoss_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("letters"); // the command whose reply never comes
+    QTest::newRow("PIC16F84A EEPROM program") << "PIC16F84A"
+                                              << "Cmd_DATA_Program"
+                                              << "wed";
+    QTest::newRow("PIC16F877A program-memory read") << "PIC16F877A"
+                                                    << "Cmd_PGM_Read"
+                                                    << "rsp";
+    QTest::newRow("PIC18F452 chip erase") << "PIC18F452"
+                                          << "Cmd_Chip_Erace"
+                                          << "Xbd";
+    QTest::newRow("PIC12F675 chip erase") << "PIC12F675"
+                                          << "Cmd_Chip_Erace"
+                                          << "br";
+    QTest::newRow("PIC16F628A verify at the socket check") << "PIC16F628A"
+                                                           << "Command_Vrify"
+                                                           << "rsc";
+    QTest::newRow("PIC18F242 verify at its first read") << "PIC18F242"
+                                                        << "Command_Vrify"
+                                                        << "Xrsp";
+}
+
+void LostBoardEnding::namedRunsEndOnTheLoss() {
+    QFETCH(QString, part);
+    QFETCH(QString, button);
+    QFETCH(QString, letters);
+    QTemporaryDir logDir;
+    const QString boardLog = logDir.filePath(QStringLiteral("board.log"));
+    const auto bench = benchFor(part, stalledAtCommand(part, letters, boardLog));
+    QVERIFY(bench);
+    bench->boxes.clear();
+
+    std::optional<std::uint64_t> sentAtPull;
+    {
+        const PullBoardWhen pull(*bench, boardTookCommand(boardLog, letters));
+        press(*bench, buttonNamed(button));
+        if (pull.pulled()) sentAtPull = pull.sentAtPull();
+    }
+    QVERIFY(sentAtPull);
+    checkEndedOnLoss(*bench, buttonNamed(button), *sentAtPull);
+}
+
+void LostBoardEnding::everyButtonEndsOnTheLoss_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("point");
+    for (const Part& part : kParts) {
+        for (const Button& button : kButtons) {
+            if ((button.eeprom && !part.eeprom) || (button.extended && !part.flash)) continue;
+            for (const auto& [point, name] :
+                 {std::pair{Point::Start, "start"}, std::pair{Point::Middle, "middle"},
+                  std::pair{Point::End, "end"}})
+                QTest::addRow("%s %s %s", part.name, button.name, name)
+                    << QString::fromLatin1(part.name) << QString::fromLatin1(button.name)
+                    << int(point);
+        }
+    }
+}
+
+// The operation is first run on a board that stays, to learn its commands; then again on one that
+// holds back its reply to the first, middle or last of them and is pulled there.
+void LostBoardEnding::everyButtonEndsOnTheLoss() {
+    QFETCH(QString, part);
+    QFETCH(QString, button);
+    QFETCH(int, point);
+    const Button& pressed = buttonNamed(button);
+    QTemporaryDir logDir;
+
+    const QString rehearsalLog = logDir.filePath(QStringLiteral("rehearsal.log"));
+    std::vector<TakenCommand> commands;
+    {
+        const auto bench = benchFor(part, {"--log", rehearsalLog.toStdString()});
+        QVERIFY(bench);
+        press(*bench, pressed);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(!operationRunning(bench->session));
+        bench->emu->stop();
+        commands = commandsTaken(rehearsalLog);
+    }
+    QVERIFY2(!commands.empty(), "the operation sent no command to the board");
+    const std::size_t at = Point(point) == Point::Start    ? 0
+                           : Point(point) == Point::Middle ? commands.size() / 2
+                                                           : commands.size() - 1;
+    const TakenCommand& pulledAt = commands[at];
+
+    const QString boardLog = logDir.filePath(QStringLiteral("board.log"));
+    const auto bench = benchFor(
+        part, stalledAtCommand(part, QString::fromStdString(pulledAt.faultTarget()), boardLog));
+    QVERIFY(bench);
+    bench->boxes.clear();
+    std::optional<std::uint64_t> sentAtPull;
+    {
+        const PullBoardWhen pull(*bench, boardHeldBackReply(boardLog));
+        press(*bench, pressed);
+        if (pull.pulled()) sentAtPull = pull.sentAtPull();
+    }
+    QVERIFY2(sentAtPull, qPrintable(QString::fromStdString(pulledAt.faultTarget())));
+    checkEndedOnLoss(*bench, pressed, *sentAtPull);
+}
+
+void LostBoardEnding::anEepromWriteLeavesOneRecord_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("told"); // how the status line ends the write
+    // The generic write, and the modules' (the PIC16F87x family, the PIC18 parts).
+    QTest::newRow("PIC16F84A written") << "PIC16F84A"
+                                       << ""
+                                       << "ＥＥＰＲＯＭデータメモリのプログラミング成功。";
+    QTest::newRow("PIC16F84A write failed") << "PIC16F84A"
+                                            << "fail-at=4@wed"
+                                            << "ＥＥＰＲＯＭデータメモリのプログラミング失敗。";
+    QTest::newRow("PIC16F877A written")
+        << "PIC16F877A"
+        << ""
+        << "ＥＥＰＲＯＭデータメモリーのプログラミングに成功しました。";
+    QTest::newRow("PIC16F877A write failed")
+        << "PIC16F877A"
+        << "fail-at=4@wed"
+        << "ＥＥＰＲＯＭデータメモリーのプログラミングに失敗しました。";
+    QTest::newRow("PIC18F452 written") << "PIC18F452"
+                                       << ""
+                                       << "ＥＥＰＲＯＭデータメモリの ベリファイ成功。";
+}
+
+// The record is the write's own last word, once; the log line's result field is what the status
+// line told.
+void LostBoardEnding::anEepromWriteLeavesOneRecord() {
+    QFETCH(QString, part);
+    QFETCH(QString, fault);
+    QFETCH(QString, told);
+    std::vector<std::string> board;
+    if (!fault.isEmpty()) board = {"--fault", fault.toStdString()};
+    const auto bench = benchFor(part, board);
+    QVERIFY(bench);
+
+    press(*bench, buttonNamed(QStringLiteral("Cmd_DATA_Program")));
+
+    QVERIFY(!operationRunning(bench->session));
+    QVERIFY2(bench->status().contains(told), qPrintable(bench->status()));
+    const QStringList lines = bench->logLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(lineStart(bench->window->lastStatusMessage(), part)),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[0].section(QStringLiteral("  "), 0, 0).endsWith(told), qPrintable(lines[0]));
+}
+
+void LostBoardEnding::aProtectedChipIsToldSo_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("read") << "Command_read"
+                          << "コードプロテクトされています。（または不適切なデータが";
+    QTest::newRow("verify") << "Command_Vrify"
+                            << "このデバイスはコードプロテクトされています。";
+}
+
+// A PIC18 chip whose CONFIG5 protects its program memory reads it as zeros: the Read says the
+// chip is protected, as the Verify of the same chip does, instead of a plain read done.
+void LostBoardEnding::aProtectedChipIsToldSo() {
+    QFETCH(QString, button);
+    QFETCH(QString, told);
+    const auto bench =
+        benchFor(QStringLiteral("PIC18F242"),
+                 {"--load", testDataPath(QStringLiteral("protected18f242.hex")).toStdString()});
+    QVERIFY(bench);
+    press(*bench, buttonNamed(button));
+    QVERIFY2(bench->status().contains(told), qPrintable(bench->status()));
+    QVERIFY2(!bench->status().contains(QStringLiteral("読み出し完了")),
+             qPrintable(bench->status()));
+    QCOMPARE(bench->logLines().size(), 1);
+}
+
+void LostBoardEnding::anotherPartIsNotCalledProtected_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("read") << "Command_read";
+    QTest::newRow("verify") << "Command_Vrify";
+}
+
+// A PIC18F452 in the socket while the PIC18F8720 is chosen, and OK at the device-ID question: the
+// 8720's words of a 452 (an unprotected, erased one) look protected; the operation says that
+// another part is in the socket instead of calling the chip protected.
+void LostBoardEnding::anotherPartIsNotCalledProtected() {
+    QFETCH(QString, button);
+    // Lenient: the 8720's whole-memory read goes past the smaller part's memory.
+    auto bench =
+        std::make_unique<Bench>(std::vector<std::string>{"--part", "PIC18F452"},
+                                BenchOptions{QString(), EmulatorProcess::Strictness::Lenient});
+    QVERIFY(bench->started);
+    bench->select(QStringLiteral("PIC18F8720"));
+    bench->answers = {MessageAnswer::Ok};
+    press(*bench, buttonNamed(button));
+    const QString other =
+        QStringLiteral("指定しているマイコンとソケットにセットしているマイコンの種類が違います。");
+    QVERIFY2(bench->status().contains(other), qPrintable(bench->status()));
+    QVERIFY2(!bench->status().contains(QStringLiteral("プロテクト")), qPrintable(bench->status()));
+    for (const Box& box : bench->boxes)
+        QVERIFY2(!box.text.contains(QStringLiteral("プロテクト")), qPrintable(box.text));
+    QCOMPARE(bench->logLines().size(), 1);
+}
+
+QTEST_MAIN(LostBoardEnding)
+#include "lost_board_ending_window_qtest.moc"
