@@ -139,7 +139,9 @@ TEST(GenericRead, AWrongPartInTheSocketStopsTheReadWhenThePersonCancels) {
     bench.ops.Command_read_Click();
     ASSERT_EQ(bench.ui.messages.size(), 1u);
     EXPECT_EQ(bench.ui.messages[0].title, QStringLiteral("書込みマイコンの種類の確認"));
-    EXPECT_TRUE(bench.logText().isEmpty());
+    // Its end line, as every Read leaves.
+    EXPECT_TRUE(bench.logText().startsWith(QStringLiteral("\tリード 操作終了\t")))
+        << bench.logText().toStdString();
     EXPECT_FALSE(bench.emu.port.isOpen());
 }
 

@@ -115,13 +115,10 @@ TEST(Faults, EachWaitEndsTheOperationCleanly) {
             if (bench.s.run.EepromStepResult != result::OK) {
                 EXPECT_TRUE(bench.s.buffer.EepromImage == eepromBefore);
             }
-            // A read that got past the device check has been to the chip: its end line, as a
-            // failed blank check's; one refused by the check has none.
-            if (QString::fromUtf8(c.status).startsWith(QStringLiteral("モジュールチェック")))
-                EXPECT_EQ(bench.logText(), QString());
-            else
-                EXPECT_TRUE(bench.logText().startsWith(QStringLiteral("\tリード 操作終了\t")))
-                    << bench.logText().toStdString();
+            // Every read has been to the chip, one refused by the device check too: its end
+            // line, as a failed blank check's.
+            EXPECT_TRUE(bench.logText().startsWith(QStringLiteral("\tリード 操作終了\t")))
+                << bench.logText().toStdString();
             EXPECT_FALSE(status.contains(QStringLiteral("リード終了"))) << status.toStdString();
         }
         if (c.op == Op::Program) {

@@ -126,8 +126,8 @@ void Pic18Window::aProtectedChip() {
     QCOMPARE(bench.boxes[0].title, QStringLiteral("ベリファイ"));
     QVERIFY(bench.boxes[0].text.startsWith(
         QStringLiteral("プログラム＆ＥＥＰＲＯＭデータ メモリがコードプロテクトされています。\r")));
-    // Read's end line only: a skipped verify writes none.
-    QCOMPARE(bench.log().count(QStringLiteral("\r\n")), 1);
+    // The end lines of the Read and of the Verify it skipped.
+    QCOMPARE(bench.log().count(QStringLiteral("\r\n")), 2);
     QVERIFY(bench.controlsBack());
 }
 
@@ -141,7 +141,10 @@ void Pic18Window::theWrongPart() {
                                             "の種類が違います。 "));
     QCOMPARE(bench.boxes.size(), std::size_t(1));
     QCOMPARE(bench.boxes[0].title, QStringLiteral("書込みマイコンの種類の確認"));
-    QCOMPARE(bench.log(), QString());
+    // A Read refused at the check leaves its end line, as every Read does.
+    QVERIFY2(bench.log().startsWith(QStringLiteral("\tリード 操作終了\t")),
+             qPrintable(bench.log()));
+    QCOMPARE(bench.log().count(QStringLiteral("\r\n")), 1);
     QVERIFY(bench.controlsBack());
 }
 

@@ -96,7 +96,8 @@ TEST(Protection, ReadBlankAndVerify) {
         ASSERT_EQ(bench.ui.messages.size(), 1u); // the chip holds code in any case
         EXPECT_EQ(bench.ui.messages[0].text.endsWith(pic18ProtectionText(c.state)), true);
 
-        // Verify against what was read: protection skips the compares with one box, no log line.
+        // Verify against what was read: protection skips the compares with one box; the Verify
+        // leaves its end line all the same.
         bench.ui.messages.clear();
         const int linesBefore = int(bench.logText().count(QStringLiteral("\r\n")));
         bench.ops.Command_Vrify_Click();
@@ -108,7 +109,7 @@ TEST(Protection, ReadBlankAndVerify) {
             EXPECT_EQ(bench.ui.messages[0].title, QStringLiteral("ベリファイ"));
             EXPECT_TRUE(bench.ui.messages[0].text.endsWith(
                 QStringLiteral("\rベリファイををスキップしました。             ")));
-            EXPECT_EQ(bench.logText().count(QStringLiteral("\r\n")), linesBefore);
+            EXPECT_EQ(bench.logText().count(QStringLiteral("\r\n")), linesBefore + 1);
         }
     }
 }
