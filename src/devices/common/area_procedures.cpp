@@ -1,5 +1,6 @@
 #include "area_procedures.h"
 
+#include "device_modules.h"
 #include "module_context.h"
 #include "program_run_line.h"
 
@@ -30,20 +31,27 @@ const std::function<void()>* plainProcedure(const AreaProcedures& p, Area area) 
 
 } // namespace
 
-void AreaProcedureTable::add(const QString& deviceName, AreaProcedures procedures) {
-    byName_[deviceName] = std::move(procedures);
+void AreaProcedureTable::add(const QString& moduleName, AreaProcedures procedures) {
+    byModule_[moduleName] = std::move(procedures);
+}
+
+const AreaProcedures* AreaProcedureTable::proceduresFor(const QString& deviceName) const {
+    const QString module = moduleNameFor(deviceName);
+    if (module.isEmpty()) return nullptr;
+    const auto it = byModule_.find(module);
+    return it == byModule_.end() ? nullptr : &it->second;
 }
 
 bool AreaProcedureTable::has(const QString& deviceName, Area area) const {
-    auto it = byName_.find(deviceName);
-    if (it == byName_.end()) return false;
-    if (area == Area::ProgramProgram) return bool(it->second.programProgramMemoryAndConfig);
-    return bool(*plainProcedure(it->second, area));
+    const AreaProcedures* p = proceduresFor(deviceName);
+    if (!p) return false;
+    if (area == Area::ProgramProgram) return bool(p->programProgramMemoryAndConfig);
+    return bool(*plainProcedure(*p, area));
 }
 
 void AreaProcedureTable::run(ModuleContext& ctx, const QString& deviceName, Area area) const {
     if (!has(deviceName, area)) return;
-    const AreaProcedures& p = byName_.at(deviceName);
+    const AreaProcedures& p = *proceduresFor(deviceName);
     if (area != Area::ProgramProgram) return (*plainProcedure(p, area))();
     ProgramRunLine line(ctx, ctx.currentSettings());
     p.programProgramMemoryAndConfig(line);
