@@ -1,6 +1,5 @@
 #include "area_procedures.h"
 
-#include "device_modules.h"
 #include "module_context.h"
 #include "program_run_line.h"
 
@@ -32,18 +31,11 @@ const std::function<void()>* plainProcedure(const AreaProcedures& p, Area area) 
 } // namespace
 
 void AreaProcedureTable::add(const QString& moduleName, AreaProcedures procedures) {
-    byModule_[moduleName] = std::move(procedures);
-}
-
-const AreaProcedures* AreaProcedureTable::proceduresFor(const QString& deviceName) const {
-    const QString module = moduleNameFor(deviceName);
-    if (module.isEmpty()) return nullptr;
-    const auto it = byModule_.find(module);
-    return it == byModule_.end() ? nullptr : &it->second;
+    byModule_.add(moduleName, std::move(procedures));
 }
 
 bool AreaProcedureTable::has(const QString& deviceName, Area area) const {
-    const AreaProcedures* p = proceduresFor(deviceName);
+    const AreaProcedures* p = byModule_.forDevice(deviceName);
     if (!p) return false;
     if (area == Area::ProgramProgram) return bool(p->programProgramMemoryAndConfig);
     return bool(*plainProcedure(*p, area));
@@ -51,7 +43,7 @@ bool AreaProcedureTable::has(const QString& deviceName, Area area) const {
 
 void AreaProcedureTable::run(ModuleContext& ctx, const QString& deviceName, Area area) const {
     if (!has(deviceName, area)) return;
-    const AreaProcedures& p = *proceduresFor(deviceName);
+    const AreaProcedures& p = *byModule_.forDevice(deviceName);
     if (area != Area::ProgramProgram) return (*plainProcedure(p, area))();
     ProgramRunLine line(ctx, ctx.currentSettings());
     p.programProgramMemoryAndConfig(line);

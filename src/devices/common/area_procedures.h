@@ -5,10 +5,11 @@
 // instead of running anything.
 #pragma once
 
+#include "device_modules.h"
+
 #include <QString>
 
 #include <functional>
-#include <map>
 
 namespace tavrin {
 
@@ -53,9 +54,7 @@ class AreaProcedureTable {
     void run(ModuleContext& ctx, const QString& deviceName, Area area) const;
 
   private:
-    const AreaProcedures* proceduresFor(const QString& deviceName) const;
-
-    std::map<QString, AreaProcedures> byModule_;
+    ByModule<AreaProcedures> byModule_;
 };
 
 } // namespace tavrin

@@ -59,26 +59,19 @@ DeviceGroup deviceGroupFor(const QString& deviceName) {
 }
 
 void DeviceModules::add(const QString& moduleName, DeviceModule module) {
-    modules_[moduleName] = std::move(module);
-}
-
-const DeviceModule* DeviceModules::moduleFor(const QString& deviceName) const {
-    const QString name = moduleNameFor(deviceName);
-    if (name.isEmpty()) return nullptr;
-    const auto it = modules_.find(name);
-    return it == modules_.end() ? nullptr : &it->second;
+    modules_.add(moduleName, std::move(module));
 }
 
 const std::function<void()>* DeviceModules::procedureFor(const QString& deviceName,
                                                          OperationKind kind) const {
-    const DeviceModule* module = moduleFor(deviceName);
+    const DeviceModule* module = modules_.forDevice(deviceName);
     if (!module) return nullptr;
     const std::function<void()>& procedure = module->procedureFor(kind);
     return procedure ? &procedure : nullptr;
 }
 
 PartSelectionHook DeviceModules::partSelectionHookFor(const QString& deviceName) const {
-    const DeviceModule* module = moduleFor(deviceName);
+    const DeviceModule* module = modules_.forDevice(deviceName);
     return module ? module->partSelected : PartSelectionHook{};
 }
 

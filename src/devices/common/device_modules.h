@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <span>
+#include <utility>
 
 namespace tavrin {
 
@@ -53,6 +54,21 @@ QString moduleNameFor(const QString& deviceName);
 // The extended window's group of a device name; Generic for a name no module serves.
 DeviceGroup deviceGroupFor(const QString& deviceName);
 
+// What each module registers under its module name, found by a device name the module serves.
+template <class T> class ByModule {
+  public:
+    void add(const QString& moduleName, T value) { byModule_[moduleName] = std::move(value); }
+    // nullptr for a name no module serves, or whose module registered nothing.
+    const T* forDevice(const QString& deviceName) const {
+        const QString module = moduleNameFor(deviceName);
+        const auto it = module.isEmpty() ? byModule_.end() : byModule_.find(module);
+        return it == byModule_.end() ? nullptr : &it->second;
+    }
+
+  private:
+    std::map<QString, T> byModule_;
+};
+
 // The modules that exist, by module name.
 class DeviceModules {
   public:
@@ -65,9 +81,7 @@ class DeviceModules {
     PartSelectionHook partSelectionHookFor(const QString& deviceName) const;
 
   private:
-    const DeviceModule* moduleFor(const QString& deviceName) const;
-
-    std::map<QString, DeviceModule> modules_;
+    ByModule<DeviceModule> modules_;
 };
 
 } // namespace tavrin
