@@ -79,10 +79,13 @@ TEST(Dispatch, EveryPartOfTheListIsServedByItsModule) {
     const OperationEnvironment& env = bench.ops.environment();
     for (const ModulePart& part : moduleParts()) {
         const QString device = QString::fromLatin1(part.device);
-        for (OperationKind kind : {OperationKind::Blank, OperationKind::Program,
-                                   OperationKind::Verify, OperationKind::Read})
+        for (const auto& [kind, button] :
+             {std::pair{OperationKind::Blank, "Blank"},
+              std::pair{OperationKind::Program, "Program"},
+              std::pair{OperationKind::Verify, "Verify"}, std::pair{OperationKind::Read, "Read"}})
             EXPECT_NE(env.modules.procedureFor(device, kind), nullptr)
-                << part.device << ": module " << part.module << " has no procedure " << int(kind);
+                << part.device << ": module " << part.module << " has no " << button
+                << " procedure";
         if (part.group != DeviceGroup::Generic) {
             EXPECT_TRUE(env.areas.has(device, Area::ChipErase))
                 << part.device << ": module " << part.module
