@@ -35,6 +35,10 @@ struct ProgramBlankRow {
     std::int32_t erased;
 };
 
+// The scan of the programming type; nullptr for "12C5", whose check is three summaries of its own
+// (BlankCheckProgramMemory), and for a type the blank check does not serve.
+const ProgramBlankRow* programBlankRowFor(const QString& programType);
+
 // Leaves the summary in ProgramAndHigh/Low (12-bit types), the 16C5x configuration word in
 // ConfigAndLow/High, and the 12C5 calibration word in CalibWordHigh/Low (marked read).
 void BlankCheckProgramMemory(BoardChannel& channel, QString& result);

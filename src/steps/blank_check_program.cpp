@@ -33,12 +33,6 @@ constexpr std::int32_t Erased12 = 0x0FFF;
 constexpr int CalibratedStreamExtra = 1; // the calibration word after the program words
 constexpr int IdWords = 4;
 
-const ProgramBlankRow* variantOf(const QString& type) {
-    for (const auto& v : Variants)
-        if (type == QLatin1String(v.programType)) return &v;
-    return nullptr;
-}
-
 const QString Failed = QStringLiteral("プログラムメモリブランクチェック失敗。　　");
 const QString EndCodeMissing = QStringLiteral("終了コードを受信できませんでした。");
 const QString ReplyShort = QStringLiteral("読み出しデータ不足。");
@@ -118,6 +112,12 @@ void blankCheck12C5(BoardChannel& channel, QString& result) {
 
 } // namespace
 
+const ProgramBlankRow* programBlankRowFor(const QString& type) {
+    for (const auto& v : Variants)
+        if (type == QLatin1String(v.programType)) return &v;
+    return nullptr;
+}
+
 namespace {
 const QString Scanning = QStringLiteral("ブランクチェック中..........プログラムメモリー");
 
@@ -166,7 +166,7 @@ void BlankCheckProgramMemory(BoardChannel& channel, QString& result) {
         return;
     }
     channel.sendPowerLetter();
-    if (const ProgramBlankRow* v = variantOf(type)) scanProgram(channel, *v, result);
+    if (const ProgramBlankRow* v = programBlankRowFor(type)) scanProgram(channel, *v, result);
 }
 
 void BlankCheckProgramMemoryWith(BoardChannel& channel, const ProgramBlankRow& row,

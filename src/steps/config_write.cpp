@@ -52,12 +52,6 @@ constexpr std::array<ConfigWriteRow, 15> kVariants{{
     {"18F_00", "Xwec", ConfigLayout::Pic18, 11},
 }};
 
-const ConfigWriteRow* variantFor(const QString& type) {
-    for (const auto& v : kVariants)
-        if (type == QLatin1String(v.type)) return &v;
-    return nullptr;
-}
-
 // A single byte that is not the end code still may have its second byte on the way.
 constexpr int SecondByteGraceMs = 50;
 
@@ -186,6 +180,12 @@ void writePic18(BoardChannel& ch, const ConfigWriteRow& v, QString& result) {
 
 } // namespace
 
+const ConfigWriteRow* configWriteRowFor(const QString& type) {
+    for (const auto& v : kVariants)
+        if (type == QLatin1String(v.type)) return &v;
+    return nullptr;
+}
+
 void ReadConfigForMerge(BoardChannel& ch, QString& result) {
     Session& s = ch.session();
     const QString& type = s.device.ProgramType;
@@ -222,7 +222,7 @@ void ReadConfigForMerge(BoardChannel& ch, QString& result) {
 }
 
 void WriteConfigWords(BoardChannel& ch, QString& result) {
-    if (const ConfigWriteRow* v = variantFor(ch.session().device.ProgramType))
+    if (const ConfigWriteRow* v = configWriteRowFor(ch.session().device.ProgramType))
         return WriteConfigWordsWith(ch, *v, result);
     ch.discardInput();
     ch.sendPowerLetter();

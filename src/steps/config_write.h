@@ -25,6 +25,9 @@ struct ConfigWriteRow {
     int words; // the count sent: configuration words of the area (PIC18: items of the packet)
 };
 
+// The row of the programming type; nullptr for a type the generic write does not serve.
+const ConfigWriteRow* configWriteRowFor(const QString& programType);
+
 // Builds MergedConfigIdImage from ConfigIdImage and the chip's words 0x2004-0x2006; "OK"/"NG".
 void ReadConfigForMerge(BoardChannel& channel, QString& result);
 

@@ -37,12 +37,6 @@ constexpr std::array<EepromWriteRow, 8> kVariants{{
 
 void writeEeprom(BoardChannel& ch, const EepromWriteRow* v, QString& result);
 
-const EepromWriteRow* variantFor(const QString& type) {
-    for (const auto& v : kVariants)
-        if (type == QLatin1String(v.type)) return &v;
-    return nullptr;
-}
-
 QString signOrBlank(int value) {
     return value < 0 ? QString::number(value) : QStringLiteral(" ") + QString::number(value);
 }
@@ -71,8 +65,14 @@ QString reportDetail18(const PacedWriteOutcome& out, const std::vector<std::uint
 
 } // namespace
 
+const EepromWriteRow* eepromWriteRowFor(const QString& type) {
+    for (const auto& v : kVariants)
+        if (type == QLatin1String(v.type)) return &v;
+    return nullptr;
+}
+
 void WriteEepromMemory(BoardChannel& ch, QString& result) {
-    const EepromWriteRow* v = variantFor(ch.session().device.ProgramType);
+    const EepromWriteRow* v = eepromWriteRowFor(ch.session().device.ProgramType);
     writeEeprom(ch, v, result);
 }
 

@@ -17,6 +17,9 @@ struct EepromWriteRow {
 
 // "OK"/"NG", "--" for a part without EEPROM; a type it does not serve gets the power letter only
 // and keeps the caller's result.
+// The row of the programming type; nullptr for a type without an EEPROM write.
+const EepromWriteRow* eepromWriteRowFor(const QString& programType);
+
 void WriteEepromMemory(BoardChannel& channel, QString& result);
 
 // The write with the caller's row.

@@ -63,12 +63,6 @@ constexpr std::array<ProgramWriteRow, 15> kVariants{{
     {"18F_00", "Xwep", Stream::Pic18},
 }};
 
-const ProgramWriteRow* variantFor(const QString& type) {
-    for (const auto& v : kVariants)
-        if (type == QLatin1String(v.type)) return &v;
-    return nullptr;
-}
-
 // FLASH0 parts differ in their write algorithm by family, told by the device name.
 char flash0Letter(const QString& device) {
     if (device.left(8) == QLatin1String("PIC16F87")) return '8';
@@ -262,9 +256,15 @@ void writeBlocks18(BoardChannel& ch, const ProgramWriteRow& v, QString& result) 
 
 } // namespace
 
+const ProgramWriteRow* programWriteRowFor(const QString& type) {
+    for (const auto& v : kVariants)
+        if (type == QLatin1String(v.type)) return &v;
+    return nullptr;
+}
+
 void WriteProgramMemory(BoardChannel& ch, QString& result) {
     Session& s = ch.session();
-    const ProgramWriteRow* v = variantFor(s.device.ProgramType);
+    const ProgramWriteRow* v = programWriteRowFor(s.device.ProgramType);
     if (!v) {
         ch.discardInput();
         ch.sendPowerLetter();

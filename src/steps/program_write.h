@@ -23,6 +23,10 @@ struct ProgramWriteRow {
 };
 
 // "OK"/"NG"; a type it does not serve gets the power letter only and keeps the caller's result.
+// The row of the programming type; nullptr for a type the generic write does not serve, which
+// then sends the power letter alone and leaves the result as it was.
+const ProgramWriteRow* programWriteRowFor(const QString& programType);
+
 void WriteProgramMemory(BoardChannel& channel, QString& result);
 
 // The write with the caller's row.

@@ -263,7 +263,9 @@ void ApplicationTest::aFailedLogRotationIsTheLastWordOfStartup() {
     QCOMPARE(app.start(), StartupOutcome::Ready);
     QCOMPARE(app.session().device.SelectedDevice, QStringLiteral("PIC16F877A"));
     QCOMPARE(app.session().app.HexFilePath, hex);
-    QTest::qWait(50); // whatever start-up left queued runs before the person looks
+    // Whatever start-up left queued runs before the person looks.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     auto* status = app.window().findChild<QLabel*>(QStringLiteral("LabelCmt"));
     QVERIFY2(
         status->text().startsWith(QStringLiteral("<<注意>>ログファイルを更新できませんでした。")),

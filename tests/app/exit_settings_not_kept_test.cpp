@@ -168,9 +168,10 @@ void ExitSettingsNotKept::theProgramEndsAndTheNextStartOpens() {
 
     VncKeyboard keyboard;
     QTRY_VERIFY_WITH_TIMEOUT(keyboard.connectTo(display), 10000);
-    // ファイル(&F) → 終了(&X), then the notice is answered. The window may still be busy
-    // finishing its start: the keys are pressed again until the program is gone, for at most
-    // thirty seconds.
+    // ファイル(&F) → 終了(&X), then the notice is answered, at the pace of a person's keys: the
+    // program's menu and notice are on its own display, which this test does not watch. The window
+    // may still be busy finishing its start: the keys are pressed again until the program is gone,
+    // for at most thirty seconds.
     QElapsedTimer waited;
     waited.start();
     while (program.state() != QProcess::NotRunning && waited.elapsed() < 30000) {
@@ -189,12 +190,18 @@ void ExitSettingsNotKept::theProgramEndsAndTheNextStartOpens() {
         program.waitForFinished(5000);
     }
     QVERIFY2(ended, "the program still runs after its main window was closed");
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit,
+             program.readAllStandardError().right(2000).constData());
     QVERIFY(!QFile::exists(lockFile));
     for (const QString& name : workFiles)
         QVERIFY2(!QFile::exists(dataDir + QLatin1Char('/') + name), qPrintable(name));
 
-    // The next start is not refused: it takes the lock and stays.
+    // The next start is not refused: it takes the lock and stays. A result line in the log makes
+    // it rotate the log near the end of its start-up, which tells that it got that far.
+    QFile log(dataDir + QStringLiteral("/LOG_NEW0.txt"));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("OKOKOK  PIC16F84A\r\n");
+    log.close();
     QProcess next;
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     next.setProcessEnvironment(env);
@@ -202,7 +209,7 @@ void ExitSettingsNotKept::theProgramEndsAndTheNextStartOpens() {
     next.start();
     QVERIFY(next.waitForStarted(10000));
     QTRY_COMPARE_WITH_TIMEOUT(lockHolder(lockFile), next.processId(), 10000);
-    QTest::qWait(500);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(dataDir + QStringLiteral("/LOG_OLD1.txt")).size() > 0, 60000);
     QCOMPARE(next.state(), QProcess::Running);
     QVERIFY(!QString::fromLocal8Bit(next.readAllStandardError())
                  .contains(QStringLiteral("すでに起動しています")));

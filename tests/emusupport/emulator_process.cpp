@@ -10,8 +10,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <spawn.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -94,23 +94,27 @@ bool EmulatorProcess::start(std::string* error, int timeoutMs) {
     };
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return fail(std::strerror(errno));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     std::vector<std::string> argv{executable()};
     argv.insert(argv.end(), args_.begin(), args_.end());
     std::vector<char*> cargv;
     for (auto& a : argv)
         cargv.push_back(a.data());
     cargv.push_back(nullptr);
-    const int rc = posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        // The board goes with the test that started it, however that test ends: a failed check,
+        // a crash, the test runner's watchdog or its time-out killing the process. Only calls
+        // that are safe after fork() run here.
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) ::_exit(127);
+        if (::dup2(pipeFds[1], STDOUT_FILENO) < 0) ::_exit(127);
+        ::execve(cargv[0], cargv.data(), environ);
+        ::_exit(127);
+    }
+    const int forkError = errno;
     ::close(pipeFds[1]);
     out_ = pipeFds[0];
-    if (rc != 0) {
-        pid_ = -1;
-        return fail(std::string("posix_spawn: ") + std::strerror(rc));
-    }
+    if (pid_ < 0) return fail(std::string("fork: ") + std::strerror(forkError));
 
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     std::string line;

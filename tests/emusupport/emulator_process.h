@@ -1,6 +1,7 @@
 // tavrin-board-emu as a child process on a pty, for tests of the real serial path: starts it,
 // learns the pty path from its first output line (and waits for the --link symlink when one is
-// asked for), stops it with SIGTERM and reads back its --dump file.
+// asked for), stops it with SIGTERM and reads back its --dump file. It never outlives the test
+// process: when that ends in any way, the emulator gets SIGTERM from the system.
 //
 // The emulator runs strict (--violations into a file of its own) unless Lenient is asked for:
 // stop() fails the running test when the board recorded any protocol violation.

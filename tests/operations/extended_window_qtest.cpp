@@ -3,11 +3,13 @@
 // window serves a part (the PIC12F683 module, the PIC16F87x family, the PIC18 modules and the
 // generic steps of a flash part). Every row starts from a chip holding one pattern and a PC
 // buffer holding another, presses one button, and compares each memory of the chip (the
-// emulator's dump, read with srec_cat) and of the buffer with what the button must leave there.
+// emulator's dump, read with srec_cat) and of the buffer with what the button must leave there,
+// and where the buffer's contents then come from (the file, the chip, or nothing).
 #include "chip_regions.h"
 #include "edited_device_file.h"
 #include "window_bench.h"
 
+#include "core/buffer_origin.h"
 #include "core/utilities.h"
 #include "support/intel_hex.h"
 
@@ -269,6 +271,15 @@ void ExtendedWindow::eachButtonChangesItsOwnArea() {
              qPrintable(x.bench->boxes.empty()
                             ? QString()
                             : x.bench->boxes[0].title + QLatin1Char('|') + x.bench->boxes[0].text));
+
+    // Where the buffer's contents come from now: a read leaves the chip's, which no file holds and
+    // replacing the buffer would lose; a clear leaves no file; every other button leaves the file.
+    const bool read = c.bufferProgram == Holds::Chip || c.bufferEeprom == Holds::Chip;
+    const bool cleared = c.bufferProgram == Holds::Erased || c.bufferEeprom == Holds::Erased;
+    QCOMPARE(bool(unsavedChanges(s, ChipRead)), read);
+    QCOMPARE(s.app.LastHexFilePath, read || cleared ? QString() : x.bufferHex);
+    const QString title = x.bench->window->windowTitle();
+    QVERIFY2(title.endsWith(x.bufferHex) == !(read || cleared), qPrintable(title));
 
     const auto programAfter = bufferProgram(s, p);
     const auto eepromAfter = bufferEeprom(s, p);

@@ -1,11 +1,16 @@
-// The frame around the four buttons: the dispatch by exact device name, the controls given back
-// (continuous programming mode included), and the operation guard while the board is waited for.
+// The frame around the four buttons: the dispatch by exact device name through the one list of
+// module parts, the controls given back (continuous programming mode included), and the operation
+// guard while the board is waited for.
 #include "operation_bench.h"
 
 #include "core/operation_guard.h"
 #include "devices/common/device_modules.h"
 #include "devices/common/module_context.h"
 #include "devices/common/operation_epilogue.h"
+#include "devices/pic16f87x/variant.h"
+#include "devices/pic18/pic18_variant.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -65,19 +70,42 @@ TEST(Dispatch, AModuleOwnsTheWholeOperation) {
     EXPECT_TRUE(bench.logText().contains(QStringLiteral("リード 操作終了")));
 }
 
-// Every name served by a module of its own reaches its module for all four operations.
-TEST(Dispatch, EveryModuleNameIsServedByItsModule) {
+// The host's list of module parts is the one place where a part joins a module: every part in it
+// reaches its module for all four operations, every part of a module group of the extended window
+// reaches that module's area procedures, and every variant of a family's table serves a part of
+// the list. A part or a variant added in one place and missed in another is named.
+TEST(Dispatch, EveryPartOfTheListIsServedByItsModule) {
     OperationBench bench(QStringLiteral("PIC16F84A"));
-    for (const char* device :
-         {"PIC12C508", "PIC12C508A", "PIC12C509", "PIC12C509A", "PIC12C518", "PIC12C519",
-          "PIC12F683", "PIC16F877", "PIC16F877A", "QZ-WRT400", "QZ-WRT400A", "PIC18F252",
-          "PIC18F452", "PIC18F8720"})
-        for (OperationKind kind : {OperationKind::Blank, OperationKind::Program,
-                                   OperationKind::Verify, OperationKind::Read})
-            EXPECT_NE(
-                bench.ops.environment().modules.procedureFor(QString::fromLatin1(device), kind),
-                nullptr)
-                << device;
+    const OperationEnvironment& env = bench.ops.environment();
+    for (const ModulePart& part : moduleParts()) {
+        const QString device = QString::fromLatin1(part.device);
+        for (const auto& [kind, button] :
+             {std::pair{OperationKind::Blank, "Blank"},
+              std::pair{OperationKind::Program, "Program"},
+              std::pair{OperationKind::Verify, "Verify"}, std::pair{OperationKind::Read, "Read"}})
+            EXPECT_NE(env.modules.procedureFor(device, kind), nullptr)
+                << part.device << ": module " << part.module << " has no " << button
+                << " procedure";
+        if (part.group != DeviceGroup::Generic) {
+            EXPECT_TRUE(env.areas.has(device, Area::ChipErase))
+                << part.device << ": module " << part.module
+                << " has no procedures of the extended window";
+        }
+    }
+
+    const auto servesAPart = [](const QString& module) {
+        return std::any_of(moduleParts().begin(), moduleParts().end(),
+                           [&](const ModulePart& p) { return module == QLatin1String(p.module); });
+    };
+    int count = 0;
+    const Pic16F87xVariant* family = pic16F87xVariants(&count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(servesAPart(QString::fromLatin1(family[i].moduleName)))
+            << "variant " << family[i].moduleName << " serves no part of the list";
+    const Pic18Variant* const* pic18 = pic18Variants(count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(servesAPart(pic18[i]->ModuleName))
+            << "variant " << pic18[i]->ModuleName.toStdString() << " serves no part of the list";
 }
 
 // A module that ends through the shared epilogue leaves the window as the generic sequence does:

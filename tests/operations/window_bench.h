@@ -1,7 +1,9 @@
 // The real main window driving the board emulator on a pseudo-terminal through QSerialPort, wired
 // as the program wires it, with the emulated board's port named only by TAVRIN_DEFAULT_PORT: a
 // part picked, a HEX file opened, the operation buttons pressed, the overwrite question answered
-// in frmHint and every message box recorded and answered. The window tests and bench-operations
+// in frmHint and every message box recorded and answered. A test that fails ends within the bounds
+// of its operation: a modal window no one answers fails it and is closed, and the emulator stops
+// with the bench, or with the test process however that ends. The window tests and bench-operations
 // share it.
 #pragma once
 
@@ -56,13 +58,64 @@ struct Box {
     QString text;
 };
 
+// How long a modal window of the program may stay open with no one answering it. The tests answer
+// theirs at once; one still open after this is a question no test expected, which would hold the
+// operation, and the test, in its event loop until the test runner's watchdog.
+inline constexpr int kUnansweredDialogMs = 10000;
+
+// Fails the running test when a modal window of the program stays unanswered for
+// kUnansweredDialogMs, naming it, and closes it as Escape would: the operation that asked goes on
+// to its end within its own bounds, and the test ends with its emulator stopped.
+class UnansweredDialogs : public QObject {
+  public:
+    UnansweredDialogs() { qApp->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        // A window that holds the whole program waits for an answer; a progress window that
+        // holds only the main window ends with what it shows.
+        if (event->type() == QEvent::Show && dialog &&
+            dialog->windowModality() == Qt::ApplicationModal)
+            watch(dialog);
+        return false;
+    }
+
+  private:
+    static QString described(QDialog* dialog) {
+        QStringList texts{dialog->objectName(), dialog->windowTitle()};
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) texts << box->text();
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) texts << label->text();
+        texts.removeDuplicates();
+        return texts.join(QLatin1Char('|'));
+    }
+    void watch(QDialog* dialog) {
+        const int shown = ++shows_;
+        dialog->setProperty(kShowKey, shown);
+        QTimer::singleShot(kUnansweredDialogMs, dialog, [dialog, shown] {
+            if (!dialog->isVisible() || dialog->property(kShowKey).toInt() != shown) return;
+            QTest::qFail(qPrintable(QStringLiteral("a modal window was left unanswered for %1 ms, "
+                                                   "then closed: %2")
+                                        .arg(kUnansweredDialogMs)
+                                        .arg(described(dialog))),
+                         __FILE__, __LINE__);
+            dialog->reject();
+        });
+    }
+
+    static constexpr const char* kShowKey = "unansweredDialogsShow";
+    int shows_ = 0;
+};
+
 // The message box the window shows next, as the person sees it, answered with Enter (the window
-// must let its boxes through: setMessageBoxAnswer({})).
+// must let its boxes through: setMessageBoxAnswer({})). Looked for until it is destroyed.
 struct EnterInBox {
     QString text;
     bool enterSaysNo = false;
+    QObject lifetime;
     void arm() {
-        QTimer::singleShot(10, [this] {
+        QTimer::singleShot(10, &lifetime, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return arm();
             text = box->text();
@@ -215,7 +268,7 @@ class Bench {
     }
     // Answers the next frmHint with the named buttons, pressed in this order.
     void answerHint(QStringList buttons) {
-        QTimer::singleShot(0, [this, buttons] { pressInHint(buttons); });
+        QTimer::singleShot(0, window.get(), [this, buttons] { pressInHint(buttons); });
     }
 
     QString hex;
@@ -243,12 +296,13 @@ class Bench {
     bool loadFilesThatDoNotFit = false;
     QStringList documents;
     QStringList hintsSeen;
+    UnansweredDialogs unanswered;
 
   private:
     void pressInHint(QStringList buttons) {
         auto* hint = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!hint || hint->objectName() != QLatin1String("frmHint")) {
-            QTimer::singleShot(10, [this, buttons] { pressInHint(buttons); });
+            QTimer::singleShot(10, window.get(), [this, buttons] { pressInHint(buttons); });
             return;
         }
         hintsSeen << hint->findChild<QLabel*>(QStringLiteral("Label1_0"))->text() +

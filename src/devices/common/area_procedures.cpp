@@ -30,20 +30,20 @@ const std::function<void()>* plainProcedure(const AreaProcedures& p, Area area) 
 
 } // namespace
 
-void AreaProcedureTable::add(const QString& deviceName, AreaProcedures procedures) {
-    byName_[deviceName] = std::move(procedures);
+void AreaProcedureTable::add(const QString& moduleName, AreaProcedures procedures) {
+    byModule_.add(moduleName, std::move(procedures));
 }
 
 bool AreaProcedureTable::has(const QString& deviceName, Area area) const {
-    auto it = byName_.find(deviceName);
-    if (it == byName_.end()) return false;
-    if (area == Area::ProgramProgram) return bool(it->second.programProgramMemoryAndConfig);
-    return bool(*plainProcedure(it->second, area));
+    const AreaProcedures* p = byModule_.forDevice(deviceName);
+    if (!p) return false;
+    if (area == Area::ProgramProgram) return bool(p->programProgramMemoryAndConfig);
+    return bool(*plainProcedure(*p, area));
 }
 
 void AreaProcedureTable::run(ModuleContext& ctx, const QString& deviceName, Area area) const {
     if (!has(deviceName, area)) return;
-    const AreaProcedures& p = byName_.at(deviceName);
+    const AreaProcedures& p = *byModule_.forDevice(deviceName);
     if (area != Area::ProgramProgram) return (*plainProcedure(p, area))();
     ProgramRunLine line(ctx, ctx.currentSettings());
     p.programProgramMemoryAndConfig(line);

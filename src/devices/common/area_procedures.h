@@ -1,13 +1,15 @@
 // The per-area procedures of a device module, called by the extended-programming window: one
 // memory area erased, programmed or read instead of a whole operation. A module registers them
-// under each exact device name it serves; a name with nothing registered has no such procedure,
-// and the window says so instead of running anything.
+// once under its module name; a device name reaches them through the module serving it
+// (moduleNameFor). A name with nothing registered has no such procedure, and the window says so
+// instead of running anything.
 #pragma once
+
+#include "device_modules.h"
 
 #include <QString>
 
 #include <functional>
-#include <map>
 
 namespace tavrin {
 
@@ -43,7 +45,7 @@ enum class Area {
 
 class AreaProcedureTable {
   public:
-    void add(const QString& deviceName, AreaProcedures procedures);
+    void add(const QString& moduleName, AreaProcedures procedures);
     // Whether something is registered for the name and area.
     bool has(const QString& deviceName, Area area) const;
     // Runs what is registered for the name and area, if anything. The program of program memory
@@ -52,7 +54,7 @@ class AreaProcedureTable {
     void run(ModuleContext& ctx, const QString& deviceName, Area area) const;
 
   private:
-    std::map<QString, AreaProcedures> byName_;
+    ByModule<AreaProcedures> byModule_;
 };
 
 } // namespace tavrin

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <map>
+#include <span>
+#include <utility>
 
 namespace tavrin {
 
@@ -28,9 +30,44 @@ struct DeviceModule {
     const std::function<void()>& procedureFor(OperationKind kind) const;
 };
 
+// The group whose procedures the extended-programming window's buttons run for a part. The
+// 12-bit one-time-programmable parts have a module for the four buttons of the main window only:
+// their areas go to the generic sequences.
+enum class DeviceGroup { Pic12F683, Pic16F87x, Pic18, Generic };
+
+// One part served by a module of its own: the device list's name, the module's name (under which
+// it registers its procedures, DeviceModules::add and AreaProcedureTable::add) and the group of
+// its extended-window buttons. The one list on the host of which module serves which part; a new
+// part of a module is one row of it.
+struct ModulePart {
+    const char* device;
+    const char* module;
+    DeviceGroup group;
+};
+
+std::span<const ModulePart> moduleParts();
+
 // The module name serving a device name ("PIC12C5XXX", "PIC16F877A", ...); empty for the generic
 // sequences.
 QString moduleNameFor(const QString& deviceName);
+
+// The extended window's group of a device name; Generic for a name no module serves.
+DeviceGroup deviceGroupFor(const QString& deviceName);
+
+// What each module registers under its module name, found by a device name the module serves.
+template <class T> class ByModule {
+  public:
+    void add(const QString& moduleName, T value) { byModule_[moduleName] = std::move(value); }
+    // nullptr for a name no module serves, or whose module registered nothing.
+    const T* forDevice(const QString& deviceName) const {
+        const QString module = moduleNameFor(deviceName);
+        const auto it = module.isEmpty() ? byModule_.end() : byModule_.find(module);
+        return it == byModule_.end() ? nullptr : &it->second;
+    }
+
+  private:
+    std::map<QString, T> byModule_;
+};
 
 // The modules that exist, by module name.
 class DeviceModules {
@@ -44,9 +81,7 @@ class DeviceModules {
     PartSelectionHook partSelectionHookFor(const QString& deviceName) const;
 
   private:
-    const DeviceModule* moduleFor(const QString& deviceName) const;
-
-    std::map<QString, DeviceModule> modules_;
+    ByModule<DeviceModule> modules_;
 };
 
 } // namespace tavrin

@@ -11,18 +11,14 @@
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 
 namespace tavrin::pic12 {
 
-// The one-time-programmable 12-bit parts served by PIC12C5XXX, as the device list names them.
-inline constexpr std::array<const char*, 6> kPic12C5xxxDevices{
-    "PIC12C508", "PIC12C508A", "PIC12C509", "PIC12C509A", "PIC12C518", "PIC12C519"};
-
+// The two modules' names; the parts each serves are its rows in the host's list of module parts
+// (common/device_modules.cpp).
 inline constexpr const char* kPic12C5xxxModule = "PIC12C5XXX";
 inline constexpr const char* kPic12F683Module = "PIC12F683";
-inline constexpr const char* kPic12F683Device = "PIC12F683";
 
 // Letters after the power letter.
 struct Pic12F683Commands {

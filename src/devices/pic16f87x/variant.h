@@ -16,10 +16,11 @@ enum class SocketCheck {
 };
 
 struct Pic16F87xVariant {
-    const char* moduleName; // "PIC16F877", "PIC16F877A", "QZWRT400", "QZWRT400A"
-    const char* deviceName; // "PIC16F877", "PIC16F877A", "QZ-WRT400", "QZ-WRT400A"
-    char familyLetter;      // blank check, read, verify and the device check: "s" or "8"
-    char eraseLetter;       // "d" or "D"
+    // "PIC16F877", "PIC16F877A", "QZWRT400", "QZWRT400A": the device names it serves are the
+    // rows of this module in the host's list of module parts (common/device_modules.cpp).
+    const char* moduleName;
+    char familyLetter; // blank check, read, verify and the device check: "s" or "8"
+    char eraseLetter;  // "d" or "D"
     std::uint8_t codeProtectRelease;
     std::uint8_t programErase;
     std::uint8_t eepromErase;
@@ -37,7 +38,7 @@ struct Pic16F87xVariant {
 // The variant of a module name; nullptr for any other.
 const Pic16F87xVariant* pic16F87xVariant(const QString& moduleName);
 
-// The variant serving a device name, compared exactly; nullptr for any other.
+// The variant of the module serving a device name (moduleNameFor); nullptr for any other.
 const Pic16F87xVariant* pic16F87xVariantForDevice(const QString& deviceName);
 
 // All four, in table order.

@@ -22,7 +22,7 @@ void registerPic18Modules(DeviceModules& modules, ModuleContext& ctx) {
         m.programDevice = [run] { run(&Pic18Module::ProgramDevice); };
         m.verifyDevice = [run] { run(&Pic18Module::VerifyDevice); };
         m.readDevice = [run] { run(&Pic18Module::ReadDevice); };
-        modules.add(v->DeviceName, std::move(m));
+        modules.add(v->ModuleName, std::move(m));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "pic18_variant.h"
 
+#include "devices/common/device_modules.h"
+
 #include <array>
 
 namespace tavrin {
@@ -77,8 +79,9 @@ const std::array<const Pic18Variant*, 3> kVariants{&kPic18F252, &kPic18F452, &kP
 } // namespace
 
 const Pic18Variant* pic18VariantFor(const QString& deviceName) {
+    const QString module = moduleNameFor(deviceName);
     for (const Pic18Variant* v : kVariants)
-        if (v->DeviceName == deviceName) return v;
+        if (v->ModuleName == module) return v;
     return nullptr;
 }
 

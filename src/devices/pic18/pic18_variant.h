@@ -33,7 +33,9 @@ struct Pic18EraseTexts {
 };
 
 struct Pic18Variant {
-    QString DeviceName;
+    // The module's name; the device names it serves are its rows in the host's list of module
+    // parts (common/device_modules.cpp).
+    QString ModuleName;
     int ExpectedDeviceKind;
     ProgramTransfer transfer;
     int EraseBlockCount; // blocks after the boot block
@@ -48,7 +50,7 @@ struct Pic18Variant {
     const Pic18EraseTexts* eraseTexts;
 };
 
-// The variant serving exactly this device name, or nullptr.
+// The variant of the module serving this device name (moduleNameFor), or nullptr.
 const Pic18Variant* pic18VariantFor(const QString& deviceName);
 
 // All three, in the order the main window compares them.

@@ -4,6 +4,7 @@
 
 #include "core/session.h"
 #include "devices/common/program_run_line.h"
+#include "devices/pic12/pic12_commands.h"
 #include "devices/pic12/pic12f683.h"
 #include "devices/pic16f87x/pic16f87x_modules.h"
 #include "devices/pic18/pic18_module.h"
@@ -36,14 +37,15 @@ void registerAreaProcedures(OperationEnvironment& env) {
         if (!boardLost(ctx)) m.ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
     };
     f683.readEepromMemory = [&ctx, &run] { Pic12F683(ctx).ReadEepromMemory(run.EepromStepResult); };
-    env.areas.add(QStringLiteral("PIC12F683"), std::move(f683));
+    env.areas.add(QString::fromLatin1(pic12::kPic12F683Module), std::move(f683));
 
     int familyCount = 0;
     const Pic16F87xVariant* family = pic16F87xVariants(&familyCount);
     for (int i = 0; i < familyCount; ++i) {
-        const QString name = QString::fromLatin1(family[i].deviceName);
-        // Each procedure gets the module of the name selected now.
-        auto module = [&ctx, name] { return pic16F87xModuleFor(ctx, name); };
+        // Each procedure gets a module of its own.
+        auto module = [&ctx, variant = &family[i]] {
+            return std::make_unique<Pic16F87xModule>(ctx, *variant);
+        };
         AreaProcedures p;
         p.eraseChip = [module, &run] { module()->EraseChip(run.ChipEraseResult); };
         p.eraseProgramMemory = [module, &run] {
@@ -61,7 +63,7 @@ void registerAreaProcedures(OperationEnvironment& env) {
             if (!boardLost(ctx)) m->ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
         };
         p.readEepromMemory = [module, &run] { module()->ReadEepromMemory(run.EepromStepResult); };
-        env.areas.add(name, std::move(p));
+        env.areas.add(QString::fromLatin1(family[i].moduleName), std::move(p));
     }
 
     int count = 0;
@@ -95,7 +97,7 @@ void registerAreaProcedures(OperationEnvironment& env) {
         p.readEepromMemory = [&ctx, &run, v] {
             Pic18Module(*v, ctx).ReadEepromMemory(run.EepromStepResult);
         };
-        env.areas.add(v->DeviceName, std::move(p));
+        env.areas.add(v->ModuleName, std::move(p));
     }
 }
 

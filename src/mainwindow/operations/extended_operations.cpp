@@ -115,22 +115,14 @@ void showEeprom(Session& s, OperatorUi& ui) {
 
 } // namespace
 
-DeviceGroup deviceGroupFor(const QString& name) {
-    if (name == QLatin1String("PIC12F683")) return DeviceGroup::Pic12F683;
-    for (const char* n : {"PIC16F877", "PIC16F877A", "QZ-WRT400", "QZ-WRT400A"})
-        if (name == QLatin1String(n)) return DeviceGroup::Pic16F87x;
-    for (const char* n : {"PIC18F252", "PIC18F452", "PIC18F8720"})
-        if (name == QLatin1String(n)) return DeviceGroup::Pic18;
-    return DeviceGroup::Generic;
-}
-
 DeviceGroup dispatchGroupFor(const QString& name, Area area) {
     // "QZ-WRT400A" programs its EEPROM through its module too: the generic steps do not serve
     // its programming type and would only report a failed erase.
     // The 12F683 programs its program memory through the main window's program run.
-    if (area == Area::ProgramProgram && name == QLatin1String("PIC12F683"))
+    const DeviceGroup group = deviceGroupFor(name);
+    if (area == Area::ProgramProgram && group == DeviceGroup::Pic12F683)
         return DeviceGroup::Generic;
-    return deviceGroupFor(name);
+    return group;
 }
 
 bool areaButtonsEnabled(const QString& name) {

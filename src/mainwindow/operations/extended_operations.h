@@ -7,6 +7,7 @@
 
 #include "core/operator_ui.h"
 #include "devices/common/area_procedures.h"
+#include "devices/common/device_modules.h"
 
 #include <QString>
 
@@ -14,11 +15,6 @@ namespace tavrin {
 
 class CalibrationPreservingErase;
 class MainOperations;
-
-enum class DeviceGroup { Pic12F683, Pic16F87x, Pic18, Generic };
-
-// By exact device name, case and every character.
-DeviceGroup deviceGroupFor(const QString& deviceName);
 
 // The group whose procedure serves the button: the PIC12F683 programs its program memory through
 // the main window's program run.
