@@ -1,12 +1,12 @@
 // Fuzz target for both HEX loaders and both writers. The first input byte picks the part (and
 // so the loader), the rest is the file. Beyond "no crash, no sanitizer report" it checks:
 //   - the load ends "OK" exactly when the reference reading (hex_reference.h) finds no record
-//     beyond the end of its memory; a file with no record for the part's memories may also be
-//     refused;
+//     beyond the end of its memory, unless the file holds nothing for the part's memories or the
+//     loader asked whether to load a file that does not fit the part (answered with the default,
+//     which keeps the buffer);
 //   - a load that succeeds leaves the images, the configuration values and the ID text the
-//     reference reading gives; one that fails leaves images and configuration values as they
-//     were, and the ID text "FFFF" when the file has a bad record (the load had begun) or as it
-//     was when the file holds nothing to load;
+//     reference reading gives; one that fails or is declined leaves images, configuration values
+//     and the ID text as they were;
 //   - the saved file is, record by record, the file the loaded memories make (hex_saved_file.h):
 //     checksums, counts, addresses, order and data;
 //   - that file loaded into an erased buffer and saved again gives the same file.
@@ -109,6 +109,18 @@ struct PartState {
 
 using Ranges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
+// Answers every box with its default button, as Enter would, and counts the questions: the only
+// question a load asks is whether to load a file that does not fit the part.
+class QuestionCountingUi : public NullOperatorUi {
+  public:
+    MessageAnswer messageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
+                             const QString& text, MessageDefault defaultButton) override {
+        if (buttons != MessageButtons::Ok) ++questions;
+        return NullOperatorUi::messageBox(icon, buttons, title, text, defaultButton);
+    }
+    int questions = 0;
+};
+
 // The ID text before each load: no load produces it, so a load that leaves it is seen.
 constexpr const char* kIdTextBefore = "2A5C";
 
@@ -205,17 +217,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     reset(*session, state, ranges);
     resetReference(*reference, state, ranges);
-    NullOperatorUi ui;
+    QuestionCountingUi ui;
     load(*session, ui, state, text);
     const bool loaded = session->run.HexLoadResult == QLatin1String("OK");
     check(loaded || session->run.HexLoadResult == QLatin1String("NG"), "no load result");
     if (!loaded) {
-        check(reading.fails || reading.placedRecords == 0,
-              "a file the reference reading places failed to load");
-        if (!reading.fails) reference->idText = kIdTextBefore;
+        check(reading.fails || reading.placedRecords == 0 || ui.questions > 0,
+              "a file the reference reading places failed to load unasked");
+        reference->idText = kIdTextBefore;
         check(sameAs(*session, *reference, ranges), "a failed load changed the buffer");
         return 0;
     }
+    check(ui.questions == 0, "a file loaded although the question was declined");
     check(!reading.fails, "a record beyond the end of its memory loaded");
     hexref::apply(reading, state.map, *reference);
     check(sameAs(*session, *reference, ranges), "the load differs from the reference reading");
@@ -223,7 +236,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray first = save(*session, state);
     checkSavedFile(*session, state, first);
     reset(*reloaded, state, partRange);
-    load(*reloaded, ui, state, first);
+    QuestionCountingUi reloadUi;
+    load(*reloaded, reloadUi, state, first);
+    check(reloadUi.questions == 0, "the program's own saved file was called unfit for its part");
     check(reloaded->run.HexLoadResult == QLatin1String("OK"), "a saved file failed to load");
     check(save(*reloaded, state) == first, "a saved file loaded and saved again differs");
     return 0;

@@ -97,7 +97,8 @@ hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
                    (bit12 && a >= 0x1FFE && a < 0x2000);
         }
         if (a < 0x4200) {
-            word = a < 0x4010;
+            // The ID words, the device ID and the two configuration words (0x2000-0x2008).
+            word = a < 0x4012;
             return true;
         }
         if (a < 0x4400) return a - 0x4200 < eepromEnd;
@@ -115,8 +116,12 @@ hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
                 misfit.outside(std::uint32_t(runStart), a - runStart);
                 runStart = -1;
             }
-            if (in && word && a % 2 == 0 && j + 1 < count)
-                misfit.wide(std::uint32_t(a / 2), std::uint16_t(data[j] | data[j + 1] << 8), bits);
+            // The high byte alone decides whether a word has bits beyond the core, and a record
+            // may begin or end in the middle of a word: judge each high byte, with its low byte
+            // when the same record holds it.
+            if (in && word && a % 2 == 1)
+                misfit.wide(std::uint32_t(a / 2),
+                            std::uint16_t((j > 0 ? data[j - 1] : 0) | data[j] << 8), bits);
         }
     });
     return misfit;

@@ -592,6 +592,14 @@ TEST(HexImport, AFileThatDoesNotFitLoadsOnlyWhenThePersonSaysSo) {
          "・デバイスにないビットを含むワード：1ワード（最初は0x0000番地の9015、デバイスのビットは"
          "3FFF）",
          0x1015},
+        {"a record that begins with a word's high byte", kPic16F877A, ":01000100FFFF\n",
+         "・デバイスにないビットを含むワード：1ワード（最初は0x0000番地のFF00、デバイスのビットは"
+         "3FFF）",
+         0x3F23},
+        {"a second configuration word beyond 14 bits", kPic16F877A, ":02401000FFFFB0\n",
+         "・デバイスにないビットを含むワード：1ワード（最初は0x2008番地のFFFF、デバイスのビットは"
+         "3FFF）",
+         0x0123},
         {"14-bit words for a 12-bit part", kPic12C508, ":040000000528063095\n",
          "・デバイスにないビットを含むワード：2ワード（最初は0x0000番地の2805、デバイスのビットは"
          "0FFF）",
