@@ -31,9 +31,20 @@ void settle(QWidget* w) {
         const bool framed =
             QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 1000);
         Q_UNUSED(framed);
-        QTest::qWait(150);
     }
-    QCoreApplication::processEvents();
+    // Once framed, the program may still bring the window on the screen and the window manager
+    // answer that move: settled when the frame stays where it is across passes of the event loop.
+    QRect last = w->frameGeometry();
+    int still = 0;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            const QRect now = w->frameGeometry();
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= 2;
+        },
+        2000);
+    QVERIFY2(settled, "the window kept moving");
 }
 
 // A place the window can take on its screen, different for each window.
