@@ -130,6 +130,11 @@ const Opening kOpenings[] = {
      }},
 };
 
+// Modeless windows that keep no place: each opening is placed beside the main window.
+const Opening kUnplacedOpenings[] = {
+    modeless("frmAbout", false, [](Bench& b) { b.trigger("version"); }),
+};
+
 // The main window's operation buttons, where the person works, in screen coordinates.
 QRect operationButtons(Bench& bench) {
     QRect area;
@@ -263,13 +268,17 @@ void WindowPlaces::eachWindowOpensWhereItWasClosed() {
 
 void WindowPlaces::aWindowWithNoPlaceOpensOnScreenBesideTheMainWindow_data() {
     eachWindowOpensWhereItWasClosed_data();
+    const int kept = int(std::size(kOpenings));
+    for (int i = 0; i < int(std::size(kUnplacedOpenings)); ++i)
+        QTest::addRow("%s", kUnplacedOpenings[i].window) << kept + i;
 }
 
 // A first start, nothing kept: each modeless window opens with its frame on the screen, clear of
 // the main window's operation buttons.
 void WindowPlaces::aWindowWithNoPlaceOpensOnScreenBesideTheMainWindow() {
     QFETCH(int, index);
-    const Opening& opening = kOpenings[index];
+    const int kept = int(std::size(kOpenings));
+    const Opening& opening = index < kept ? kOpenings[index] : kUnplacedOpenings[index - kept];
     Bench bench;
     const QRect buttons = operationButtons(bench);
     const bool modal = QLatin1String(opening.window) == QLatin1String("frmEepromDataModify");
