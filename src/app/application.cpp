@@ -15,6 +15,7 @@
 #include "link/qt_serial_port.h"
 #include "mainwindow/logic/real_core_services.h"
 #include "mainwindow/widgets/frm_main.h"
+#include "mainwindow/widgets/on_screen.h"
 #include "tools/logic/assembler_settings.h"
 #include "tools/logic/firmware_update.h"
 #include "tools/widgets/dialog_update.h"
@@ -188,6 +189,8 @@ void Application::showAboutBox() {
     aboutWindow_->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(aboutWindow_.data(), &frmAbout::serialSettingsRequested, window_.get(),
                      [this] { toolMenus_->revealSerialSettings(); });
+    // Beside the main window, off its buttons, rather than centred over it.
+    placeBeside(*aboutWindow_, *window_);
     aboutWindow_->show();
 }
 

@@ -5,7 +5,9 @@
 // kept by its frame's corner but put down by its inside's (one resized as it is shown) moves by the
 // frame at each opening: 20 pixels up and 1 to the left under openbox. A window with no place
 // kept opens on the screen beside the main window, clear of its operation buttons, and a place
-// off the screen is brought on it.
+// off the screen is brought on it, whether the window was left there in the run or the place was
+// found in the settings at the start (where the window manager frames the window only after it
+// was placed).
 #include "core/window_placement.h"
 #include "support/app_bench.h"
 
@@ -31,9 +33,20 @@ void settle(QWidget* w) {
         const bool framed =
             QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 1000);
         Q_UNUSED(framed);
-        QTest::qWait(150);
     }
-    QCoreApplication::processEvents();
+    // Once framed, the program may still bring the window on the screen and the window manager
+    // answer that move: settled when the frame stays where it is across passes of the event loop.
+    QRect last = w->frameGeometry();
+    int still = 0;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            const QRect now = w->frameGeometry();
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= 2;
+        },
+        2000);
+    QVERIFY2(settled, "the window kept moving");
 }
 
 // A place the window can take on its screen, different for each window.
@@ -44,7 +57,11 @@ QPoint reachablePlace(const QWidget* w, int n) {
 }
 
 struct Bench : test::AppBench {
-    Bench() { start(); }
+    // The program as started on the settings `seed` writes (none: a first start).
+    explicit Bench(const std::function<void(SettingsStore&)>& seed = {}) {
+        if (seed) seedSettings(seed);
+        start();
+    }
     void start() {
         open();
         showWithParts();
@@ -113,6 +130,11 @@ const Opening kOpenings[] = {
      }},
 };
 
+// Modeless windows that keep no place: each opening is placed beside the main window.
+const Opening kUnplacedOpenings[] = {
+    modeless("frmAbout", false, [](Bench& b) { b.trigger("version"); }),
+};
+
 // The main window's operation buttons, where the person works, in screen coordinates.
 QRect operationButtons(Bench& bench) {
     QRect area;
@@ -138,6 +160,43 @@ void checkOnScreen(QWidget* w, const char* what) {
                             .arg(QLatin1String(what), rectText(frame), rectText(room))));
 }
 
+// Where each window that keeps its place between runs has it kept, as the program stores it.
+struct StoredPlace {
+    const char* window;
+    KeptPlace keys;
+};
+
+const StoredPlace kStoredPlaces[] = {
+    {"frmMain", {"MainLeft", "MainTop", kTwipsPerPixel}},
+    {"frmBoard", {"BoardLeft", "BoardTop", 1}},
+    {"frmExtend_Program", {"ExtPgmLeft", "ExtPgmTop", 1}},
+    {"frmSerialPgmSetting", {"SPSLeft", "SPSTop", kTwipsPerPixel}},
+    {"frmEepromDataModify", {"EepromDataModifyLeft", "EepromDataModifyTop", kTwipsPerPixel}},
+};
+
+// Places found in the settings at a start that the window's frame would leave the screen from:
+// each the corner of a frame, on the screen the program starts on.
+struct OffPlace {
+    const char* name;
+    QPoint (*corner)(const QRect& room);
+};
+
+const OffPlace kOffPlaces[] = {
+    {"above the top", [](const QRect& r) { return QPoint(r.left() + 100, r.top() - 13); }},
+    // The window's inside fits at the right edge, its frame's border does not.
+    {"at the right edge above the top",
+     [](const QRect& r) { return QPoint(r.right() - 360, r.top() - 13); }},
+    {"past the right", [](const QRect& r) { return QPoint(r.right() + 720, r.top()); }},
+    {"past the bottom right", [](const QRect& r) { return r.bottomRight() + QPoint(720, 976); }},
+    {"past the left", [](const QRect& r) { return QPoint(r.left() - 500, r.top() + 40); }},
+};
+
+const Opening* openingOf(const char* window) {
+    for (const Opening& o : kOpenings)
+        if (QLatin1String(o.window) == QLatin1String(window)) return &o;
+    return nullptr;
+}
+
 QString placeText(QPoint p) {
     return QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
 }
@@ -154,6 +213,8 @@ class WindowPlaces : public QObject {
     void aWindowWithNoPlaceOpensOnScreenBesideTheMainWindow();
     void aPlaceOffTheScreenIsBroughtOnIt_data();
     void aPlaceOffTheScreenIsBroughtOnIt();
+    void aStoredPlaceOffTheScreenIsBroughtOnIt_data();
+    void aStoredPlaceOffTheScreenIsBroughtOnIt();
 };
 
 void WindowPlaces::theMainWindowOpensWhereItWasClosed() {
@@ -207,13 +268,17 @@ void WindowPlaces::eachWindowOpensWhereItWasClosed() {
 
 void WindowPlaces::aWindowWithNoPlaceOpensOnScreenBesideTheMainWindow_data() {
     eachWindowOpensWhereItWasClosed_data();
+    const int kept = int(std::size(kOpenings));
+    for (int i = 0; i < int(std::size(kUnplacedOpenings)); ++i)
+        QTest::addRow("%s", kUnplacedOpenings[i].window) << kept + i;
 }
 
 // A first start, nothing kept: each modeless window opens with its frame on the screen, clear of
 // the main window's operation buttons.
 void WindowPlaces::aWindowWithNoPlaceOpensOnScreenBesideTheMainWindow() {
     QFETCH(int, index);
-    const Opening& opening = kOpenings[index];
+    const int kept = int(std::size(kOpenings));
+    const Opening& opening = index < kept ? kOpenings[index] : kUnplacedOpenings[index - kept];
     Bench bench;
     const QRect buttons = operationButtons(bench);
     const bool modal = QLatin1String(opening.window) == QLatin1String("frmEepromDataModify");
@@ -250,6 +315,36 @@ void WindowPlaces::aPlaceOffTheScreenIsBroughtOnIt() {
                   [&](QWidget* w) { w->move(w->screen()->availableGeometry().bottomRight()); });
     if (QTest::currentTestFailed()) return;
     opening.visit(bench, [&](QWidget* w) { checkOnScreen(w, opening.window); });
+}
+
+void WindowPlaces::aStoredPlaceOffTheScreenIsBroughtOnIt_data() {
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("place");
+    for (int w = 0; w < int(std::size(kStoredPlaces)); ++w)
+        for (int p = 0; p < int(std::size(kOffPlaces)); ++p)
+            QTest::addRow("%s %s", kStoredPlaces[w].window, kOffPlaces[p].name) << w << p;
+}
+
+// The settings hold a place the window's frame would leave the screen from (a screen that has
+// gone or shrunk, or a place kept by a window left half off it): at the next start the window
+// opens with its whole frame on the screen, title bar and all.
+void WindowPlaces::aStoredPlaceOffTheScreenIsBroughtOnIt() {
+    QFETCH(int, window);
+    QFETCH(int, place);
+    const StoredPlace& stored = kStoredPlaces[window];
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint corner = kOffPlaces[place].corner(room);
+    Bench bench([&](SettingsStore& settings) {
+        settings.setValue(QLatin1String(stored.keys.leftKey),
+                          QString::number(corner.x() * stored.keys.unitsPerPixel));
+        settings.setValue(QLatin1String(stored.keys.topKey),
+                          QString::number(corner.y() * stored.keys.unitsPerPixel));
+    });
+    if (QTest::currentTestFailed()) return;
+    if (const Opening* opening = openingOf(stored.window))
+        opening->visit(bench, [&](QWidget* w) { checkOnScreen(w, stored.window); });
+    else
+        checkOnScreen(&bench.window(), stored.window);
 }
 
 QTEST_MAIN(WindowPlaces)

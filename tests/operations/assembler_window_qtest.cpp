@@ -8,6 +8,7 @@
 #include "hex_oracle.h"
 
 #include "emusupport/emulator_process.h"
+#include "mainwindow/logic/tool_errors.h"
 #include "support/app_bench.h"
 
 #include <QApplication>
@@ -309,51 +310,71 @@ void AssemblerWindow::aSourceWithAnErrorKeepsTheHexAndOpensTheListing() {
 void AssemblerWindow::gpasmsReasonIsInTheMessageWindow_data() {
     QTest::addColumn<QString>("options");
     QTest::addColumn<QString>("errorFile");
+    QTest::addColumn<QString>("showRun");
     QTest::addColumn<QString>("firstLine");
     // Quiet, as the settings window offers it: the listing holds the reason.
     QTest::newRow("the listing") << QStringLiteral("-q") << QStringLiteral("lst")
+                                 << QStringLiteral("0")
                                  << QStringLiteral("Error[113]  : Symbol not previously defined: "
                                                    "\"nowhere\"");
-    QTest::newRow("gpasm's output, no error file")
-        << QStringLiteral("-w 0") << QString()
+    // The run's command is shown first, in the same window.
+    QTest::newRow("gpasm's output, no error file, the run shown")
+        << QStringLiteral("-w 0") << QString() << QStringLiteral("1")
         << QStringLiteral("p g;$().asm:4:Error[113]   Symbol not previously defined: "
                           "\"nowhere\"");
 }
 
-// A source that jumps to a label it never defines: beside the error file, which no editor opens
-// here, the message window names the source and shows gpasm's first error line.
+// A source that jumps to a label it never defines, again and again, built twice: beside the error
+// file, which no editor opens here, the message window names the source and shows gpasm's first
+// error line. One message window is left, beside the main window rather than over its operation
+// buttons.
 void AssemblerWindow::gpasmsReasonIsInTheMessageWindow() {
     QFETCH(QString, options);
     QFETCH(QString, errorFile);
+    QFETCH(QString, showRun);
     QFETCH(QString, firstLine);
     const QString gpasm = QStandardPaths::findExecutable(QStringLiteral("gpasm"));
     QVERIFY2(!gpasm.isEmpty(), "gpasm is not installed");
     Bench bench(Saved{{QStringLiteral("AsmFilePathWithFileName"), gpasm},
                       {QStringLiteral("AsmOption"), options},
-                      {QStringLiteral("AsmAfter"), errorFile}});
+                      {QStringLiteral("AsmAfter"), errorFile},
+                      {QStringLiteral("Display_option"), showRun}});
     QVERIFY(bench.started && bench.ready);
     {
         QFile f(bench.source);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("        list    p=16f877a\n"
                 "        include <p16f877a.inc>\n"
-                "        org     0x000\n"
-                "        goto    nowhere\n"
-                "        end\n");
+                "        org     0x000\n");
+        // As many errors as the window shows: a window as tall as they make it.
+        for (int i = 0; i < kToolErrorLinesShown; ++i)
+            f.write("        goto    nowhere\n");
+        f.write("        end\n");
     }
     bench.fileAnswer = bench.source;
-    bench.trigger("mnuASMwithRELOAD");
-    QCOMPARE(bench.status(), QStringLiteral("アセンブルエラーを検出しました。 "));
     const QStringList opened = errorFile.isEmpty()
                                    ? QStringList()
                                    : QStringList{QStringLiteral("text:") + bench.folder +
                                                  QStringLiteral("/p g;$().") + errorFile};
-    QCOMPARE(bench.opened, opened);
+    for (int run = 1; run <= 2; ++run) {
+        bench.opened.clear();
+        bench.trigger("mnuASMwithRELOAD");
+        QCOMPARE(bench.status(), QStringLiteral("アセンブルエラーを検出しました。 "));
+        QCOMPARE(bench.opened, opened);
+    }
 
-    QWidget* window = nullptr;
+    QList<QWidget*> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmMsg") && w->isVisible()) window = w;
-    QVERIFY2(window, "no message window");
+        if (w->objectName() == QLatin1String("frmMsg") && w->isVisible()) windows << w;
+    QCOMPARE(windows.size(), 1);
+    QWidget* window = windows.front();
+    QRect buttons;
+    for (const char* name : {"Command_blank", "Command_pogram", "Command_Vrify", "Command_read",
+                             "Cmd_Extend_Program", "Command3", "Cmd_open", "Cmd_save"}) {
+        auto* b = bench.window().findChild<QWidget*>(QLatin1String(name));
+        buttons |= QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+    }
+    QVERIFY2(!window->frameGeometry().intersects(buttons), "the message window covers the buttons");
     const QString text = window->findChild<QLabel*>(QStringLiteral("Label1"))->text();
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     QVERIFY2(lines.contains(QStringLiteral("  ") + bench.source), qPrintable(text));

@@ -73,34 +73,34 @@ frmBoard::frmBoard(SettingsStore& settings, QWidget* owner)
     auto* index = new QLabel(QStringLiteral("Ｉｎｄｅｘ は上向き"), this);
     index->setObjectName(QStringLiteral("Label2"));
     index->setGeometry(8, 6, 240, 20);
-    const std::optional<QPoint> kept = loadKeptPlace(settings_, kPlace);
-    // With no position saved (the first start) the window goes beside the main window when it is
-    // first shown, where it covers neither the menus nor the buttons.
-    placeBesideOwner_ = !kept;
-    // A place saved on a screen that has gone would leave the window out of reach.
-    if (kept) moveOnScreen(*this, *kept, parentWidget());
+    // Placed when first shown: made with the main window, before the main window is shown and
+    // framed, it could only guess its frame from a main window that has none yet.
+    keptPlace_ = loadKeptPlace(settings_, kPlace);
 }
 
 // Placed before the toolkit shows it: a window placed while its show event runs is put down by
 // its inside, its title bar above the place asked for (off the screen at its top).
 void frmBoard::setVisible(bool visible) {
     if (visible && !isVisible()) {
-        if (placeBesideOwner_) {
-            placeBesideOwner_ = false;
-            placeBesideOwner();
-        } else if (shownBefore_) {
+        if (!shownBefore_)
+            placeAtFirstShowing();
+        else
             // Hidden rather than closed, the window comes back where it was left, which may
-            // have been past the screen's edge. (Its first showing is placed from the kept
-            // place.)
+            // have been past the screen's edge.
             bringOnScreen(*this, parentWidget());
-        }
         shownBefore_ = true;
     }
     QWidget::setVisible(visible);
 }
 
-void frmBoard::placeBesideOwner() {
-    if (parentWidget()) placeBeside(*this, *parentWidget());
+void frmBoard::placeAtFirstShowing() {
+    // A place saved on a screen that has gone would leave the window out of reach; with no
+    // place saved (the first start) the window goes beside the main window, where it covers
+    // neither the menus nor the buttons.
+    if (keptPlace_)
+        moveOnScreen(*this, *keptPlace_, parentWidget());
+    else if (parentWidget())
+        placeBeside(*this, *parentWidget());
 }
 
 void frmBoard::setMarkVisible(const QString& objectName, bool visible) {

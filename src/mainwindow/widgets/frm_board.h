@@ -2,7 +2,10 @@
 // the selected part are marked.
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
+
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -33,10 +36,11 @@ class frmBoard : public QWidget {
 
   private:
     void savePosition();
-    void placeBesideOwner();
+    void placeAtFirstShowing();
 
     SettingsStore& settings_;
-    bool placeBesideOwner_ = false;
+    // The frame's corner kept from the last run; none at a first start.
+    std::optional<QPoint> keptPlace_;
     bool shownBefore_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "frm_msg.h"
 
+#include "on_screen.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -47,9 +49,24 @@ void frmMsg::CancelButton_Click() {
 }
 
 frmMsg* showMessageWindow(QWidget* owner, const QString& text) {
+    // One message window: a new message replaces the one shown (a run's command, then its
+    // errors), rather than another window piling up over the main window at each run.
+    for (frmMsg* open : owner->findChildren<frmMsg*>(Qt::FindDirectChildrenOnly)) {
+        // A closed window is hidden at once and deleted later: never reused.
+        if (!open->isVisible()) continue;
+        open->setMessage(text);
+        // Grown to a longer message (a size the person gave it is kept), and kept on the screen.
+        open->resize(open->size().expandedTo(open->sizeHint()));
+        bringOnScreen(*open, owner);
+        open->raise();
+        return open;
+    }
     auto* window = new frmMsg(owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setMessage(text);
+    // Beside the main window rather than centred over it, where it would hide the operation
+    // buttons.
+    placeBeside(*window, *owner);
     window->show();
     return window;
 }

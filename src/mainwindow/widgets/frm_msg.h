@@ -26,7 +26,8 @@ class frmMsg : public QDialog {
     QPushButton* CancelButton = nullptr;
 };
 
-// Shows the text in a message window owned by `owner`, without waiting.
+// Shows the text in a message window owned by `owner`, without waiting: in the one already open,
+// brought forward, or in a new one beside the owner's window.
 frmMsg* showMessageWindow(QWidget* owner, const QString& text);
 
 } // namespace tavrin

@@ -38,9 +38,14 @@ QSize frameSizeOf(const QWidget& window, const QWidget* reference) {
 
 // A window not shown yet takes its final size only when it is shown (word-wrapped texts lay out
 // then): the place is checked again at that moment, once, from the corner that was wanted. It
-// is moved only when the grown window would leave the screen: a window moved while it is shown
-// and not yet framed by the window manager is easily placed by its inside instead, a title bar
-// lower than it was asked.
+// is moved then only when the grown window would leave the screen: a window moved while it is
+// shown and not yet framed by the window manager is easily placed by its inside instead, a title
+// bar lower than it was asked.
+// Its frame is only known once the window manager has framed it, after it was shown: until then
+// its size is the bare window's, or a guess from its owner's frame, and a place that fits the bare
+// window at the screen's edge leaves the frame's title bar or border past it. The place is checked
+// once more by the frame itself at the first event that finds the window framed, and the filter
+// leaves at that check or when the window is hidden (one never framed is left where it is).
 class PlaceWhenShown final : public QObject {
   public:
     PlaceWhenShown(QWidget& window, QPoint corner, const QWidget* reference)
@@ -48,20 +53,43 @@ class PlaceWhenShown final : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            auto* window = static_cast<QWidget*>(watched);
+        auto* window = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Show: {
+            shown_ = true;
             const QPoint placed = placedWithin(corner_, frameSizeOf(*window, reference_.data()),
                                                roomFor(corner_, reference_.data()));
             if (placed != corner_) placeFrameAt(*window, placed);
-            window->removeEventFilter(this);
-            deleteLater();
+            if (framed(*window)) leave(*window);
+            break;
+        }
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+        case QEvent::WindowActivate:
+            if (shown_ && framed(*window)) {
+                leave(*window);
+                bringOnScreen(*window, reference_.data());
+            }
+            break;
+        case QEvent::Hide:
+            leave(*window);
+            break;
+        default:
+            break;
         }
         return false;
     }
 
   private:
+    void leave(QWidget& window) {
+        window.removeEventFilter(this);
+        deleteLater();
+    }
+
     QPoint corner_;
     QPointer<const QWidget> reference_;
+    bool shown_ = false;
 };
 
 } // namespace
