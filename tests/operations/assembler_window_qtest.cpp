@@ -312,16 +312,17 @@ void AssemblerWindow::gpasmsReasonIsInTheMessageWindow_data() {
     QTest::addColumn<QString>("firstLine");
     // Quiet, as the settings window offers it: the listing holds the reason.
     QTest::newRow("the listing") << QStringLiteral("-q") << QStringLiteral("lst")
-                                 << QStringLiteral("Error[113]  : Symbol not previously defined: "
-                                                   "\"nowhere\"");
+                                 << QStringLiteral("5行目：Error[113]  : Symbol not previously "
+                                                   "defined: \"nowhere\"");
     QTest::newRow("gpasm's output, no error file")
         << QStringLiteral("-w 0") << QString()
-        << QStringLiteral("p g;$().asm:4:Error[113]   Symbol not previously defined: "
+        << QStringLiteral("p g;$().asm:5:Error[113]   Symbol not previously defined: "
                           "\"nowhere\"");
 }
 
-// A source that jumps to a label it never defines: beside the error file, which no editor opens
-// here, the message window names the source and shows gpasm's first error line.
+// A source that jumps to a label it never defines, after a comment that says "error": beside the
+// error file, which no editor opens here, the message window names the source and shows gpasm's
+// first error line with its line.
 void AssemblerWindow::gpasmsReasonIsInTheMessageWindow() {
     QFETCH(QString, options);
     QFETCH(QString, errorFile);
@@ -338,6 +339,7 @@ void AssemblerWindow::gpasmsReasonIsInTheMessageWindow() {
         f.write("        list    p=16f877a\n"
                 "        include <p16f877a.inc>\n"
                 "        org     0x000\n"
+                "; on error, blink the LED\n"
                 "        goto    nowhere\n"
                 "        end\n");
     }
