@@ -429,10 +429,12 @@ void ToolMenusTest::everyMenuEntryDoesSomethingVisible() {
             windows.clear();
             fileDialogs = 0;
             a->trigger();
-            QTest::qWait(20);
-            const bool shown = visibleState(w) != before || !bench.boxes.isEmpty() ||
-                               !bench.opened.isEmpty() || !windows.isEmpty() || fileDialogs > 0;
-            if (!shown) silent << a->objectName();
+            // What a command shows may come a turn of the event loop later: waited for, bounded.
+            const auto shown = [&] {
+                return visibleState(w) != before || !bench.boxes.isEmpty() ||
+                       !bench.opened.isEmpty() || !windows.isEmpty() || fileDialogs > 0;
+            };
+            if (!QTest::qWaitFor(shown, 3000)) silent << a->objectName();
             // Modeless windows are closed again; the board picture belongs to the main window.
             for (QWidget* t : QApplication::topLevelWidgets())
                 if (t != &w && t->objectName() != QLatin1String("frmBoard") && t->isVisible() &&

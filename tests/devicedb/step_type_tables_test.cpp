@@ -1,12 +1,16 @@
 // Every row table of the generic steps knows every programming type of the device file we ship:
 // a table without the row of a type would send the power letter alone and keep the result it was
-// given, so a part of that type would seem to pass a step nothing did. The types whose every part
-// is served by a device module of its own (the host's list of module parts, in a group of its own
-// in the extended window) never reach the generic steps and are left out. A table that lacks a
-// type fails naming the table, the type and the parts of that type.
+// given, so a part of that type would seem to pass a step nothing did; the generic program
+// sequence, without its row, refuses the part. The types whose every part is served by a device
+// module of its own, from the main window and from the extended window alike, never reach the
+// generic steps and are left out. A table that lacks a type fails naming the table, the type and
+// the parts of that type.
 #include "support/shipped_parts.h"
 
+#include "devices/common/area_procedures.h"
 #include "devices/common/device_modules.h"
+#include "mainwindow/operations/extended_operations.h"
+#include "mainwindow/operations/program_type_steps.h"
 #include "steps/blank_check.h"
 #include "steps/config_area_read.h"
 #include "steps/config_write.h"
@@ -22,6 +26,18 @@
 namespace tavrin::test {
 namespace {
 
+// Whether some button runs a generic sequence for the part: the main window's four for a part no
+// module serves, and every button of the extended window that its group leaves to the generic
+// sequences. The extended window's program of program memory is the main window's program run,
+// which goes to the part's module when it has one.
+bool reachesTheGenericSteps(const QString& part) {
+    if (moduleNameFor(part).isEmpty()) return true;
+    for (const Area area : {Area::ChipErase, Area::ProgramErase, Area::EepromErase,
+                            Area::EepromProgram, Area::ProgramRead, Area::EepromRead})
+        if (dispatchGroupFor(part, area) == DeviceGroup::Generic) return true;
+    return false;
+}
+
 struct TypeUse {
     QStringList parts;
     bool eeprom = false;  // some part of the type has data EEPROM
@@ -36,7 +52,7 @@ std::map<QString, TypeUse> typesOfTheDeviceFile() {
         TypeUse& use = types[part.device.ProgramType];
         use.parts << part.name;
         use.eeprom = use.eeprom || part.device.EepromByteCount > 0;
-        use.generic = use.generic || deviceGroupFor(part.name) == DeviceGroup::Generic;
+        use.generic = use.generic || reachesTheGenericSteps(part.name);
     }
     return types;
 }
@@ -70,6 +86,8 @@ const StepTable kTables[] = {
      [](const QString& t) { return eepromWriteRowFor(t) != nullptr; }, true},
     {"config_write.cpp (ConfigWriteRow)",
      [](const QString& t) { return configWriteRowFor(t) != nullptr; }},
+    {"program_type_steps.cpp (ProgramTypeSteps: erase before writing, configuration merge)",
+     [](const QString& t) { return programTypeStepsFor(t) != nullptr; }},
 };
 
 TEST(StepTypeTables, EveryTableKnowsEveryTypeOfTheDeviceFile) {

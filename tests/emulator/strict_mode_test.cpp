@@ -515,7 +515,9 @@ TEST(StrictBoard, CommandLineEmulatorWritesItsViolationsAtExit) {
     EXPECT_EQ(readPic18Raw(fd, "NXrsp" + c24(0x300001) + c24(16), 16), 17u);
     EXPECT_EQ(exchange(fd, "NXrsd" + c24(1) + c24(16), 17).size(), 17u);
     exchange(fd, "@", 0);
-    ::usleep(50'000);
+    // The board takes its bytes in order: once it has answered an identification, it has judged
+    // the "@" before it, and its record is complete.
+    EXPECT_EQ(exchange(fd, "?", 18).size(), 18u);
     ::close(fd);
     EXPECT_EQ(emu.stop(), 0);
     const std::string& found = emu.violations();
@@ -545,7 +547,8 @@ TEST(StrictBoard, AnAcknowledgementBeforeTheDataIsFlaggedWhateverTheLineSpeed) {
             // The request and, in the same write, an "@" for a block not yet sent.
             const QByteArray request = "NXrsp" + c24(1) + c24(64) + (early ? "@" : "");
             EXPECT_EQ(readPic18Raw(fd, request, 64), 65u);
-            ::usleep(50'000);
+            // Answered, so every byte before it was judged.
+            EXPECT_EQ(exchange(fd, "?", 18).size(), 18u);
             ::close(fd);
             EXPECT_EQ(emu.stop(), 0);
             const std::string& found = emu.violations();

@@ -275,12 +275,50 @@ TEST(AssemblerRun, AFailedRunShowsTheToolsErrorLinesWithTheSource) {
          QStringLiteral("echo 'note: 1 pass'; echo 'x.asm:4:Error[113] Bad' >&2"),
          "",
          {QStringLiteral("x.asm:4:Error[113] Bad")}},
-        {"the listing's error lines when the output has none",
-         QStringLiteral("echo 'gpasm-1.5.2'\n"
-                        "printf 'Error[113]  : Symbol\\n  00004  goto nowhere\\n"
-                        "Errors   :     1\\n' > \"$base.lst\""),
+        // As gpasm -q writes it: each message stands before the line it is about; a comment
+        // and a warning say "error" too, and are no error line.
+        {"the listing's error lines with their source lines when the output has none",
+         QStringLiteral("echo 'gpasm-1.4.0'\n"
+                        "cat > \"$base.lst\" <<'EOF'\n"
+                        "gpasm-1.4.0 #1107 (Jan  1 2021)         x.asm   12-12-2026  PAGE  1\n"
+                        "\n"
+                        "LOC    OBJECT CODE    LINE  SOURCE TEXT\n"
+                        "  VALUE\n"
+                        "\n"
+                        "                      00001         list p=16f84a\n"
+                        "                      00002 ; on error, blink the LED\n"
+                        "0000                  00003         org 0\n"
+                        "Warning[205]: Found directive in column 1: \"error\"\n"
+                        "Error[101]  : ERROR: (stop)\n"
+                        "                      00004 error \"stop\"\n"
+                        "                      00005 blink macro\n"
+                        "                      00006         goto missing\n"
+                        "                      00007         endm\n"
+                        "Error[113]  : Symbol not previously defined: \"nowhere\"\n"
+                        "0000   2800           00008         goto nowhere\n"
+                        "                      00009         blink\n"
+                        "Error[113]  : Symbol not previously defined: \"missing\"\n"
+                        "0001   2800               M         goto missing\n"
+                        "Error[125]  : Illegal condition: EOF encountered before END.\n"
+                        "\fgpasm-1.4.0 #1107 (Jan  1 2021)         x.asm   12-12-2026  PAGE  2\n"
+                        "Errors   :     4\n"
+                        "Warnings :     1 reported,     0 suppressed\n"
+                        "EOF"),
          "lst",
-         {QStringLiteral("Error[113]  : Symbol")}},
+         {QStringLiteral("4行目：Error[101]  : ERROR: (stop)"),
+          QStringLiteral("8行目：Error[113]  : Symbol not previously defined: \"nowhere\""),
+          QStringLiteral("9行目：Error[113]  : Symbol not previously defined: \"missing\""),
+          QStringLiteral("Error[125]  : Illegal condition: EOF encountered before END.")}},
+        // Without -q gpasm names file and line itself; a two-word instruction is told twice.
+        {"gpasm's error lines in its output, not its warnings",
+         QStringLiteral("echo 'x.asm:4:Warning[205] Found directive in column 1: \"error\"'\n"
+                        "echo 'x.asm:4:Error[101]   ERROR: (stop)'\n"
+                        "echo 'x.asm:8:Error[113]   Symbol not previously defined: \"far\"'\n"
+                        "echo 'x.asm:8:Error[113]   Symbol not previously defined: \"far\"'\n"
+                        "echo 'x.asm:9:Message[301] MESSAGE: \"on error, blink\"'"),
+         "lst",
+         {QStringLiteral("x.asm:4:Error[101]   ERROR: (stop)"),
+          QStringLiteral("x.asm:8:Error[113]   Symbol not previously defined: \"far\"")}},
         {"the output as it is when nothing says error",
          QStringLiteral("echo 'cannot read x.asm' >&2"),
          "lst",
@@ -310,7 +348,7 @@ TEST(AssemblerRun, AFailedRunShowsTheToolsErrorLinesWithTheSource) {
             if (!line.isEmpty()) said << line.mid(2);
         QStringList expected = c.shown;
         if (c.shown.size() == 20) expected << QStringLiteral("（ほかに5行）");
-        EXPECT_EQ(said, expected);
+        EXPECT_EQ(said.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
     }
 }
 

@@ -315,19 +315,19 @@ void AssemblerWindow::gpasmsReasonIsInTheMessageWindow_data() {
     // Quiet, as the settings window offers it: the listing holds the reason.
     QTest::newRow("the listing") << QStringLiteral("-q") << QStringLiteral("lst")
                                  << QStringLiteral("0")
-                                 << QStringLiteral("Error[113]  : Symbol not previously defined: "
-                                                   "\"nowhere\"");
+                                 << QStringLiteral("5行目：Error[113]  : Symbol not previously "
+                                                   "defined: \"nowhere\"");
     // The run's command is shown first, in the same window.
     QTest::newRow("gpasm's output, no error file, the run shown")
         << QStringLiteral("-w 0") << QString() << QStringLiteral("1")
-        << QStringLiteral("p g;$().asm:4:Error[113]   Symbol not previously defined: "
+        << QStringLiteral("p g;$().asm:5:Error[113]   Symbol not previously defined: "
                           "\"nowhere\"");
 }
 
-// A source that jumps to a label it never defines, again and again, built twice: beside the error
-// file, which no editor opens here, the message window names the source and shows gpasm's first
-// error line. One message window is left, beside the main window rather than over its operation
-// buttons.
+// A source that jumps to a label it never defines, after a comment that says "error", again and
+// again, built twice: beside the error file, which no editor opens here, the message window names
+// the source and shows gpasm's first error line with its line. One message window is left, beside
+// the main window rather than over its operation buttons.
 void AssemblerWindow::gpasmsReasonIsInTheMessageWindow() {
     QFETCH(QString, options);
     QFETCH(QString, errorFile);
@@ -345,7 +345,8 @@ void AssemblerWindow::gpasmsReasonIsInTheMessageWindow() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("        list    p=16f877a\n"
                 "        include <p16f877a.inc>\n"
-                "        org     0x000\n");
+                "        org     0x000\n"
+                "; on error, blink the LED\n");
         // As many errors as the window shows: a window as tall as they make it.
         for (int i = 0; i < kToolErrorLinesShown; ++i)
             f.write("        goto    nowhere\n");

@@ -4,6 +4,7 @@
 #include "operation_bench.h"
 
 #include "core/operation_guard.h"
+#include "devices/common/area_procedures.h"
 #include "devices/common/device_modules.h"
 #include "devices/common/module_context.h"
 #include "devices/common/operation_epilogue.h"
@@ -11,6 +12,7 @@
 #include "devices/pic18/pic18_variant.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,10 @@ using namespace tavrin;
 using namespace tavrin::test;
 
 namespace {
+
+constexpr Area kAreas[] = {Area::ChipErase,     Area::ProgramErase,   Area::EepromErase,
+                           Area::EepromProgram, Area::ProgramProgram, Area::ProgramRead,
+                           Area::EepromRead};
 
 TEST(Dispatch, OnlyTheExactNamesGoToTheirModules) {
     struct Case {
@@ -71,9 +77,11 @@ TEST(Dispatch, AModuleOwnsTheWholeOperation) {
 }
 
 // The host's list of module parts is the one place where a part joins a module: every part in it
-// reaches its module for all four operations, every part of a module group of the extended window
-// reaches that module's area procedures, and every variant of a family's table serves a part of
-// the list. A part or a variant added in one place and missed in another is named.
+// reaches its module for all four operations; a part reaches its module's area procedures exactly
+// when its module's group of the extended window is not the generic one, so that neither a
+// module's procedures lie unused nor its parts' buttons run the generic sequences; every module
+// of the list serves a part, and so does every variant of a family's table. A part, module or
+// variant added in one place and missed in another is named.
 TEST(Dispatch, EveryPartOfTheListIsServedByItsModule) {
     OperationBench bench(QStringLiteral("PIC16F84A"));
     const OperationEnvironment& env = bench.ops.environment();
@@ -86,17 +94,25 @@ TEST(Dispatch, EveryPartOfTheListIsServedByItsModule) {
             EXPECT_NE(env.modules.procedureFor(device, kind), nullptr)
                 << part.device << ": module " << part.module << " has no " << button
                 << " procedure";
-        if (part.group != DeviceGroup::Generic) {
+        const bool anyArea = std::any_of(std::begin(kAreas), std::end(kAreas),
+                                         [&](Area a) { return env.areas.has(device, a); });
+        if (deviceGroupFor(device) != DeviceGroup::Generic)
             EXPECT_TRUE(env.areas.has(device, Area::ChipErase))
                 << part.device << ": module " << part.module
                 << " has no procedures of the extended window";
-        }
+        else
+            EXPECT_FALSE(anyArea) << part.device << ": module " << part.module
+                                  << " has procedures of the extended window, but its group "
+                                     "sends the window's buttons to the generic sequences";
     }
 
     const auto servesAPart = [](const QString& module) {
         return std::any_of(moduleParts().begin(), moduleParts().end(),
                            [&](const ModulePart& p) { return module == QLatin1String(p.module); });
     };
+    for (const ModuleGroup& module : moduleGroups())
+        EXPECT_TRUE(servesAPart(QString::fromLatin1(module.module)))
+            << "module " << module.module << " serves no part of the list";
     int count = 0;
     const Pic16F87xVariant* family = pic16F87xVariants(&count);
     for (int i = 0; i < count; ++i)

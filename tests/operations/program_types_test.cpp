@@ -110,4 +110,27 @@ TEST_P(ProgramEveryType, AChipFromTheSocketIsWrittenAndPasses) {
 
 INSTANTIATE_TEST_SUITE_P(Parts, ProgramEveryType, ::testing::ValuesIn(shippedParts()), caseName);
 
+// A type the sequence has no row for would be written with or without an erase by guess: the
+// run is refused with the part and the type named, and the chip is not written.
+TEST(ProgramEveryPart, ATypeWithoutItsStepsIsRefusedBeforeTheChipIsWritten) {
+    OperationBench bench(QStringLiteral("PIC16F84A"));
+    Session& s = bench.s;
+    for (std::int32_t w = 0; w < 16; ++w)
+        bench.setBufferWord(w, std::uint16_t(0x1000 + w));
+    const auto chipBefore = bench.chip().program;
+    s.device.ProgramType = QStringLiteral("FLASH9");
+
+    bench.ops.Command_pogram_Click();
+
+    const QString text =
+        QStringLiteral("PIC16F84A の PGM_TYPE FLASH9 はプログラミングに未対応です。");
+    ASSERT_EQ(bench.ui.messages.size(), 1u);
+    EXPECT_EQ(bench.ui.messages[0].text, text);
+    EXPECT_TRUE(bench.ui.statusText.startsWith(text)) << bench.ui.statusText.toStdString();
+    EXPECT_EQ(bench.ui.statusColor, StatusColor::Red);
+    EXPECT_TRUE(bench.chip().program == chipBefore);
+    EXPECT_EQ(s.run.AttemptCount, 0);
+    EXPECT_FALSE(bench.emu.port.isOpen());
+}
+
 } // namespace

@@ -35,16 +35,23 @@ struct DeviceModule {
 // their areas go to the generic sequences.
 enum class DeviceGroup { Pic12F683, Pic16F87x, Pic18, Generic };
 
-// One part served by a module of its own: the device list's name, the module's name (under which
-// it registers its procedures, DeviceModules::add and AreaProcedureTable::add) and the group of
-// its extended-window buttons. The one list on the host of which module serves which part; a new
-// part of a module is one row of it.
-struct ModulePart {
-    const char* device;
+// One module: its name (under which it registers its procedures, DeviceModules::add and
+// AreaProcedureTable::add) and the group of its parts' extended-window buttons, the same for
+// every part it serves.
+struct ModuleGroup {
     const char* module;
     DeviceGroup group;
 };
 
+// One part served by a module of its own: the device list's name and its module's name. With the
+// modules above, the one list on the host of which module serves which part; a new part of a
+// module is one row of it, a new module one row more there.
+struct ModulePart {
+    const char* device;
+    const char* module;
+};
+
+std::span<const ModuleGroup> moduleGroups();
 std::span<const ModulePart> moduleParts();
 
 // The module name serving a device name ("PIC12C5XXX", "PIC16F877A", ...); empty for the generic

@@ -1,7 +1,8 @@
 // What a failed assembler or compiler run said about its errors, for the message window: the
 // lines of its output that report an error, or else those of its error file (gpasm's listing
-// with -q), or else whatever it wrote; with the source named, so that the reason is on screen
-// even when no editor opens the error file.
+// with -q, each error with the number of its source line), or else whatever it wrote; with the
+// source named, so that the reason is on screen even when no editor opens the error file. A
+// text in gpasm's form counts its Error lines only, not comments or warnings that say "error".
 #pragma once
 
 #include <QString>

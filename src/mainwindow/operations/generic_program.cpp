@@ -14,6 +14,7 @@
 #include "devices/common/verify_opening.h"
 #include "generic_operations.h"
 #include "operation_environment.h"
+#include "program_type_steps.h"
 
 #include "core/clock.h"
 #include "core/operator_ui.h"
@@ -32,7 +33,6 @@
 #include "steps/program_write.h"
 #include "steps/read.h"
 
-#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,37 +40,6 @@
 namespace tavrin {
 
 namespace {
-
-// What the sequence does differently by programming type.
-struct ProgramTypeSteps {
-    const char* type;
-    bool chipErase;   // erased before writing
-    bool configMerge; // the chip's words 0x2004-0x2006 merged into the configuration written
-};
-
-constexpr std::array<ProgramTypeSteps, 15> kTypeSteps{{
-    {"12C5", false, false},
-    {"12C6", false, true},
-    {"12F6", true, true},
-    {"EPROM", false, true},
-    {"EPROM2", false, true},
-    {"FLASH0", true, true},
-    {"FLASH1", true, true},
-    {"FLASH2", true, true},
-    {"FLASH4", true, true},
-    {"FLASH4.9", true, true},
-    {"FLASH8", true, true},
-    {"18F_00", true, false},
-    {"WRT400", true, true},
-    {"WRT400A", true, true},
-    {"", false, false}, // every other type
-}};
-
-const ProgramTypeSteps& stepsOf(const QString& type) {
-    for (const ProgramTypeSteps& row : kTypeSteps)
-        if (type == QLatin1String(row.type)) return row;
-    return kTypeSteps.back();
-}
 
 bool isBlank(const QString& program, const QString& eeprom, const QString& config) {
     const QString joined = program + eeprom + config;
@@ -86,7 +55,7 @@ class GenericProgram {
     GenericProgram(OperationEnvironment& env, const OperationSettings& settings,
                    QString& calibrationLabel)
         : env_(env), s_(env.s), run_(env.s.run), ui_(env.ui), ch_(env.link.channel()),
-          settings_(settings), steps_(stepsOf(env.s.device.ProgramType)),
+          settings_(settings), steps_(programTypeStepsFor(env.s.device.ProgramType)),
           calibrationLabel_(calibrationLabel),
           calibrationOwed_(env, settings.keepChipCalibration ? CalibrationSource::Chip
                                                              : CalibrationSource::Typed),
@@ -121,6 +90,7 @@ class GenericProgram {
         ui_.setControlText(Control::Lbl_Calib_ReadWrite_Data, text);
     }
 
+    void refuseType();
     bool typedCalibrationUsable();
     void saveChipCalibration();
     bool blankCheckAllowsWriting();
@@ -145,7 +115,8 @@ class GenericProgram {
     OperatorUi& ui_;
     BoardChannel& ch_;
     const OperationSettings& settings_;
-    const ProgramTypeSteps& steps_;
+    // nullptr for a type the sequence has no row for: the run is refused.
+    const ProgramTypeSteps* steps_;
     QString& calibrationLabel_;
     // Declared before the line: the line settles it on its way out.
     ErasedCalibrationGuard calibrationOwed_;
@@ -158,6 +129,12 @@ class GenericProgram {
 };
 
 void GenericProgram::run() {
+    // Without its row the sequence cannot tell whether the chip needs an erase before it is
+    // written: nothing is sent rather than a write that would fail on a programmed chip.
+    if (!steps_) {
+        refuseType();
+        return;
+    }
     // The typed values are checked before the chip is touched: once it is erased, a value that
     // cannot be written would leave it without its calibration.
     if (!typedCalibrationUsable()) return;
@@ -183,6 +160,13 @@ void GenericProgram::run() {
     if (!verifyProgramAndEeprom()) return;
     if (!configSkipped() && !writeAndVerifyConfiguration()) return;
     judge();
+}
+
+void GenericProgram::refuseType() {
+    const QString text = QStringLiteral("%1 の PGM_TYPE %2 はプログラミングに未対応です。")
+                             .arg(s_.device.SelectedDevice, s_.device.ProgramType);
+    status(QStringLiteral("red") + text);
+    critical(QStringLiteral("プログラミング"), text);
 }
 
 bool GenericProgram::typedCalibrationUsable() {
@@ -263,7 +247,7 @@ bool GenericProgram::chipProtected() const {
 // reads the chip's EEPROM first and puts it back after the erase; only a protected chip, whose
 // EEPROM cannot be read, loses it, and the person is told.
 bool GenericProgram::saveChipEeprom() {
-    if (!memoryOnly() || !steps_.chipErase || s_.device.EepromByteCount == 0) return true;
+    if (!memoryOnly() || !steps_->chipErase || s_.device.EepromByteCount == 0) return true;
     if (cpFlag_.isEmpty()) {
         QString config;
         cpFlag_ = result::Skipped;
@@ -289,7 +273,7 @@ bool GenericProgram::saveChipEeprom() {
 }
 
 bool GenericProgram::restoreChipEeprom() {
-    if (!memoryOnly() || !steps_.chipErase || s_.device.EepromByteCount == 0) return true;
+    if (!memoryOnly() || !steps_->chipErase || s_.device.EepromByteCount == 0) return true;
     if (!chipEeprom_) {
         status(
             QStringLiteral("コードプロテクトのため、ＥＥＰＲＯＭデータメモリーも消去しました。"));
@@ -308,7 +292,7 @@ bool GenericProgram::restoreChipEeprom() {
 }
 
 bool GenericProgram::eraseChip() {
-    if (!steps_.chipErase) return true;
+    if (!steps_->chipErase) return true;
     // The erase takes the calibration with it, whether it answers or not.
     if (calibrated() && hasBandgapBits(s_.device.ProgramType)) {
         const bool keep = settings_.keepChipCalibration;
@@ -368,7 +352,7 @@ bool GenericProgram::verifyProgramAndEeprom() {
 }
 
 bool GenericProgram::writeAndVerifyConfiguration() {
-    if (steps_.configMerge) {
+    if (steps_->configMerge) {
         statusAndPump(QStringLiteral("コンフィグレーションの修正データ修得中.........."));
         ReadConfigForMerge(ch_, run_.OperationResult);
         if (run_.OperationResult != result::OK)
