@@ -15,6 +15,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -125,6 +127,48 @@ void checkEndedOnLoss(Bench& bench, const Button& button, std::uint64_t sentAtPu
     }
     QVERIFY(!operationRunning(bench.session));
     QVERIFY(bench.controlsBack());
+}
+
+// The extended window's erases of a PIC12F675 take its calibration with them ("bd", the first
+// erase) and write it back (the word, "bw", then the configuration area, "wec"); what follows is
+// the chip erase's own erase of the EEPROM ("bd" again). A board pulled in between is told with the
+// values still owed (the emulator's factory RETLW 0x80 and band-gap bits 2), and both values to
+// type; before any erase, and on every other part, the loss names none.
+void checkCalibrationNamed(const Bench& bench, const QString& part, const Button& button,
+                           const std::vector<TakenCommand>& commands, std::size_t at) {
+    auto first = [&](const char* letters) {
+        for (std::size_t i = 0; i < commands.size(); ++i)
+            if (commands[i].letters == QLatin1String(letters)) return std::optional(i);
+        return std::optional<std::size_t>();
+    };
+    const auto erase = first("bd");
+    const auto bandgapWrite = first("wec");
+    const bool erasing =
+        part == QLatin1String("PIC12F675") && (button.name == std::string_view("Cmd_Chip_Erace") ||
+                                               button.name == std::string_view("Cmd_PGM_Erase"));
+    const bool owed = erasing && erase && at >= *erase &&
+                      (at == *erase || commands[at].letters != QLatin1String("bd"));
+    const QString& box = bench.boxes[0].text;
+    // The program-memory program erases the chip as a program run does and puts the values on
+    // it with its own writes (the program run's tests follow them): from its erase on, the loss
+    // may name them.
+    if (part == QLatin1String("PIC12F675") && button.name == std::string_view("Cmd_PGM_Program") &&
+        erase && at >= *erase)
+        return;
+    if (!owed) {
+        QVERIFY2(!box.contains(QStringLiteral("キャリブレーション")), qPrintable(box));
+        return;
+    }
+    // The word goes back first: once it is on the chip, only the band-gap bits are owed.
+    const QString named = bandgapWrite && at >= *bandgapWrite ? QStringLiteral("ＢＧ：2")
+                                                              : QStringLiteral("3480、ＢＧ：2");
+    QVERIFY2(box.contains(QStringLiteral("\r\nこのチップのキャリブレーションデータ（") + named +
+                          QStringLiteral("）を書き戻せませんでした。")),
+             qPrintable(box));
+    QVERIFY2(
+        box.contains(QStringLiteral("「OSCCALデータ(16進数)」に 80、「BGデータ(範囲：０～３)」に 2 "
+                                    "を入力してください。")),
+        qPrintable(box));
 }
 
 } // namespace
@@ -244,6 +288,8 @@ void LostBoardEnding::everyButtonEndsOnTheLoss() {
     }
     QVERIFY2(sentAtPull, qPrintable(QString::fromStdString(pulledAt.faultTarget())));
     checkEndedOnLoss(*bench, pressed, *sentAtPull);
+    if (QTest::currentTestFailed()) return;
+    checkCalibrationNamed(*bench, part, pressed, commands, at);
 }
 
 void LostBoardEnding::anEepromWriteLeavesOneRecord_data() {
