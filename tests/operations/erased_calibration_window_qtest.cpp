@@ -153,6 +153,7 @@ void ErasedCalibrationWindow::aFailedWriteBackNamesWhatDidNotGoBack_data() {
     QTest::addColumn<QString>("named");      // the values that did not go back
     QTest::addColumn<std::uint16_t>("word"); // the chip's calibration word afterwards
     QTest::addColumn<int>("bandgap");        // and its band-gap bits
+    QTest::addColumn<bool>("typed");         // the factory values typed, not taken from the chip
     // Each value goes back on its own: a word the board does not take leaves the band-gap
     // bits to go back all the same.
     // (The board wrote the word but answered a wrong end code: the host cannot know it is
@@ -160,12 +161,19 @@ void ErasedCalibrationWindow::aFailedWriteBackNamesWhatDidNotGoBack_data() {
     QTest::newRow("the word's write-back fails")
         << QStringList{"abort-at=20@we8", "end-code=0x00@bw"}
         << QStringLiteral("プログラムメモリのプログラミングに失敗しました。") << "3480"
-        << kFactory675 << kFactoryBandgap675;
+        << kFactory675 << kFactoryBandgap675 << false;
     // The run wrote the word itself; only the band-gap bits were owed.
     QTest::newRow("the band-gap bits' write-back fails")
         << QStringList{"fail-at=3@wec"}
         << QStringLiteral("コンフィグレーションのプログラミングに失敗しました。") << "ＢＧ：2"
-        << kFactory675 << 3;
+        << kFactory675 << 3 << false;
+    // The board answers the word's write, but the word does not read back (its read fails):
+    // the "@" alone, perhaps the late answer of another command, does not count. (The values
+    // are typed: the same fault fails the read before the erase.)
+    QTest::newRow("the word does not read back")
+        << QStringList{"abort-at=20@we8", "end-code=0x00@br"}
+        << QStringLiteral("プログラムメモリのプログラミングに失敗しました。") << "3480"
+        << kFactory675 << kFactoryBandgap675 << true;
 }
 
 void ErasedCalibrationWindow::aFailedWriteBackNamesWhatDidNotGoBack() {
@@ -174,6 +182,7 @@ void ErasedCalibrationWindow::aFailedWriteBackNamesWhatDidNotGoBack() {
     QFETCH(QString, named);
     QFETCH(std::uint16_t, word);
     QFETCH(int, bandgap);
+    QFETCH(bool, typed);
     std::vector<std::string> board{"--part", "PIC12F675"};
     for (const QString& f : faults)
         board.insert(board.end(), {"--fault", f.toStdString()});
@@ -181,6 +190,13 @@ void ErasedCalibrationWindow::aFailedWriteBackNamesWhatDidNotGoBack() {
     QVERIFY(bench.started);
     bench.select(QStringLiteral("PIC12F675"));
     bench.click("Cmd_open");
+    if (typed) {
+        auto* keep = bench.find<QCheckBox>("Chk_12F_CalibData_Select");
+        if (keep->isChecked()) QTest::mouseClick(keep, Qt::LeftButton);
+        QVERIFY(!keep->isChecked());
+        bench.find<QLineEdit>("Text_Calib_Data")->setText(QStringLiteral("80"));
+        bench.find<QLineEdit>("Text_BG")->setText(QStringLiteral("2"));
+    }
     bench.boxes.clear();
 
     bench.click("Command_pogram");

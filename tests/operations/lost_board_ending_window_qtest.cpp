@@ -130,12 +130,21 @@ void checkEndedOnLoss(Bench& bench, const Button& button, std::uint64_t sentAtPu
 }
 
 // The extended window's erases of a PIC12F675 take its calibration with them ("bd", the first
-// erase) and write it back (the word, "bw", then the configuration area, "wec"); what follows is
-// the chip erase's own erase of the EEPROM ("bd" again). A board pulled in between is told with the
-// values still owed (the emulator's factory RETLW 0x80 and band-gap bits 2), and both values to
-// type; before any erase, and on every other part, the loss names none.
+// erase) and write it back, each value read back after its write (the word, "bw" and "br", then
+// the configuration area, "wec" and "rsc"); what follows is the chip erase's own erase of the
+// EEPROM ("bd" again). A board pulled in between is told with the values still owed (the
+// emulator's factory RETLW 0x80 and band-gap bits 2), and both values to type; before any erase,
+// and on every other part, the loss names none.
 void checkCalibrationNamed(const Bench& bench, const QString& part, const Button& button,
-                           const std::vector<TakenCommand>& commands, std::size_t at) {
+                           const std::vector<TakenCommand>& commands, std::size_t chosen) {
+    // The board is pulled at the first command that fits the stall's target: with the counts
+    // begun afresh at each identification, that may come before the chosen one.
+    std::size_t at = chosen;
+    for (std::size_t i = 0; i < chosen; ++i)
+        if (commands[i].faultTarget() == commands[chosen].faultTarget()) {
+            at = i;
+            break;
+        }
     auto first = [&](const char* letters) {
         for (std::size_t i = 0; i < commands.size(); ++i)
             if (commands[i].letters == QLatin1String(letters)) return std::optional(i);
@@ -192,30 +201,48 @@ void LostBoardEnding::namedRunsEndOnTheLoss_data() {
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("letters"); // the command whose reply never comes
+    QTest::addColumn<QString>("named");   // the calibration values the loss names, if any
     QTest::newRow("PIC16F84A EEPROM program") << "PIC16F84A"
                                               << "Cmd_DATA_Program"
-                                              << "wed";
+                                              << "wed"
+                                              << "";
     QTest::newRow("PIC16F877A program-memory read") << "PIC16F877A"
                                                     << "Cmd_PGM_Read"
-                                                    << "rsp";
+                                                    << "rsp"
+                                                    << "";
     QTest::newRow("PIC18F452 chip erase") << "PIC18F452"
                                           << "Cmd_Chip_Erace"
-                                          << "Xbd";
+                                          << "Xbd"
+                                          << "";
     QTest::newRow("PIC12F675 chip erase") << "PIC12F675"
                                           << "Cmd_Chip_Erace"
-                                          << "br";
+                                          << "br"
+                                          << "";
+    // The erase has taken the values: both are owed, then, once the word has gone back and read
+    // back, the band-gap bits alone.
+    QTest::newRow("PIC12F675 chip erase at its erase") << "PIC12F675"
+                                                       << "Cmd_Chip_Erace"
+                                                       << "bd"
+                                                       << "3480、ＢＧ：2";
+    QTest::newRow("PIC12F675 program-memory erase at the band-gap write-back") << "PIC12F675"
+                                                                               << "Cmd_PGM_Erase"
+                                                                               << "wec"
+                                                                               << "ＢＧ：2";
     QTest::newRow("PIC16F628A verify at the socket check") << "PIC16F628A"
                                                            << "Command_Vrify"
-                                                           << "rsc";
+                                                           << "rsc"
+                                                           << "";
     QTest::newRow("PIC18F242 verify at its first read") << "PIC18F242"
                                                         << "Command_Vrify"
-                                                        << "Xrsp";
+                                                        << "Xrsp"
+                                                        << "";
 }
 
 void LostBoardEnding::namedRunsEndOnTheLoss() {
     QFETCH(QString, part);
     QFETCH(QString, button);
     QFETCH(QString, letters);
+    QFETCH(QString, named);
     QTemporaryDir logDir;
     const QString boardLog = logDir.filePath(QStringLiteral("board.log"));
     const auto bench = benchFor(part, stalledAtCommand(part, letters, boardLog));
@@ -230,6 +257,15 @@ void LostBoardEnding::namedRunsEndOnTheLoss() {
     }
     QVERIFY(sentAtPull);
     checkEndedOnLoss(*bench, buttonNamed(button), *sentAtPull);
+    if (QTest::currentTestFailed()) return;
+    const QString& box = bench->boxes[0].text;
+    if (named.isEmpty()) {
+        QVERIFY2(!box.contains(QStringLiteral("キャリブレーション")), qPrintable(box));
+    } else {
+        QVERIFY2(box.contains(QStringLiteral("\r\nこのチップのキャリブレーションデータ（") + named +
+                              QStringLiteral("）を書き戻せませんでした。")),
+                 qPrintable(box));
+    }
 }
 
 void LostBoardEnding::everyButtonEndsOnTheLoss_data() {

@@ -73,7 +73,8 @@ QString ErasedCalibrationGuard::settle() {
            QStringLiteral("）をチップに書き戻しました。");
 }
 
-// Each returns whether the value is on the chip; a board that went away takes none.
+// Each returns whether the value is on the chip, as it reads back after the write; a board that
+// went away takes none.
 bool ErasedCalibrationGuard::writeBackWord() {
     if (boardLost(ctx_)) return false;
     Session& s = ctx_.s;
@@ -84,6 +85,15 @@ bool ErasedCalibrationGuard::writeBackWord() {
     result.clear();
     WriteCalibrationWord(ctx_.link.channel(), result, source_);
     if (result != result::OK) return false;
+    // The "@" may be the late answer of an earlier command: the word counts once it reads back.
+    ctx_.clock.sleepMs(StepPauseMs);
+    result.clear();
+    ReadCalibrationWord(ctx_.link.channel(), result);
+    if (result != result::OK || s.run.CalibWordHigh != Retlw ||
+        s.run.CalibWordLow != saved_.value) {
+        result = result::ER;
+        return false;
+    }
     wordOwed_ = false;
     updateLossNote();
     return true;
@@ -107,6 +117,13 @@ bool ErasedCalibrationGuard::writeBackBandgap() {
     result.clear();
     WriteConfigAreaWords(ctx_.link.channel(), result, source_);
     if (result != result::OK) return false;
+    ctx_.clock.sleepMs(StepPauseMs);
+    result.clear();
+    ReadBandgapBits(ctx_.link.channel(), result);
+    if (result != result::OK || s.run.BandgapBits != saved_.bandgap) {
+        result = result::ER;
+        return false;
+    }
     bandgapOwed_ = false;
     updateLossNote();
     return true;

@@ -46,7 +46,8 @@ class ErasedCalibrationGuard {
     bool owed() const { return wordOwed_ || bandgapOwed_; }
 
     // Writes back what is still owed, each value on its own (a failed word still lets the
-    // band-gap bits go back), with the ID words and the rest of the configuration word erased.
+    // band-gap bits go back), with the ID words and the rest of the configuration word erased;
+    // a value counts as written back once it reads back from the chip.
     // Returns what the person is to be told: that the values were written back, or, when some
     // could not be (the board failed the write or went away), those values and where to type
     // the values at the next run; empty when nothing was owed. Owes nothing afterwards.
