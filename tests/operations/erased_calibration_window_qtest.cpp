@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 
+#include <map>
+
 using namespace tavrin;
 using namespace tavrin::test;
 
@@ -56,6 +58,10 @@ class ErasedCalibrationWindow : public QObject {
     void anEndAfterTheEraseWritesTheCalibrationBack_data();
     void anEndAfterTheEraseWritesTheCalibrationBack();
     void aBoardPulledAfterTheEraseTellsTheValues();
+    void aFailedWriteBackNamesWhatDidNotGoBack_data();
+    void aFailedWriteBackNamesWhatDidNotGoBack();
+    void aLaterLossNamesNoValuesOfAPassedRun_data();
+    void aLaterLossNamesNoValuesOfAPassedRun();
     void aTypedWordTheOneTimeCellCannotTakeIsRefused_data();
     void aTypedWordTheOneTimeCellCannotTakeIsRefused();
     void aProtectedChipIsNamedAsTheReason_data();
@@ -141,6 +147,145 @@ void ErasedCalibrationWindow::aBoardPulledAfterTheEraseTellsTheValues() {
     QCOMPARE(bench.chipWords(kCalibration675, 1)[0], 0x3FFF);
 }
 
+void ErasedCalibrationWindow::aFailedWriteBackNamesWhatDidNotGoBack_data() {
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("told");       // what ended the run
+    QTest::addColumn<QString>("named");      // the values that did not go back
+    QTest::addColumn<std::uint16_t>("word"); // the chip's calibration word afterwards
+    QTest::addColumn<int>("bandgap");        // and its band-gap bits
+    QTest::addColumn<bool>("typed");         // the factory values typed, not taken from the chip
+    // Each value goes back on its own: a word the board does not take leaves the band-gap
+    // bits to go back all the same.
+    // (The board wrote the word but answered a wrong end code: the host cannot know it is
+    // there, and names it.)
+    QTest::newRow("the word's write-back fails")
+        << QStringList{"abort-at=20@we8", "end-code=0x00@bw"}
+        << QStringLiteral("プログラムメモリのプログラミングに失敗しました。") << "3480"
+        << kFactory675 << kFactoryBandgap675 << false;
+    // The run wrote the word itself; only the band-gap bits were owed.
+    QTest::newRow("the band-gap bits' write-back fails")
+        << QStringList{"fail-at=3@wec"}
+        << QStringLiteral("コンフィグレーションのプログラミングに失敗しました。") << "ＢＧ：2"
+        << kFactory675 << 3 << false;
+    // The board answers the word's write, but the word does not read back (its read fails):
+    // the "@" alone, perhaps the late answer of another command, does not count. (The values
+    // are typed: the same fault fails the read before the erase.)
+    QTest::newRow("the word does not read back")
+        << QStringList{"abort-at=20@we8", "end-code=0x00@br"}
+        << QStringLiteral("プログラムメモリのプログラミングに失敗しました。") << "3480"
+        << kFactory675 << kFactoryBandgap675 << true;
+}
+
+void ErasedCalibrationWindow::aFailedWriteBackNamesWhatDidNotGoBack() {
+    QFETCH(QStringList, faults);
+    QFETCH(QString, told);
+    QFETCH(QString, named);
+    QFETCH(std::uint16_t, word);
+    QFETCH(int, bandgap);
+    QFETCH(bool, typed);
+    std::vector<std::string> board{"--part", "PIC12F675"};
+    for (const QString& f : faults)
+        board.insert(board.end(), {"--fault", f.toStdString()});
+    Bench bench(board, kCounter14Bit);
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC12F675"));
+    bench.click("Cmd_open");
+    if (typed) {
+        auto* keep = bench.find<QCheckBox>("Chk_12F_CalibData_Select");
+        if (keep->isChecked()) QTest::mouseClick(keep, Qt::LeftButton);
+        QVERIFY(!keep->isChecked());
+        bench.find<QLineEdit>("Text_Calib_Data")->setText(QStringLiteral("80"));
+        bench.find<QLineEdit>("Text_BG")->setText(QStringLiteral("2"));
+    }
+    bench.boxes.clear();
+
+    bench.click("Command_pogram");
+
+    // The typing names both values: the two fields are typed together.
+    const QString ending =
+        told + kCrLf + QStringLiteral("このチップのキャリブレーションデータ（") + named +
+        kTypeAtTheNextRun.mid(
+            kTypeAtTheNextRun.indexOf(QStringLiteral("）を書き戻せませんでした。")));
+    QVERIFY2(bench.status().startsWith(ending), qPrintable(bench.status()));
+    QCOMPARE(bench.boxes.size(), std::size_t(1));
+    QCOMPARE(bench.boxes[0].text, ending);
+    const QStringList lines = bench.logLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(lineStart(asRecorded(ending), QStringLiteral("PIC12F675"))),
+             qPrintable(lines[0]));
+    QVERIFY(bench.controlsBack());
+
+    QCOMPARE(bench.chipWords(kCalibration675, 1)[0], word);
+    QCOMPARE(bandgapOf(bench.chipWords(0x2007, 1)[0]), bandgap);
+}
+
+void ErasedCalibrationWindow::aLaterLossNamesNoValuesOfAPassedRun_data() {
+    QTest::addColumn<QString>("part"); // chosen after the run
+    QTest::addColumn<QByteArray>("button");
+    QTest::newRow("Verify of the same part") << "PIC12F675" << QByteArray("Command_Vrify");
+    QTest::newRow("Read of another part") << "PIC16F877A" << QByteArray("Command_read");
+}
+
+// A run that wrote its calibration owes nothing: a board lost at any later operation is told
+// without values that were never lost.
+void ErasedCalibrationWindow::aLaterLossNamesNoValuesOfAPassedRun() {
+    QFETCH(QString, part);
+    QFETCH(QByteArray, button);
+    // Lenient: a board cut off in mid-command cannot judge the host. Paced, so that the pull
+    // comes in the middle of the operation's exchange.
+    Bench bench({"--part", "PIC12F675", "--baud", "19200"},
+                BenchOptions{kCounter14Bit, EmulatorProcess::Strictness::Lenient});
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC12F675"));
+    bench.click("Cmd_open");
+    bench.click("Command_pogram");
+    QCOMPARE(bench.session.run.PassCount, 1);
+    bench.select(part);
+    bench.boxes.clear();
+
+    {
+        const std::uint64_t before = bench.link->channel().bytesSent();
+        const PullBoardWhen pull(bench, [&] {
+            return bench.port.isOpen() && bench.link->channel().bytesSent() > before + 30;
+        });
+        bench.click(button.constData());
+        QVERIFY(pull.pulled());
+    }
+
+    // The other part is asked about first (the socket holds the PIC12F675): the loss is the
+    // last box.
+    QVERIFY(!bench.boxes.empty());
+    const QString& box = bench.boxes.back().text;
+    QVERIFY2(box.startsWith(lostPortText(bench)), qPrintable(box));
+    QVERIFY2(!box.contains(QStringLiteral("キャリブレーション")), qPrintable(box));
+    QVERIFY2(!bench.status().contains(QStringLiteral("キャリブレーション")),
+             qPrintable(bench.status()));
+}
+
+// Why a typed word is refused on a one-time part.
+enum class Refused { Held, Unread, Protected };
+
+QString oneTimeRefusal(Refused why, std::uint16_t held, const QString& wanted) {
+    const QString unweighed = QStringLiteral("ワンタイム品のため、入力された値の ") + wanted +
+                              QStringLiteral(" に書き換えられるかを確かめられません。"
+                                             "書込みを中止しました。");
+    switch (why) {
+    case Refused::Held:
+        return QStringLiteral("ＰＩＣ内部のキャリブレーションデータは ") +
+               QStringLiteral("%1").arg(held, 4, 16, QLatin1Char('0')).toUpper() +
+               QStringLiteral(" です。ワンタイム品のため、入力された値の ") + wanted +
+               QStringLiteral(" には書き換えられません。書込みを中止しました。");
+    case Refused::Unread:
+        return QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。") +
+               unweighed +
+               QStringLiteral("\r\nＰＩＣの装着とライターの接続を確かめて、"
+                              "もう一度実行してください。");
+    case Refused::Protected:
+        return kProtected + unweighed;
+    }
+    return {};
+}
+
 void ErasedCalibrationWindow::aTypedWordTheOneTimeCellCannotTakeIsRefused_data() {
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("hex");
@@ -148,16 +293,45 @@ void ErasedCalibrationWindow::aTypedWordTheOneTimeCellCannotTakeIsRefused_data()
     QTest::addColumn<std::uint16_t>("held");
     QTest::addColumn<QString>("wanted"); // the word the typed value makes
     QTest::addColumn<std::uint16_t>("erased");
-    // 12C5: the module's blank scans read the word; 12C6: the generic sequence's word read.
+    QTest::addColumn<bool>("written");                // the chip holds two program words
+    QTest::addColumn<std::uint32_t>("configAddress"); // in the emulator's HEX layout
+    QTest::addColumn<std::uint16_t>("config");        // 0: the chip's configuration word erased
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("why");
+    QTest::addColumn<bool>("asked"); // the written chip's question comes first (and is agreed)
+    // 12C5: the module's blank scans read the word, or its read of a written chip; 12C6: the
+    // generic sequence's word read.
     QTest::newRow("PIC12C509A, no MOVLW in the cell")
         << "PIC12C509A" << kBlink508a << 0x3FFu << std::uint16_t(0x0A55) << "0C80"
-        << std::uint16_t(0x0FFF);
+        << std::uint16_t(0x0FFF) << false << 0u << std::uint16_t(0) << "" << int(Refused::Held)
+        << false;
     QTest::newRow("PIC12C509A, a factory word without the typed bits")
         << "PIC12C509A" << kBlink508a << 0x3FFu << std::uint16_t(0x0C5A) << "0C80"
-        << std::uint16_t(0x0FFF);
+        << std::uint16_t(0x0FFF) << false << 0u << std::uint16_t(0) << "" << int(Refused::Held)
+        << false;
     QTest::newRow("PIC12C672, a factory word without the typed bits")
         << "PIC12C672" << kCounter14Bit << 0x7FFu << std::uint16_t(0x3455) << "3480"
-        << std::uint16_t(0x3FFF);
+        << std::uint16_t(0x3FFF) << false << 0u << std::uint16_t(0) << "" << int(Refused::Held)
+        << false;
+    // The word is not known: whether the cell can become the typed word cannot be weighed.
+    QTest::newRow("PIC12C509A written, the read of its word fails")
+        << "PIC12C509A" << kBlink508a << 0x3FFu << std::uint16_t(0x0C5A) << "0C80"
+        << std::uint16_t(0x0FFF) << true << 0u << std::uint16_t(0) << "end-code=0x00@rsp"
+        << int(Refused::Unread) << false;
+    QTest::newRow("PIC12C672, the read of its word fails")
+        << "PIC12C672" << kCounter14Bit << 0x7FFu << std::uint16_t(0x3455) << "3480"
+        << std::uint16_t(0x3FFF) << false << 0u << std::uint16_t(0) << "end-code=0x00@br"
+        << int(Refused::Unread) << false;
+    // CP (bit 3 of the 12-bit word, bits 13:4 of the PIC12C672's) cleared: the word reads as
+    // the protection leaves it.
+    QTest::newRow("PIC12C509A protected")
+        << "PIC12C509A" << kBlink508a << 0x3FFu << std::uint16_t(0x0C5A) << "0C80"
+        << std::uint16_t(0x0FFF) << true << 0xFFFu << std::uint16_t(0x0FF2) << ""
+        << int(Refused::Protected) << false;
+    QTest::newRow("PIC12C672 protected")
+        << "PIC12C672" << kCounter14Bit << 0x7FFu << std::uint16_t(0x3455) << "3480"
+        << std::uint16_t(0x3FFF) << false << 0x2007u << std::uint16_t(0x009F) << ""
+        << int(Refused::Protected) << true;
 }
 
 void ErasedCalibrationWindow::aTypedWordTheOneTimeCellCannotTakeIsRefused() {
@@ -167,8 +341,25 @@ void ErasedCalibrationWindow::aTypedWordTheOneTimeCellCannotTakeIsRefused() {
     QFETCH(std::uint16_t, held);
     QFETCH(QString, wanted);
     QFETCH(std::uint16_t, erased);
-    Bench bench({"--part", part.toStdString(), "--set", "calibration=" + std::to_string(held)},
-                hex);
+    QFETCH(bool, written);
+    QFETCH(std::uint32_t, configAddress);
+    QFETCH(std::uint16_t, config);
+    QFETCH(QString, fault);
+    QFETCH(int, why);
+    QFETCH(bool, asked);
+    std::map<std::uint32_t, std::uint16_t> chip;
+    if (written) chip = {{0, 0x0A01}, {1, 0x0A02}};
+    if (config != 0) chip[configAddress] = config;
+    QTemporaryDir folder;
+    const QString chipFile = folder.filePath(QStringLiteral("chip.hex"));
+    std::vector<std::string> board{"--part", part.toStdString(), "--set",
+                                   "calibration=" + std::to_string(held)};
+    if (!chip.empty()) {
+        QVERIFY(writeIntelHexWords(chipFile, chip));
+        board.insert(board.end(), {"--load", chipFile.toStdString()});
+    }
+    if (!fault.isEmpty()) board.insert(board.end(), {"--fault", fault.toStdString()});
+    Bench bench(board, hex);
     QVERIFY(bench.started);
     bench.select(part);
     bench.click("Cmd_open");
@@ -178,28 +369,27 @@ void ErasedCalibrationWindow::aTypedWordTheOneTimeCellCannotTakeIsRefused() {
     bench.find<QLineEdit>("Text_Calib_Data")->setText(QStringLiteral("80"));
     bench.session.run.LastResultText = kEarlierResult;
     bench.boxes.clear();
+    if (asked) bench.answerHint({QStringLiteral("CmdOk")});
 
     bench.click("Command_pogram");
 
-    const QString refusal = QStringLiteral("ＰＩＣ内部のキャリブレーションデータは ") +
-                            QStringLiteral("%1").arg(held, 4, 16, QLatin1Char('0')).toUpper() +
-                            QStringLiteral(" です。ワンタイム品のため、入力された値の ") + wanted +
-                            QStringLiteral(" には書き換えられません。書込みを中止しました。");
+    QCOMPARE(bench.hintsSeen.size(), asked ? 1 : 0);
+    const QString refusal = oneTimeRefusal(Refused(why), held, wanted);
     QCOMPARE(bench.boxes.size(), std::size_t(1));
     QCOMPARE(bench.boxes[0].text, refusal);
     QVERIFY2(bench.status().startsWith(refusal), qPrintable(bench.status()));
     const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines[0].startsWith(lineStart(refusal, part)), qPrintable(lines[0]));
+    QVERIFY2(lines[0].startsWith(lineStart(asRecorded(refusal), part)), qPrintable(lines[0]));
     QCOMPARE(bench.session.run.AttemptCount, 0);
     QVERIFY(!operationRunning(bench.session));
     QVERIFY(bench.controlsBack());
 
-    // Nothing was written: the cell as it was, the rest of program memory blank.
+    // Nothing was written: the cell as it was, the rest of program memory as the chip held it.
     const auto program = bench.chipWords(0, address + 1);
     QCOMPARE(program[address], held);
     for (std::uint32_t a = 0; a < address; ++a)
-        QCOMPARE(program[a], erased);
+        QCOMPARE(program[a], chip.count(a) ? chip[a] : erased);
 }
 
 // A protected chip reads its calibration word as zeros: the refusal says so, before the

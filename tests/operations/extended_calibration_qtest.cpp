@@ -140,6 +140,8 @@ class ExtendedCalibration : public QObject {
     void aFailedReadLeavesTheChipUntouched_data();
     void aFailedReadLeavesTheChipUntouched();
     void aFailedWriteBackTellsTheValues();
+    void aFailedEraseSaysTheValuesWentBack_data();
+    void aFailedEraseSaysTheValuesWentBack();
     void aChipWithItsWordErasedIsErasedKeepingItsBandgapBits();
     void aProtectedChipIsNotErasedAndTheProtectionIsNamed();
     void typedValuesThatCannotBeWrittenSendNothing();
@@ -255,8 +257,9 @@ void ExtendedCalibration::aFailedReadLeavesTheChipUntouched() {
     QCOMPARE(chip[kWords - 1], kFactoryWord);
 }
 
-// The board fails the write before the configuration word: the band-gap bits are off the chip, so
-// the person is given both values to enter.
+// The board fails the write before the configuration word: the band-gap bits are off the chip
+// (the word went back, and is not named as lost), and the person is given both values to enter,
+// since the fields are typed together.
 void ExtendedCalibration::aFailedWriteBackTellsTheValues() {
     CalibrationBench t({"fail-at=6@wec"});
     QVERIFY(t.bench->started);
@@ -265,7 +268,7 @@ void ExtendedCalibration::aFailedWriteBackTellsTheValues() {
     QCOMPARE(t.bench->boxes.size(), std::size_t(1));
     QCOMPARE(
         t.bench->boxes[0].text,
-        QStringLiteral("このチップのキャリブレーションデータ（345C、ＢＧ：2）を書き戻せません"
+        QStringLiteral("このチップのキャリブレーションデータ（ＢＧ：2）を書き戻せません"
                        "でした。次に書き込むときは、メインウインドウの「ＰＩＣ内部のｷｬﾘﾌﾞﾚｰｼｮﾝ"
                        "ﾃﾞｰﾀを使用する。」のチェックを外し、「OSCCALデータ(16進数)」に 5C、「BG"
                        "データ(範囲：０～３)」に 2 を入力してください。"));
@@ -276,6 +279,37 @@ void ExtendedCalibration::aFailedWriteBackTellsTheValues() {
     const auto chip = t.chip();
     QCOMPARE(chip[kWords - 1], kFactoryWord);
     QCOMPARE(chip[kArea + 7], kConfigReadMask); // erased: band-gap bits 3
+}
+
+void ExtendedCalibration::aFailedEraseSaysTheValuesWentBack_data() {
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("failed");
+    QTest::newRow("chip erase") << QByteArray("Cmd_Chip_Erace") << "end-code@bd"
+                                << QStringLiteral("チップイレースに失敗しました。");
+    QTest::newRow("program memory erase")
+        << QByteArray("Cmd_PGM_Erase") << "end-code@bd"
+        << QStringLiteral("プログラムメモリ、コンフィグ、ＩＤの消去に失敗しました。");
+}
+
+// The erase answers a wrong end code: it failed, yet the chip keeps its calibration, and the
+// person is told so rather than left to think the values gone.
+void ExtendedCalibration::aFailedEraseSaysTheValuesWentBack() {
+    QFETCH(QByteArray, button);
+    QFETCH(QString, fault);
+    QFETCH(QString, failed);
+    CalibrationBench t({fault.toStdString()});
+    QVERIFY(t.bench->started);
+    t.press(button.constData());
+    QCOMPARE(t.bench->status(),
+             failed + QStringLiteral("\r\nキャリブレーションデータ（345C、ＢＧ：2）を"
+                                     "チップに書き戻しました。 "));
+    QVERIFY(t.bench->boxes.empty());
+    t.verifyIdle();
+
+    const auto chip = t.chip();
+    QCOMPARE(chip[kWords - 1], kFactoryWord);
+    QCOMPARE(bandgapOf(chip[kArea + 7]), kFactoryBandgap);
 }
 
 // The word at the calibration address is erased already (a chip erased elsewhere): there is no

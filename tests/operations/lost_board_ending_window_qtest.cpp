@@ -15,6 +15,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -127,6 +129,57 @@ void checkEndedOnLoss(Bench& bench, const Button& button, std::uint64_t sentAtPu
     QVERIFY(bench.controlsBack());
 }
 
+// The extended window's erases of a PIC12F675 take its calibration with them ("bd", the first
+// erase) and write it back, each value read back after its write (the word, "bw" and "br", then
+// the configuration area, "wec" and "rsc"); what follows is the chip erase's own erase of the
+// EEPROM ("bd" again). A board pulled in between is told with the values still owed (the
+// emulator's factory RETLW 0x80 and band-gap bits 2), and both values to type; before any erase,
+// and on every other part, the loss names none.
+void checkCalibrationNamed(const Bench& bench, const QString& part, const Button& button,
+                           const std::vector<TakenCommand>& commands, std::size_t chosen) {
+    // The board is pulled at the first command that fits the stall's target: with the counts
+    // begun afresh at each identification, that may come before the chosen one.
+    std::size_t at = chosen;
+    for (std::size_t i = 0; i < chosen; ++i)
+        if (commands[i].faultTarget() == commands[chosen].faultTarget()) {
+            at = i;
+            break;
+        }
+    auto first = [&](const char* letters) {
+        for (std::size_t i = 0; i < commands.size(); ++i)
+            if (commands[i].letters == QLatin1String(letters)) return std::optional(i);
+        return std::optional<std::size_t>();
+    };
+    const auto erase = first("bd");
+    const auto bandgapWrite = first("wec");
+    const bool erasing =
+        part == QLatin1String("PIC12F675") && (button.name == std::string_view("Cmd_Chip_Erace") ||
+                                               button.name == std::string_view("Cmd_PGM_Erase"));
+    const bool owed = erasing && erase && at >= *erase &&
+                      (at == *erase || commands[at].letters != QLatin1String("bd"));
+    const QString& box = bench.boxes[0].text;
+    // The program-memory program erases the chip as a program run does and puts the values on
+    // it with its own writes (the program run's tests follow them): from its erase on, the loss
+    // may name them.
+    if (part == QLatin1String("PIC12F675") && button.name == std::string_view("Cmd_PGM_Program") &&
+        erase && at >= *erase)
+        return;
+    if (!owed) {
+        QVERIFY2(!box.contains(QStringLiteral("キャリブレーション")), qPrintable(box));
+        return;
+    }
+    // The word goes back first: once it is on the chip, only the band-gap bits are owed.
+    const QString named = bandgapWrite && at >= *bandgapWrite ? QStringLiteral("ＢＧ：2")
+                                                              : QStringLiteral("3480、ＢＧ：2");
+    QVERIFY2(box.contains(QStringLiteral("\r\nこのチップのキャリブレーションデータ（") + named +
+                          QStringLiteral("）を書き戻せませんでした。")),
+             qPrintable(box));
+    QVERIFY2(
+        box.contains(QStringLiteral("「OSCCALデータ(16進数)」に 80、「BGデータ(範囲：０～３)」に 2 "
+                                    "を入力してください。")),
+        qPrintable(box));
+}
+
 } // namespace
 
 class LostBoardEnding : public QObject {
@@ -148,30 +201,48 @@ void LostBoardEnding::namedRunsEndOnTheLoss_data() {
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("letters"); // the command whose reply never comes
+    QTest::addColumn<QString>("named");   // the calibration values the loss names, if any
     QTest::newRow("PIC16F84A EEPROM program") << "PIC16F84A"
                                               << "Cmd_DATA_Program"
-                                              << "wed";
+                                              << "wed"
+                                              << "";
     QTest::newRow("PIC16F877A program-memory read") << "PIC16F877A"
                                                     << "Cmd_PGM_Read"
-                                                    << "rsp";
+                                                    << "rsp"
+                                                    << "";
     QTest::newRow("PIC18F452 chip erase") << "PIC18F452"
                                           << "Cmd_Chip_Erace"
-                                          << "Xbd";
+                                          << "Xbd"
+                                          << "";
     QTest::newRow("PIC12F675 chip erase") << "PIC12F675"
                                           << "Cmd_Chip_Erace"
-                                          << "br";
+                                          << "br"
+                                          << "";
+    // The erase has taken the values: both are owed, then, once the word has gone back and read
+    // back, the band-gap bits alone.
+    QTest::newRow("PIC12F675 chip erase at its erase") << "PIC12F675"
+                                                       << "Cmd_Chip_Erace"
+                                                       << "bd"
+                                                       << "3480、ＢＧ：2";
+    QTest::newRow("PIC12F675 program-memory erase at the band-gap write-back") << "PIC12F675"
+                                                                               << "Cmd_PGM_Erase"
+                                                                               << "wec"
+                                                                               << "ＢＧ：2";
     QTest::newRow("PIC16F628A verify at the socket check") << "PIC16F628A"
                                                            << "Command_Vrify"
-                                                           << "rsc";
+                                                           << "rsc"
+                                                           << "";
     QTest::newRow("PIC18F242 verify at its first read") << "PIC18F242"
                                                         << "Command_Vrify"
-                                                        << "Xrsp";
+                                                        << "Xrsp"
+                                                        << "";
 }
 
 void LostBoardEnding::namedRunsEndOnTheLoss() {
     QFETCH(QString, part);
     QFETCH(QString, button);
     QFETCH(QString, letters);
+    QFETCH(QString, named);
     QTemporaryDir logDir;
     const QString boardLog = logDir.filePath(QStringLiteral("board.log"));
     const auto bench = benchFor(part, stalledAtCommand(part, letters, boardLog));
@@ -186,6 +257,15 @@ void LostBoardEnding::namedRunsEndOnTheLoss() {
     }
     QVERIFY(sentAtPull);
     checkEndedOnLoss(*bench, buttonNamed(button), *sentAtPull);
+    if (QTest::currentTestFailed()) return;
+    const QString& box = bench->boxes[0].text;
+    if (named.isEmpty()) {
+        QVERIFY2(!box.contains(QStringLiteral("キャリブレーション")), qPrintable(box));
+    } else {
+        QVERIFY2(box.contains(QStringLiteral("\r\nこのチップのキャリブレーションデータ（") + named +
+                              QStringLiteral("）を書き戻せませんでした。")),
+                 qPrintable(box));
+    }
 }
 
 void LostBoardEnding::everyButtonEndsOnTheLoss_data() {
@@ -244,6 +324,8 @@ void LostBoardEnding::everyButtonEndsOnTheLoss() {
     }
     QVERIFY2(sentAtPull, qPrintable(QString::fromStdString(pulledAt.faultTarget())));
     checkEndedOnLoss(*bench, pressed, *sentAtPull);
+    if (QTest::currentTestFailed()) return;
+    checkCalibrationNamed(*bench, part, pressed, commands, at);
 }
 
 void LostBoardEnding::anEepromWriteLeavesOneRecord_data() {

@@ -57,10 +57,24 @@ bool isOneTimeCalibratedType(const QString& t) {
 QString oneTimeCalibrationRefusal(const Session& s, const TypedCalibration& typed,
                                   bool codeProtected) {
     const QString& type = s.device.ProgramType;
-    if (!isOneTimeCalibratedType(type) || !s.run.CalibWordRead || codeProtected) return {};
-    const std::uint16_t held = std::uint16_t(s.run.CalibWordHigh * 256 + s.run.CalibWordLow);
+    if (!isOneTimeCalibratedType(type)) return {};
     const std::uint16_t wanted =
         std::uint16_t(calibrationInstructionHigh(type) * 256 + typed.value);
+    // A cell whose word is not known cannot be weighed: a word it cannot become would be lost
+    // for good.
+    const QString unweighed = QStringLiteral("ワンタイム品のため、入力された値の ") + hex4(wanted) +
+                              QStringLiteral(" に書き換えられるかを確かめられません。"
+                                             "書込みを中止しました。");
+    if (codeProtected)
+        return QStringLiteral("このデバイスはコードプロテクトされているため、"
+                              "キャリブレーションデータを読み出せません。") +
+               unweighed;
+    if (!s.run.CalibWordRead)
+        return QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。") +
+               unweighed +
+               QStringLiteral("\r\nＰＩＣの装着とライターの接続を確かめて、"
+                              "もう一度実行してください。");
+    const std::uint16_t held = std::uint16_t(s.run.CalibWordHigh * 256 + s.run.CalibWordLow);
     // A programmed bit of the cell cannot return to 1.
     if ((wanted & ~held) == 0) return {};
     return QStringLiteral("ＰＩＣ内部のキャリブレーションデータは ") + hex4(held) +

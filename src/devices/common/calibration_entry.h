@@ -49,8 +49,8 @@ QString chipCalibrationRefusal(const QString& programType, bool codeProtected,
 
 // A one-time-programmable part ("12C5", "12C6") whose calibration cell only clears bits: the
 // refusal when the typed word is one the cell cannot become from the word the chip holds, naming
-// that word; empty when it can, or when the chip's word is not known (not read cleanly, or hidden
-// by code protection).
+// that word, or when the chip's word is not known (not read cleanly in this run, or hidden by
+// code protection, which is named); empty when the cell can become it. Other types: empty.
 QString oneTimeCalibrationRefusal(const Session& s, const TypedCalibration& typed,
                                   bool codeProtected);
 bool isOneTimeCalibratedType(const QString& programType);

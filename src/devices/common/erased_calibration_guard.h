@@ -31,7 +31,7 @@ class ErasedCalibrationGuard {
   public:
     // source: where the values came from (the chip's own, read in this run, or typed).
     ErasedCalibrationGuard(ModuleContext& ctx, CalibrationSource source);
-    // Settles what is still owed.
+    // Settles what is still owed; the board's loss note is the guard's only while it lives.
     ~ErasedCalibrationGuard();
     ErasedCalibrationGuard(const ErasedCalibrationGuard&) = delete;
     ErasedCalibrationGuard& operator=(const ErasedCalibrationGuard&) = delete;
@@ -39,23 +39,30 @@ class ErasedCalibrationGuard {
     // Right before the erase goes out: from here on the values are owed. The configuration area
     // as ConfigAreaReply holds it now (words 0x2004-0x2006) is what goes back with them.
     void arm(const SavedCalibration& saved);
-    // The operation's own writes put the word, or the band-gap bits, on the chip.
-    void wordWritten() { wordOwed_ = false; }
-    void bandgapWritten() { bandgapOwed_ = false; }
+    // The operation's own writes put the word, or the band-gap bits, on the chip: a board lost
+    // from here on names only what is still owed, and nothing once nothing is.
+    void wordWritten();
+    void bandgapWritten();
     bool owed() const { return wordOwed_ || bandgapOwed_; }
 
-    // Writes back what is still owed, with the ID words and the rest of the configuration word
-    // erased. Returns what the person is to be told: that the values were written back, or,
-    // when they could not be (the board failed the write or went away), the values and where to
-    // type them; empty when nothing was owed. Owes nothing afterwards.
+    // Writes back what is still owed, each value on its own (a failed word still lets the
+    // band-gap bits go back), with the ID words and the rest of the configuration word erased;
+    // a value counts as written back once it reads back from the chip.
+    // Returns what the person is to be told: that the values were written back, or, when some
+    // could not be (the board failed the write or went away), those values and where to type
+    // the values at the next run; empty when nothing was owed. Owes nothing afterwards.
     QString settle();
     // True when the last settle() could not put the values back.
     bool lost() const { return lost_; }
 
   private:
-    QString valuesText() const;
-    QString lostNote() const;
-    void showLossNote(bool show);
+    bool writeBackWord();
+    bool writeBackBandgap();
+    // The values named: the word (when one is kept) and the band-gap bits, as asked.
+    QString valuesText(bool word, bool bandgap) const;
+    QString lostNote(bool word, bool bandgap) const;
+    // What the board's loss tells from now: the values still owed, or nothing.
+    void updateLossNote();
 
     ModuleContext& ctx_;
     CalibrationSource source_;

@@ -155,6 +155,7 @@ bool CalibrationPreservingErase::restore(ErasedCalibrationGuard& owed) {
         env_.ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, BoxTitle, told);
         return false;
     }
+    writtenBack_ = told;
     if (!saved_.keepsWord)
         env_.ui.messageBox(
             MessageIcon::Information, MessageButtons::Ok, BoxTitle,

@@ -53,6 +53,9 @@ class CalibrationPreservingErase {
     // Saves the values, runs `erase` (true: it succeeded), writes the values back. False when
     // any step failed; when the save failed, `erase` was not run.
     bool run(const std::function<bool()>& erase);
+    // After run(): that the values went back to the chip, when they did (told with a failed
+    // erase, whose chip keeps its calibration all the same); empty otherwise.
+    const QString& writtenBack() const { return writtenBack_; }
 
   private:
     bool save();
@@ -65,6 +68,7 @@ class CalibrationPreservingErase {
     OperationSettings settings_;
     TypedCalibration typed_;
     SavedCalibration saved_;
+    QString writtenBack_;
 };
 
 } // namespace tavrin

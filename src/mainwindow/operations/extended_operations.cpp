@@ -108,6 +108,13 @@ QString programEraseStatus(ProgramEraseReach reach, bool erased) {
     return QString();
 }
 
+// A failed erase of a part that keeps its calibration: the values may have gone back all the
+// same, and the person is told so rather than left to think them lost.
+QString writtenBackAfterFailure(const CalibrationPreservingErase* calibration) {
+    if (!calibration || calibration->writtenBack().isEmpty()) return QString();
+    return QStringLiteral("\r\n") + calibration->writtenBack();
+}
+
 void showEeprom(Session& s, OperatorUi& ui) {
     (void)s;
     ui.refreshViews(ViewEeprom);
@@ -372,7 +379,8 @@ void ExtendedOperations::runGeneric(Area area, CalibrationPreservingErase* calib
             }
         }
         if (lost()) return;
-        ShowStatusMessage(ui, anyFailed ? QStringLiteral("チップイレースに失敗しました。")
+        ShowStatusMessage(ui, anyFailed ? QStringLiteral("チップイレースに失敗しました。") +
+                                              writtenBackAfterFailure(calibration)
                                         : QStringLiteral("チップイレースしました。"));
         return;
     }
@@ -394,7 +402,8 @@ void ExtendedOperations::runGeneric(Area area, CalibrationPreservingErase* calib
         const ProgramEraseReach reach = programErase && !calibration
                                             ? ProgramEraseReach::ProgramMemoryAlone
                                             : ProgramEraseReach::ProgramMemoryConfigAndIds;
-        ShowStatusMessage(ui, programEraseStatus(reach, !anyFailed));
+        ShowStatusMessage(ui, programEraseStatus(reach, !anyFailed) +
+                                  (anyFailed ? writtenBackAfterFailure(calibration) : QString()));
         return;
     }
     case Area::EepromErase:
