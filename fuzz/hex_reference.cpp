@@ -225,12 +225,13 @@ class Apply14 {
             im_.idText += "0123456789ABCDEF"[im_.configId[std::size_t(2 * w + 1)] & 0x0F];
     }
 
-    // Words 0x2000-0x2080 from file address 0x4000 on, high byte first; the configuration word
-    // keeps only 14 bits, and the parity bits of an EPROM2 part.
+    // Words 0x2000-0x2080 from file address 0x4000 on, high byte first; the two configuration
+    // words keep only 14 bits, and the first the parity bits of an EPROM2 part.
     void configWords(std::uint32_t a, const std::uint8_t* b, int n) {
         for (int j = 0; j < n; ++j)
             im_.configId[(a - 0x4000 + std::uint32_t(j)) ^ 1u] = b[j];
         im_.configId[14] &= 0x3F;
+        im_.configId[16] &= 0x3F;
         if (part_.parityWords) im_.configId[14] |= 0xC0;
     }
 

@@ -27,6 +27,12 @@ void Misfit::outside(std::uint32_t address, std::int64_t count) {
     outsideBytes_ += count;
 }
 
+void Misfit::smallerCore(std::uint32_t address, std::int64_t count) {
+    if (count <= 0) return;
+    if (smallerCoreBytes_ == 0 || address < firstSmallerCore_) firstSmallerCore_ = address;
+    smallerCoreBytes_ += count;
+}
+
 void Misfit::wide(std::uint32_t at, std::uint16_t word, std::uint16_t bits) {
     if ((word & ~bits) == 0) return;
     if (wideWords_++ > 0) return;
@@ -47,6 +53,13 @@ QString Misfit::text() const {
                      hexNumber(firstWideAt_, 4) + QStringLiteral("番地の") +
                      hexNumber(firstWide_, 4) + QStringLiteral("、デバイスのビットは") +
                      hexNumber(bits_, 4) + QStringLiteral("）");
+    if (smallerCoreBytes_ > 0)
+        lines << QStringLiteral(
+                     "・12ビット・14ビットコアのデバイス用のファイルのID・コンフィギュレーシ"
+                     "ョン・EEPROMのデータ：") +
+                     QString::number(smallerCoreBytes_) +
+                     QStringLiteral("バイト（最初はファイルの0x") +
+                     hexNumber(firstSmallerCore_, 4) + QStringLiteral("番地）");
     return lines.join(QStringLiteral("\r\n"));
 }
 

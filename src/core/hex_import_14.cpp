@@ -77,15 +77,28 @@ Placement judge14(std::uint32_t address, int count) {
     return Placement::Skipped;
 }
 
+// The end of the configuration/ID area (0x4000 on) a part has, as a byte address: a 12-bit part
+// has the four ID words there, which saves write at 0x4000 (its configuration word is at 0x1FFE);
+// a 14-bit part words 0x2000-0x200F (ID words, device ID, configuration and calibration words),
+// all of which saves write.
+std::int64_t configAreaEnd(bool bit12) {
+    return bit12 ? 0x4008 : 0x4020;
+}
+
 // What of the placed records the part does not have: program words beyond its memory (the 12-bit
-// ID words after them and the configuration word at 0xFFF aside), EEPROM beyond its locations, and
-// program, ID and configuration words with bits beyond its core.
+// ID words after them and the configuration word at 0xFFF aside), the configuration/ID area
+// beyond configAreaEnd(), EEPROM beyond its locations, and program, ID and configuration words
+// with bits beyond its core.
 hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
     hex::Misfit misfit(file);
     const bool bit12 = coreGroupOf(device.ProgramType) == CoreGroup::Bit12;
+    // "EPROM2" words are judged on all 16 bits: its cells hold two parity bits above the 14 of
+    // the core, a blank cell reads 0xFFFF, and a read chip saved keeps what its cells hold. The
+    // load sets those two bits itself from the other 14, so no bit of the file reaches them.
     const std::uint16_t bits = programWordBits(device.ProgramType);
     const std::int64_t programEnd = 2 * std::int64_t(device.ProgramWordCount);
     const std::int64_t eepromEnd = 2 * std::int64_t(device.EepromByteCount);
+    const std::int64_t areaEnd = configAreaEnd(bit12);
     // Whether the part has the byte at file address a, and whether it is part of a word whose
     // bits the core limits.
     const auto held = [&](std::int64_t a, bool& word) {
@@ -99,7 +112,7 @@ hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
         if (a < 0x4200) {
             // The ID words, the device ID and the two configuration words (0x2000-0x2008).
             word = a < 0x4012;
-            return true;
+            return a < areaEnd;
         }
         if (a < 0x4400) return a - 0x4200 < eepromEnd;
         if (a >= 0x8000 && a < 0x8200) return a - 0x8000 < eepromEnd;
@@ -255,8 +268,11 @@ class Map14 {
     }
 
     // The configuration words keep no bits above 13 but the EPROM2 parity bits of the first.
+    // What lies beyond the part's area is left out (a 12-bit part's configuration word is not
+    // here).
     void placeConfigArea(int offset, const std::uint8_t* data, int count) {
         auto& cii = b_.ConfigIdImage;
+        count = std::min(count, int(configAreaEnd(bit12_) - 0x4000) - offset);
         for (int j = 0; j < count; ++j)
             cii[std::size_t((offset + j) ^ 1)] = data[j];
         cii[14] &= 0x3F;

@@ -10,6 +10,7 @@
 #include "utilities.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tavrin {
 
@@ -47,21 +48,44 @@ Placement judge18(std::uint32_t address, int count) {
 
 constexpr std::uint32_t kEepromPage = 0xF0u << 16;
 
+// Where a 12/14-bit file keeps its ID and configuration words (0x2000-0x200F) and its data
+// EEPROM, as byte addresses: in a PIC18 map both lie in program memory.
+constexpr std::uint32_t kSmallerCoreAreas[][2] = {{0x4000, 0x4020}, {0x4200, 0x4400}};
+
+// A file whose data all lie below 0x10000 names no PIC18 page but the first: a file for a
+// 12/14-bit part, when it has data where those parts keep ID, configuration or EEPROM. (A PIC18
+// file has its configuration bytes at page 0x30; the program's own saves always write them.)
+bool onlyFirstPage(const hex::StagedFile& file) {
+    if (file.unplacedBytes > 0) return false;
+    return std::all_of(file.records.begin(), file.records.end(),
+                       [](const hex::StagedRecord& r) { return r.address <= 0xFFFF; });
+}
+
 // What of the placed records the part does not have: program bytes beyond its memory, EEPROM
-// bytes beyond its EEPROM. Records of pages that hold no memory are the staged file's own.
+// bytes beyond its EEPROM. Records of pages that hold no memory are the staged file's own. In a
+// file of the first page alone, the ID, configuration and EEPROM records of a 12/14-bit file.
 hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
     hex::Misfit misfit(file);
     const std::uint32_t programEnd = 2 * std::uint32_t(std::max(device.ProgramWordCount, 0));
     const std::uint32_t eepromEnd = std::uint32_t(std::max(device.EepromByteCount, 0));
+    const bool smallerCoreFile = onlyFirstPage(file);
+    const auto smallerCoreArea = [](std::uint32_t a) {
+        return std::any_of(std::begin(kSmallerCoreAreas), std::end(kSmallerCoreAreas),
+                           [a](const auto& area) { return a >= area[0] && a < area[1]; });
+    };
+    // The ID and configuration pages judge18() placed are whole.
+    const auto held = [&](std::uint32_t a) {
+        const std::uint32_t page = a >> 16;
+        if (page < 0x20) return a < programEnd;
+        if (page == 0xF0) return a - kEepromPage < eepromEnd;
+        return true;
+    };
     file.placeAll([&](std::uint32_t address, const std::uint8_t*, int count) {
-        const std::uint32_t page = address >> 16;
-        const std::uint32_t end = address + std::uint32_t(count);
-        if (page < 0x20 && end > programEnd) {
-            const std::uint32_t first = std::max(address, programEnd);
-            misfit.outside(first, end - first);
-        } else if (page == 0xF0 && end - kEepromPage > eepromEnd) {
-            const std::uint32_t first = std::max(address, kEepromPage + eepromEnd);
-            misfit.outside(first, end - first);
+        for (std::uint32_t a = address; a < address + std::uint32_t(count); ++a) {
+            if (smallerCoreFile && smallerCoreArea(a))
+                misfit.smallerCore(a, 1);
+            else if (!held(a))
+                misfit.outside(a, 1);
         }
     });
     return misfit;

@@ -582,7 +582,8 @@ TEST(HexImport, AFileThatDoesNotFitLoadsOnlyWhenThePersonSaysSo) {
         const Part& part;
         const char* text;
         const char* told;
-        int loadedWord0; // program word 0 once agreed to
+        int loadedWord0;         // program word 0 once agreed to
+        bool configKept = false; // once agreed to, the file's configuration word is left out
     };
     const Case cases[] = {
         {"PIC18 records for a 14-bit part", kPic16F877A,
@@ -617,6 +618,20 @@ TEST(HexImport, AFileThatDoesNotFitLoadsOnlyWhenThePersonSaysSo) {
         {"a PIC18 page that holds no memory", kPic18F452,
          ":020000040040BA\n:020000000528D1\n:020000040000FA\n:020000000528D1\n",
          "・デバイスにないアドレスのデータ：2バイト（最初はファイルの0x400000番地）", 0x2805},
+        {"a 14-bit file for a PIC18 part: its ID and configuration words", kPic18F452,
+         ":020000000528D1\n:084000000100020003000400AE\n:02400E00723FFF\n",
+         "・12ビット・14ビットコアのデバイス用のファイルのID・コンフィギュレーション・EEPROMのデー"
+         "タ：10バイト（最初はファイルの0x4000番地）",
+         0x2805},
+        {"a 14-bit file for a PIC18 part: its EEPROM, after a page record of 0", kPic18F452,
+         ":020000040000FA\n:020000000528D1\n:024200001200AA\n",
+         "・12ビット・14ビットコアのデバイス用のファイルのID・コンフィギュレーション・EEPROMのデー"
+         "タ：2バイト（最初はファイルの0x4200番地）",
+         0x2805},
+        {"a 14-bit configuration word for a 12-bit part", kPic12C508, ":02400E00E10FC0\n",
+         "・デバイスにないアドレスのデータ：2バイト（最初はファイルの0x400E番地）", 0x0123, true},
+        {"a 14-bit part's word past 0x200F", kPic16F877A, ":02402000FF3F60\n",
+         "・デバイスにないアドレスのデータ：2バイト（最初はファイルの0x4020番地）", 0x0123},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -631,13 +646,20 @@ TEST(HexImport, AFileThatDoesNotFitLoadsOnlyWhenThePersonSaysSo) {
                 LoadHexText18(*s, ui, QByteArray(c.text));
             else
                 LoadHexText(*s, ui, QByteArray(c.text));
-            ASSERT_EQ(ui.messages.size(), 1u);
+            if (ui.messages.size() != 1u) {
+                ADD_FAILURE() << "asked " << ui.messages.size() << " times";
+                continue;
+            }
             EXPECT_TRUE(ui.messages[0].text.contains(QString::fromUtf8(c.told)))
                 << ui.messages[0].text.toStdString();
             EXPECT_EQ(ui.messages[0].defaultButton, MessageDefault::Second) << "Enter says no";
             if (agreed) {
                 EXPECT_EQ(s->run.HexLoadResult, QStringLiteral("OK"));
                 EXPECT_EQ(programWord(*s, 0), c.loadedWord0);
+                if (c.configKept) {
+                    EXPECT_EQ(s->device.ConfigValue[1], before.configValue[1]);
+                    EXPECT_EQ(cii(*s, 15), before.configId[15]);
+                }
                 continue;
             }
             EXPECT_EQ(s->run.HexLoadResult, QStringLiteral("NG"));
@@ -646,5 +668,36 @@ TEST(HexImport, AFileThatDoesNotFitLoadsOnlyWhenThePersonSaysSo) {
             EXPECT_EQ(ui.statusText, QStringLiteral("ファイルのロードを中止しました。 "
                                                     "ＰＣバッファは変更していません。"));
         }
+    }
+}
+
+// What the program's own saves write, and what assemblers write, loads without a question: the
+// places each family keeps its words in, and a PIC18 program over the addresses where a 12/14-bit
+// file keeps its ID, configuration and EEPROM data.
+TEST(HexImport, AFileThatFitsLoadsWithoutAQuestion) {
+    const struct {
+        const char* what;
+        const Part& part;
+        const char* text;
+    } cases[] = {
+        {"14-bit: ID words, configuration word and words 0x2008-0x200F", kPic16F877A,
+         ":084000000100020003000400AE\n:02400E00723FFF\n"
+         ":10401000FF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FB0\n"},
+        {"12-bit: ID words at 0x4000 and the configuration word at 0x1FFE", kPic12C508,
+         ":084000000100020003000400AE\n:021FFE00EA0FE8\n"},
+        {"EPROM2: a word with its parity bits", kEprom2, ":02000000159059\n"},
+        {"PIC18: program at 0x4000 and 0x4200 with its configuration bytes", kPic18F452,
+         ":0440000000EF00F0DD\n:02420000112289\n:020000040030CA\n:02000000FFFF00\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = erasedSession(c.part);
+        RecordingUi ui;
+        if (isPic18Type(s->device.ProgramType))
+            LoadHexText18(*s, ui, QByteArray(c.text));
+        else
+            LoadHexText(*s, ui, QByteArray(c.text));
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text.toStdString();
+        EXPECT_EQ(s->run.HexLoadResult, QStringLiteral("OK"));
     }
 }

@@ -129,6 +129,8 @@ TEST(AssemblerRun, AReadInTheBufferIsKeptUnlessThePersonLetsItGo) {
     EXPECT_TRUE(f.loaded.isEmpty());
     EXPECT_FALSE(f.s.run.OperationRunning);
 
+    // The declined run left no current file: the source is asked for again.
+    f.view.fileAnswers = {f.source};
     f.ui.answers = {MessageAnswer::Yes};
     f.commands.mnuASMwithRELOAD_Click();
     EXPECT_EQ(f.ui.messages.size(), 2u);
@@ -629,6 +631,48 @@ TEST(Reload, ReloadsTheKnownFileOrAsksForOne) {
                                         const std::function<void()>&) {};
         f.commands.mnuRELOAD_Click();
         EXPECT_EQ(f.ui.statusText, shown(QStringLiteral("ファイルロード中..........")));
+    }
+}
+
+// A file a command ends without taking is not left as the current file: the title names again
+// what it named, and the next reload asks for a file instead of taking that one.
+TEST(Reload, AFileNotTakenIsNotLeftAsTheCurrentFile) {
+    const auto refuses = [](Session& s, OperatorUi&, const QString&, const std::function<void()>&) {
+        s.run.HexLoadResult = QStringLiteral("NG");
+    };
+    const struct {
+        const char* what;
+        bool run;           // the assembler run, else the reload
+        bool loaderRefuses; // else the person keeps the read in the buffer
+    } cases[] = {
+        {"a reload the person declines", false, false},
+        {"a reload whose load fails or is declined", false, true},
+        {"a run the person declines", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AssemblerFixture f;
+        f.writesHex();
+        bufferReadFromChip(f.s);
+        const QString titleBefore = bufferCaption(f.s);
+        f.view.caption = titleBefore;
+        if (c.loaderRefuses) {
+            f.ctx.services.loadHexFile = refuses;
+            f.ui.answers = {MessageAnswer::Yes};
+        }
+        f.view.fileAnswers = {c.run ? f.source : writeFile(f.hex, kOldHex)};
+        if (c.run)
+            f.commands.mnuASMwithRELOAD_Click();
+        else
+            f.commands.mnuRELOAD_Click();
+        EXPECT_TRUE(f.loaded.isEmpty());
+        EXPECT_EQ(f.s.app.HexFilePath, QString());
+        EXPECT_EQ(f.view.caption, titleBefore);
+
+        f.view.fileAnswers = {QString()};
+        f.commands.mnuRELOAD_Click();
+        EXPECT_EQ(f.view.dialogs.size(), 2u) << "the next reload asks for its file";
+        EXPECT_TRUE(f.loaded.isEmpty());
     }
 }
 

@@ -150,14 +150,19 @@ void WorkKeptWindow::aReloadThatDoesNotFitSendsNothingOfIt() {
 // buffer, views, ID, title and file name as they were.
 void WorkKeptWindow::aLoadThatDoesNotFitLeavesTheBuffer_data() {
     QTest::addColumn<QString>("part");
-    QTest::addColumn<QString>("heldFile");
+    QTest::addColumn<QByteArray>("heldFile");
     QTest::addColumn<QByteArray>("other");
     QTest::addColumn<bool>("asked"); // a question, or a load that failed
-    const QString counter = QString::fromUtf8(kCounter14Bit);
+    const QByteArray counter = fileBytes(QString::fromUtf8(kCounter14Bit));
+    const QByteArray blink508a = fileBytes(QString::fromUtf8(kBlink508a));
     QTest::newRow("PIC18 file for a 14-bit part") << kPart << counter << pic18File() << true;
     QTest::newRow("14-bit file for a 12-bit part")
-        << QStringLiteral("PIC12C509A") << QString::fromUtf8(kBlink508a)
-        << fileBytes(QString::fromUtf8(kCounter14Bit)) << true;
+        << QStringLiteral("PIC12C509A") << blink508a << counter << true;
+    QTest::newRow("14-bit configuration word for a 12-bit part")
+        << QStringLiteral("PIC12C509A") << blink508a
+        << record(0, 0x400E, QByteArray("\xE1\x0F", 2)) + endOfFile() << true;
+    QTest::newRow("14-bit file for a PIC18 part")
+        << QStringLiteral("PIC18F452") << pic18File() << counter << true;
     QTest::newRow("data beyond the program memory")
         << kPart << counter << beyondProgramMemory() << true;
     QTest::newRow("a file that fails halfway") << kPart << counter << failingHalfway() << false;
@@ -165,18 +170,20 @@ void WorkKeptWindow::aLoadThatDoesNotFitLeavesTheBuffer_data() {
 
 void WorkKeptWindow::aLoadThatDoesNotFitLeavesTheBuffer() {
     QFETCH(QString, part);
-    QFETCH(QString, heldFile);
+    QFETCH(QByteArray, heldFile);
     QFETCH(QByteArray, other);
     QFETCH(bool, asked);
     QTemporaryDir files;
+    const QString heldPath = files.filePath(QStringLiteral("held.hex"));
     const QString otherPath = files.filePath(QStringLiteral("other.hex"));
+    QVERIFY(writeBytes(heldPath, heldFile));
     QVERIFY(writeBytes(otherPath, other));
-    Bench bench({"--part", part.toStdString()}, heldFile);
+    Bench bench({"--part", part.toStdString()}, heldPath);
     QVERIFY(bench.started);
     bench.select(part);
     bench.click("Cmd_open");
     const Held before = held(bench);
-    QCOMPARE(before.title, QStringLiteral("TW - ") + heldFile);
+    QCOMPARE(before.title, QStringLiteral("TW - ") + heldPath);
 
     bench.hex = otherPath;
     bench.window->setMessageBoxAnswer({});

@@ -102,6 +102,29 @@ struct ToolWait {
     ~ToolWait() { view.endToolWait(); }
 };
 
+// The file a command names as the current one before it knows whether it will take it: when the
+// command ends without taking it (the person kept the buffer, the file is missing, its load failed
+// or was declined), the current file and the title are again what they were, so that nothing
+// later (a reload, a save, the log) takes that file for the buffer's.
+class CurrentFileTrial {
+  public:
+    explicit CurrentFileTrial(MainContext& ctx) : ctx_(ctx), before_(ctx.s.app.HexFilePath) {}
+    ~CurrentFileTrial() {
+        if (taken_ || ctx_.s.app.HexFilePath == before_) return;
+        ctx_.s.app.HexFilePath = before_;
+        ctx_.view.setWindowCaption(bufferCaption(ctx_.s));
+    }
+    CurrentFileTrial(const CurrentFileTrial&) = delete;
+    CurrentFileTrial& operator=(const CurrentFileTrial&) = delete;
+
+    void take() { taken_ = true; }
+
+  private:
+    MainContext& ctx_;
+    const QString before_;
+    bool taken_ = false;
+};
+
 } // namespace
 
 AssemblerCommands::AssemblerCommands(MainContext& ctx, AssemblerView& view, Clock& clock)
@@ -164,6 +187,7 @@ void AssemblerCommands::assembleAndReload() {
     ShowStatusMessage(ui, kGeneratingStatus, QString());
     const ToolVariant& variant = toolVariant(toolKindForRun(s.app.AsmToolPath));
 
+    CurrentFileTrial trial(ctx_);
     if (s.app.HexFilePath.isEmpty()) {
         const QString chosen = ctx_.view.chooseOpenFile(
             {variant.runDialogTitle, ctx_.settings.value(kOpenDirKey, QString()),
@@ -197,6 +221,9 @@ void AssemblerCommands::assembleAndReload() {
         ShowStatusMessage(ui, kSetAsideFailedStatus, files.hex);
         return;
     }
+    // The tool runs: its HEX is the current file from here on, whatever the run and the reload
+    // bring, so that the next run works on the same source.
+    trial.take();
     const HexOutputName output(files.hex);
 
     // The tool runs beside its source, which it names without a folder.
@@ -267,6 +294,7 @@ void AssemblerCommands::mnuRELOAD_Click() {
     OperatorUi& ui = ctx_.ui;
     ui.setControlText(Control::Lbl_ID_Rev, QString());
     ui.setControlText(Control::Lbl_ID_Dev, QString());
+    CurrentFileTrial trial(ctx_);
     if (s.app.HexFilePath.isEmpty()) {
         s.app.HexFilePath = ctx_.view.chooseOpenFile(
             {kReloadDialogTitle, ctx_.settings.value(kOpenDirKey, QString()), kReloadFilter,
@@ -283,7 +311,9 @@ void AssemblerCommands::mnuRELOAD_Click() {
     // The folder of the file reloaded, not of whatever a dialog offered last.
     ctx_.settings.setValue(kOpenDirKey, folderOfPath(s.app.HexFilePath));
     ctx_.view.setWindowCaption(bufferCaption(s));
-    if (reopenHexFile()) ShowStatusMessage(ui, kReloadedStatus, QString());
+    if (!reopenHexFile()) return;
+    trial.take();
+    ShowStatusMessage(ui, kReloadedStatus, QString());
 }
 
 void AssemblerCommands::mnuSourceOpen_Click() {
