@@ -199,6 +199,11 @@ void ExtendedOperations::run(Area area) {
     OperatorUi& ui = env.ui;
     const OperationScope scope(s, ui);
     if (!scope.held()) return;
+    // Either read replaces images of the buffer, on the module path as on the generic one: what
+    // the buffer holds nowhere else is let go only when the person says so, and a kept buffer
+    // ends the button before anything reaches the board.
+    const bool reads = area == Area::ProgramRead || area == Area::EepromRead;
+    if (reads && mayReadIntoBuffer_ && !mayReadIntoBuffer_()) return;
     const QString name = s.device.SelectedDevice;
     const DeviceGroup group = dispatchGroupFor(name, area);
     const bool programProgram = area == Area::ProgramProgram;
@@ -256,8 +261,7 @@ void ExtendedOperations::run(Area area) {
     }
 
     // The erases run without the hourglass.
-    end.busy = area == Area::EepromProgram || programProgram || area == Area::ProgramRead ||
-               area == Area::EepromRead;
+    end.busy = area == Area::EepromProgram || programProgram || reads;
     if (end.busy) ui.setBusy(true);
     const QString opening = openingStatus(area, group);
     if (!opening.isEmpty()) status(ui, opening);
@@ -279,7 +283,7 @@ void ExtendedOperations::run(Area area) {
     }
     {
         std::optional<ChipReadIntoBuffer> read;
-        if (area == Area::ProgramRead || area == Area::EepromRead) read.emplace(s);
+        if (reads) read.emplace(s);
         env.areas.run(env, name, area);
     }
     run.ProgramMemoryOnlyMode = false;
