@@ -100,6 +100,17 @@ TEST_F(ProgramFlash0, AWrittenChipIsOverwrittenOnlyAfterYes) {
     EXPECT_EQ(bench.logText().count(QStringLiteral("\r\n")), 3);
 }
 
+// Asked in a message box (no hint window wired), Enter keeps what the chip holds.
+TEST_F(ProgramFlash0, EnterAtTheOverwriteBoxKeepsTheChip) {
+    bench.ops.Command_pogram_Click();
+    bench.setBufferWord(5, 0x0000);
+    bench.ops.Command_pogram_Click(); // no answer queued: the box's default
+    ASSERT_EQ(bench.ui.messages.size(), 1u);
+    EXPECT_EQ(bench.ui.messages[0].text, QStringLiteral("書込み済みです。\r\n上書きしますか？"));
+    EXPECT_EQ(bench.ui.statusText, QStringLiteral("上書き操作をキャンセルしました。 "));
+    EXPECT_NE(bench.chip().program[5], 0x0000);
+}
+
 TEST_F(ProgramFlash0, TheQuestionClosedAfterItsDocumentButtonCancels) {
     bench.ops.Command_pogram_Click();
     int asked = 0;
