@@ -181,7 +181,8 @@ void ExtendedOperations::Cmd_PGM_PcbufferClear_Click() {
         RefreshConfigGrids(s);
         views |= ViewIdConfig | ViewConfigGrids;
     };
-    if (s.device.SelectedDevice == QLatin1String("PIC12F683")) clearIdConfig(0x3FFF, true);
+    if (deviceGroupFor(s.device.SelectedDevice) == DeviceGroup::Pic12F683)
+        clearIdConfig(0x3FFF, true);
     if (type == QLatin1String("12F6"))
         clearIdConfig(0x3FFF, false);
     else if (type == QLatin1String("18F_00") || type == QLatin1String("18F_01"))
