@@ -1,6 +1,7 @@
 #include "config_area_keep.h"
 
 #include "config_area_read.h"
+#include "core/program_type.h"
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
@@ -92,11 +93,10 @@ void WriteConfigAreaWords(BoardChannel& channel, QString& result, CalibrationSou
     channel.sendCount16(AreaWords);
     PacedWriteRules rules;
     rules.report = ReportRule::ExactlyFour;
+    // The words go out on the bits the core holds: the ID words may come from the buffer.
+    const std::uint16_t bits = programWordBits(s.device.ProgramType);
     const PacedWriteOutcome outcome = runPacedWrite(
-        channel, AreaWords,
-        [&area](int k) {
-            return QByteArray{reinterpret_cast<const char*>(area.data()) + 2 * k, 2};
-        },
+        channel, AreaWords, [&](int k) { return wordBytes(area[2 * k], area[2 * k + 1], bits); },
         rules);
     if (outcome.kind == PacedWriteOutcome::Kind::Completed) {
         result = result::OK;

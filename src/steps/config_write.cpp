@@ -52,6 +52,12 @@ constexpr std::array<ConfigWriteRow, 15> kVariants{{
     {"18F_00", "Xwec", ConfigLayout::Pic18, 11},
 }};
 
+// Words 0x2004-0x2006 of the 14-bit area cannot be programmed: bit 7 of their high byte asks the
+// board to skip them.
+constexpr int kFirstMarkedWord = 4;
+constexpr int kLastMarkedWord = 6;
+constexpr std::uint8_t kSkipMark = 0x80;
+
 // A single byte that is not the end code still may have its second byte on the way.
 constexpr int SecondByteGraceMs = 50;
 
@@ -62,7 +68,10 @@ void writeWord12(BoardChannel& ch, QString& result) {
     const WaitResult request = ch.waitForBytes(1, WaitLimit::perBlock());
     if (request != WaitResult::Complete) return failWait(ch, result, request, kConfigTimedOut);
     ch.takeReply();
-    ch.sendData(wordBytes(config[14], config[15]));
+    // The word goes out on the bits the core holds, whatever the buffer holds.
+    const QByteArray word =
+        wordBytes(config[14], config[15], programWordBits(s.device.ProgramType));
+    ch.sendData(word);
     const WaitResult answer = ch.waitForBytes(1, WaitLimit::perBlock());
     if (answer != WaitResult::Complete) return failWait(ch, result, answer, kConfigTimedOut);
     ch.pauseMs(1);
@@ -78,7 +87,7 @@ void writeWord12(BoardChannel& ch, QString& result) {
         result = result::OK;
         return;
     }
-    const QString written = hex2(config[14]) + hex2(config[15]);
+    const QString written = hex2(std::uint8_t(word[0])) + hex2(std::uint8_t(word[1]));
     // A lone byte carries no word read back; it is shown as unknown rather than guessed.
     const QString read = r.size() >= 2 ? hex2(r[0]) + hex2(r[1]) : QStringLiteral("????");
     ShowStatusMessage(ch.ui(), kConfigFailed + QStringLiteral("\r\n"),
@@ -95,20 +104,21 @@ QString signOrBlank(int value) {
 
 void writeArea14(BoardChannel& ch, const ConfigWriteRow& v, QString& result) {
     Session& s = ch.session();
-    auto& merged = s.buffer.MergedConfigIdImage;
+    const auto& merged = s.buffer.MergedConfigIdImage;
     const bool marks = QLatin1String(v.type) != QLatin1String("EPROM2");
+    const std::uint16_t bits = programWordBits(s.device.ProgramType);
     ch.sendCount16(v.words);
-    // Words 0x2004-0x2006 go out marked so that the board leaves the chip's own words alone.
-    if (marks)
-        for (int i : {8, 10, 12})
-            merged[i] |= 0x80;
+    // Every word goes out on the bits the core holds, whatever the buffer holds; then words
+    // 0x2004-0x2006 are marked so that the board leaves the chip's own words alone.
+    auto wordToSend = [&](int k) {
+        QByteArray word = wordBytes(merged[2 * k], merged[2 * k + 1], bits);
+        if (marks && k >= kFirstMarkedWord && k <= kLastMarkedWord)
+            word[0] = char(std::uint8_t(word[0]) | kSkipMark);
+        return word;
+    };
     PacedWriteRules rules;
     rules.report = ReportRule::ExactlyFour;
-    const PacedWriteOutcome out = runPacedWrite(
-        ch, v.words, [&](int k) { return wordBytes(merged[2 * k], merged[2 * k + 1]); }, rules);
-    if (marks)
-        for (int i : {8, 10, 12})
-            merged[i] &= 0x3F;
+    const PacedWriteOutcome out = runPacedWrite(ch, v.words, wordToSend, rules);
 
     using Kind = PacedWriteOutcome::Kind;
     switch (out.kind) {

@@ -1,7 +1,9 @@
 // The calibration word and band-gap bits through the Program button: the chip's own values kept
 // across the erase, typed values written, typed text that cannot be used, and a chip whose
-// values could not be read.
+// values could not be read; and the area the extended window's erase writes back.
 #include "operation_bench.h"
+
+#include "mainwindow/operations/extended_operations.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,23 @@ TEST_F(Calibration675, AChipWhoseCalibrationCannotBeReadIsNotErased) {
     EXPECT_TRUE(
         bench.logText().contains(QStringLiteral("もう一度実行してください。  PIC12F675  ID:")))
         << bench.logText().toStdString();
+}
+
+// The extended window's erase with typed values writes words 0x2004-0x2006 back as the buffer
+// holds them, on the bits the core has: the strict board records no word with other bits.
+TEST_F(Calibration675, TheErasedAreaGoesBackOnTheCoresBits) {
+    ExtendedOperations extended(bench.ops, {});
+    bench.settings.keepChipCalibration = false;
+    bench.settings.calibrationText = QStringLiteral("4A");
+    bench.settings.bandgapText = QStringLiteral("1");
+    bench.s.buffer.ConfigIdImage[8] = 0x7F; // word 0x2004 with bit 14
+    extended.Cmd_PGM_Erase_Click();
+    std::vector<std::string> refused;
+    for (const emu::Violation& v : bench.emu.takeViolations())
+        refused.push_back(v.what);
+    EXPECT_EQ(refused, std::vector<std::string>{});
+    EXPECT_EQ(lastWord(), 0x344A);
+    EXPECT_EQ(bandgapOf(bench.chip().readConfig(0)), 1);
 }
 
 TEST(Calibration12C5, TheBlankCheckSuppliesTheWordThatIsKept) {

@@ -324,8 +324,9 @@ void ExtendedWindow::eachButtonChangesItsOwnArea() {
     check("the buffer's EEPROM", c.bufferEeprom, eepromAfter, eepromRegion(p));
 }
 
-// The program image clear erases the ID and configuration image of the PIC12F683 (by its name)
-// and of the PIC18 types, and leaves the other parts' as they were.
+// The program image clear erases the ID and configuration image of the PIC12F683 (its group in
+// the host's list of module parts) and of the PIC18 types, and leaves the other parts' as they
+// were.
 void ExtendedWindow::theProgramImageClearTakesIdAndConfigurationByTheRule_data() {
     QTest::addColumn<QString>("part");
     QTest::addColumn<bool>("cleared");

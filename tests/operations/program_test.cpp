@@ -100,6 +100,17 @@ TEST_F(ProgramFlash0, AWrittenChipIsOverwrittenOnlyAfterYes) {
     EXPECT_EQ(bench.logText().count(QStringLiteral("\r\n")), 3);
 }
 
+// Asked in a message box (no hint window wired), Enter keeps what the chip holds.
+TEST_F(ProgramFlash0, EnterAtTheOverwriteBoxKeepsTheChip) {
+    bench.ops.Command_pogram_Click();
+    bench.setBufferWord(5, 0x0000);
+    bench.ops.Command_pogram_Click(); // no answer queued: the box's default
+    ASSERT_EQ(bench.ui.messages.size(), 1u);
+    EXPECT_EQ(bench.ui.messages[0].text, QStringLiteral("書込み済みです。\r\n上書きしますか？"));
+    EXPECT_EQ(bench.ui.statusText, QStringLiteral("上書き操作をキャンセルしました。 "));
+    EXPECT_NE(bench.chip().program[5], 0x0000);
+}
+
 TEST_F(ProgramFlash0, TheQuestionClosedAfterItsDocumentButtonCancels) {
     bench.ops.Command_pogram_Click();
     int asked = 0;
@@ -266,25 +277,72 @@ TEST(ProgramFrame, NoDeviceSelectedRefusesBeforeTheBoard) {
     EXPECT_EQ(bench.emu.port.openCount(), 0);
 }
 
-// Whatever the buffer holds, a program word goes out on the bits the part's core has: the strict
-// board records no word with other bits (the bench fails on any), and the chip holds the word's
-// implemented bits. The generic sequence, a device module's own write and the 12-bit stream.
-TEST(ProgramFrame, NoProgramWordLeavesTheHostWithBitsTheCoreLacks) {
+// Whatever the buffer holds, a program word, an EEPROM location, an ID word or a configuration
+// word goes out on the bits the part's core has: the strict board records no word with other
+// bits, and the chip holds the word's implemented bits. The generic sequences and the device
+// modules' own writes, the 12-bit stream and its configuration word among them. The verify
+// judges EEPROM data, 14-bit ID digits and configuration words on what the part implements, so
+// those runs pass; a program word (and a 12-bit ID word, which travels in the program stream) is
+// compared whole, and one the chip cannot hold fails it. A PIC18 word has no bits its core lacks.
+TEST(ProgramFrame, NoWordLeavesTheHostWithBitsTheCoreLacks) {
+    enum class Area { Program, Eeprom, Id, Config };
     struct Case {
         const char* part;
-        QString hex;
-        std::uint16_t written;
+        const char* path;
+        QString hex; // empty: the erased buffer
+        Area area;
+        std::uint16_t outside; // bits set on top of what the buffer holds there
+        std::uint16_t judged;  // the bits of the chip's word that must be the buffer's
+        bool passes;           // whether the verify passes the run
     };
     const QString blink508a =
         QStringLiteral(TAVRIN_SOURCE_DIR "/tests/devices/pic12/data/blink508a.hex");
-    for (const Case& c : {Case{"PIC16F84A", kHex, 0x1015}, Case{"PIC16F877A", kHex, 0x1015},
-                          Case{"PIC12C508A", blink508a, 0x0015}}) {
-        SCOPED_TRACE(c.part);
+    const QString blink683 =
+        QStringLiteral(TAVRIN_SOURCE_DIR "/tests/devices/pic12/data/blink683.hex");
+    std::vector<Case> cases;
+    for (Area area : {Area::Program, Area::Eeprom, Area::Id, Area::Config}) {
+        const std::uint16_t outside = area == Area::Eeprom ? 0xC000 : 0x8000;
+        const std::uint16_t judged = area == Area::Eeprom ? 0x00FF : 0x3FFF;
+        const bool passes = area != Area::Program;
+        cases.push_back({"PIC16F84A", "generic", kHex, area, outside, judged, passes});
+        // The program run puts the chip's band-gap bits into the configuration word.
+        cases.push_back({"PIC12F675", "generic", QString(), area, outside,
+                         area == Area::Config ? std::uint16_t(0x0FFF) : judged, passes});
+        cases.push_back({"PIC16F877A", "module", kHex, area, outside, judged, passes});
+        cases.push_back({"PIC12F683", "module", blink683, area, outside, judged, passes});
+        if (area != Area::Eeprom)
+            cases.push_back(
+                {"PIC12C508A", "module", blink508a, area, 0xF000, 0x0FFF, area == Area::Config});
+    }
+    const char* areaNames[] = {"program", "EEPROM", "ID", "configuration"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + " " + c.path + " " + areaNames[int(c.area)]);
         OperationBench bench{QString::fromLatin1(c.part)};
-        bench.openHex(c.hex);
-        bench.setBufferWord(0, 0x9015);
+        if (!c.hex.isEmpty()) bench.openHex(c.hex);
+        auto& buffer = bench.s.buffer;
+        // The buffer's bytes of the word, high byte first.
+        std::uint8_t* word = c.area == Area::Program  ? &buffer.ProgramImage[0]
+                             : c.area == Area::Eeprom ? &buffer.EepromImage[0]
+                             : c.area == Area::Id     ? &buffer.ConfigIdImage[0]
+                                                      : &buffer.ConfigIdImage[14];
+        const std::uint16_t held = std::uint16_t(word[0] * 256 + word[1]);
+        word[0] = std::uint8_t(word[0] | (c.outside >> 8));
+        word[1] = std::uint8_t(word[1] | (c.outside & 0xFF));
+
         bench.ops.Command_pogram_Click();
-        EXPECT_EQ(bench.chip().program[0], c.written);
+
+        std::vector<std::string> refused;
+        for (const emu::Violation& v : bench.emu.takeViolations())
+            refused.push_back(v.what);
+        EXPECT_EQ(refused, std::vector<std::string>{});
+        EXPECT_EQ(bench.s.run.PassCount, c.passes ? 1 : 0) << bench.ui.statusText.toStdString();
+        const emu::Chip& chip = bench.chip();
+        const std::uint16_t onChip = c.area == Area::Program  ? chip.program[0]
+                                     : c.area == Area::Eeprom ? chip.eeprom[0]
+                                     : c.area == Area::Id     ? chip.ids[0]
+                                                              : chip.readConfig(0);
+        EXPECT_EQ(onChip & c.judged, held & c.judged);
+        EXPECT_EQ(onChip & ~c.judged & c.outside, 0);
     }
 }
 

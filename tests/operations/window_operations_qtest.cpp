@@ -209,22 +209,30 @@ void WindowOperations::extendedWindowWorksOneAreaOfAFlashPart() {
     QVERIFY(bench.boxes.empty());
     press("Cmd_DATA_PcbufferClear");
     QCOMPARE(int(eeprom[1]), 0xFF);
+    // The buffer holds the program read from the chip: the read asks first, as every read does.
+    bench.answers = {MessageAnswer::Yes};
     press("Cmd_DATA_Read");
+    QCOMPARE(bench.boxes.size(), std::size_t(1));
+    QVERIFY2(bench.boxes[0].text.contains(QStringLiteral("マイコンからリードすると")),
+             qPrintable(bench.boxes[0].text));
     QCOMPARE(bench.status(), QStringLiteral("ＥＥＰＲＯＭデータメモリ読み出し成功。 "));
     for (int i = 0; i < 128; ++i)
         QCOMPARE(int(eeprom[2 * i + 1]), int(written[2 * i + 1]));
     // The program memory was not touched by the EEPROM buttons.
     press("Cmd_PGM_PcbufferClear");
     QCOMPARE(int(image[0] * 256 + image[1]), 0x3FFF);
+    bench.answers = {MessageAnswer::Yes};
     press("Cmd_PGM_Read");
     for (int w = 0; w < 1024; ++w)
         QCOMPARE(image[2 * w] * 256 + image[2 * w + 1], expected[w] & 0x3FFF);
 
     press("Cmd_DATA_Erase");
     QCOMPARE(bench.status(), QStringLiteral("データメモリの消去しました。 "));
+    bench.answers = {MessageAnswer::Yes};
     press("Cmd_DATA_Read");
     for (int i = 0; i < 128; ++i)
         QCOMPARE(int(eeprom[2 * i + 1]), 0xFF);
+    QCOMPARE(bench.boxes.size(), std::size_t(3));
 
     press("Cmd_PGM_Erase");
     // The part's own program-memory erase: the ID and configuration words stay.

@@ -2,10 +2,15 @@
 // Enter at every box as by someone who does not read them: a file that does not fit the part, or
 // fails, leaves the buffer, its views, the title and the file name as they were, and nothing the
 // part cannot hold reaches the board; closing with a Read in the buffer keeps the program open;
-// a Read of what was just programmed asks nothing later; a save over an existing file keeps it.
+// a Read of what was just programmed asks nothing later; a save over an existing file keeps it;
+// a read from either window keeps an edit and sends nothing.
 #include "window_bench.h"
 
+#include <QTableWidget>
+#include <QTabWidget>
 #include <QtTest>
+
+#include <memory>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -98,6 +103,64 @@ void checkMisfitQuestion(const EnterAtEveryBox& enter) {
     QVERIFY(asked->enterKeeps);
 }
 
+// The edit a read would lose, made as the person makes it.
+enum class Edit { Config, Eeprom };
+
+// WDTE moved to its next option through the chooser over its cell: configuration word 1 changes.
+void editConfig(Bench& bench) {
+    bench.find<QTabWidget>("SSTab_Config")->setCurrentIndex(0);
+    auto* grid = bench.find<QTableWidget>("HFGrid1");
+    QTableWidgetItem* wdte = nullptr;
+    for (int r = 0; r < grid->rowCount() && !wdte; ++r)
+        if (grid->item(r, 0) && grid->item(r, 0)->text() == QLatin1String("WDTE"))
+            wdte = grid->item(r, 1);
+    QVERIFY(wdte);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(wdte).center());
+    auto* chooser = bench.find<QComboBox>("CmbInit");
+    QVERIFY(chooser->isVisible());
+    const int next = (chooser->currentIndex() + 1) % chooser->count();
+    chooser->setCurrentIndex(next);
+    emit chooser->activated(next);
+}
+
+// EEPROM location 0 set to 5A in the EEPROM editor once it shows, taken with OK.
+void editEepromWhenShown(QObject* context, std::shared_ptr<bool> ran) {
+    QTimer::singleShot(10, context, [context, ran] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != QLatin1String("frmEepromDataModify"))
+            return editEepromWhenShown(context, ran);
+        *ran = true;
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        auto* grid = d->findChild<QTableWidget*>(QStringLiteral("MSFGrid1"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(0, 1)).center());
+        QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("Text_modify_hex")),
+                         QStringLiteral("5a"));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+        if (d->isVisible()) d->reject();
+    });
+}
+
+void editEeprom(Bench& bench) {
+    auto ran = std::make_shared<bool>(false);
+    editEepromWhenShown(bench.window.get(), ran);
+    bench.click("Command3");
+    QVERIFY(*ran);
+}
+
+// What the edit left in the buffer.
+int editedValue(const Bench& bench, Edit edit) {
+    return edit == Edit::Config ? int(bench.session.device.ConfigValue[1])
+                                : int(bench.session.buffer.EepromImage[1]);
+}
+
+// Bytes the host has sent so far, as the board's transcript lists them.
+int hostWrites(const QString& boardLog) {
+    QFile f(boardLog);
+    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count(" H>B ")) : -1;
+}
+
 } // namespace
 
 class WorkKeptWindow : public QObject {
@@ -110,6 +173,8 @@ class WorkKeptWindow : public QObject {
     void closingWithAReadKeepsTheProgramOpen();
     void aReadOfWhatWasProgrammedAsksNothing();
     void enterKeepsTheFileASaveWouldOverwrite();
+    void aReadKeepsAnEditUnlessThePersonLetsItGo_data();
+    void aReadKeepsAnEditUnlessThePersonLetsItGo();
 };
 
 // The file on disk replaced by a PIC18 program, reloaded with Enter at every box: the buffer keeps
@@ -295,6 +360,90 @@ void WorkKeptWindow::enterKeepsTheFileASaveWouldOverwrite() {
     }
     QCOMPARE(bench.status(), QStringLiteral("ファイル保存をキャンセルしました。  "));
     QCOMPARE(fileBytes(path), original);
+}
+
+// A configuration edit before the main window's Read or the extended window's program-memory
+// read, an EEPROM edit before its EEPROM read, on the generic sequences and on a device module's:
+// Enter at every box keeps the edit, the question naming it, and nothing reaches the board; told
+// yes, the read replaces it with the chip's.
+void WorkKeptWindow::aReadKeepsAnEditUnlessThePersonLetsItGo_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("button"); // an extended window's button, or the main Read
+    QTest::addColumn<int>("edit");
+    const QString counter = QString::fromUtf8(kCounter14Bit);
+    const QString blink877a = QString::fromUtf8(kBlink16f877a);
+    const int config = int(Edit::Config);
+    const int eeprom = int(Edit::Eeprom);
+    QTest::newRow("リード") << kPart << counter << QStringLiteral("Command_read") << config;
+    QTest::newRow("extended PGM リード")
+        << kPart << counter << QStringLiteral("Cmd_PGM_Read") << config;
+    QTest::newRow("extended EEPROM リード")
+        << kPart << counter << QStringLiteral("Cmd_DATA_Read") << eeprom;
+    QTest::newRow("extended PGM リード, module")
+        << QStringLiteral("PIC16F877A") << blink877a << QStringLiteral("Cmd_PGM_Read") << config;
+    QTest::newRow("extended EEPROM リード, module")
+        << QStringLiteral("PIC16F877A") << blink877a << QStringLiteral("Cmd_DATA_Read") << eeprom;
+}
+
+void WorkKeptWindow::aReadKeepsAnEditUnlessThePersonLetsItGo() {
+    QFETCH(QString, part);
+    QFETCH(QString, file);
+    QFETCH(QString, button);
+    QFETCH(int, edit);
+    const Edit what = Edit(edit);
+    QTemporaryDir files;
+    const QString boardLog = files.filePath(QStringLiteral("board.log"));
+    Bench bench({"--part", part.toStdString(), "--log", boardLog.toStdString()}, file);
+    QVERIFY(bench.started);
+    bench.select(part);
+    bench.click("Cmd_open");
+    const int before = editedValue(bench, what);
+    if (what == Edit::Config)
+        editConfig(bench);
+    else
+        editEeprom(bench);
+    if (QTest::currentTestFailed()) return;
+    const int edited = editedValue(bench, what);
+    QVERIFY(edited != before);
+
+    QPushButton* read = nullptr;
+    if (button.startsWith(QLatin1String("Cmd_"))) {
+        bench.click("Cmd_Extend_Program");
+        auto* extended = bench.find<QWidget>("frmExtend_Program");
+        QVERIFY(extended);
+        read = extended->findChild<QPushButton*>(button);
+    } else {
+        read = bench.find<QPushButton>(qPrintable(button));
+    }
+    QVERIFY(read && read->isEnabled());
+    QCOMPARE(hostWrites(boardLog), 0);
+
+    bench.window->setMessageBoxAnswer({});
+    {
+        EnterAtEveryBox enter;
+        QTest::mouseClick(read, Qt::LeftButton);
+        QCOMPARE(enter.seen.size(), std::size_t(1));
+        const QString& question = enter.seen[0].text;
+        for (const QString& said :
+             {what == Edit::Config ? QStringLiteral("・コンフィグレーションの変更")
+                                   : QStringLiteral("・ＥＥＰＲＯＭデータの変更"),
+              QStringLiteral("マイコンからリードすると、この内容は失われます。")})
+            QVERIFY2(question.contains(said), qPrintable(question));
+        QVERIFY(enter.seen[0].enterKeeps);
+    }
+    QCOMPARE(editedValue(bench, what), edited);
+    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + file);
+    QCOMPARE(hostWrites(boardLog), 0);
+
+    bench.recordBoxes();
+    bench.answers = {MessageAnswer::Yes};
+    QTest::mouseClick(read, Qt::LeftButton);
+    QCOMPARE(bench.boxes.size(), std::size_t(1));
+    QVERIFY(hostWrites(boardLog) > 0);
+    // The chip is erased: its words replace the edit.
+    QCOMPARE(editedValue(bench, what), what == Edit::Config ? 0x3FFF : 0xFF);
+    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + file + kNotTheFile);
 }
 
 QTEST_MAIN(WorkKeptWindow)

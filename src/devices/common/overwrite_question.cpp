@@ -27,9 +27,10 @@ bool overwriteAgreed(ModuleContext& ctx, const QString& firstLine, const QString
 
 OverwriteQuestion overwriteQuestionByMessageBox(OperatorUi& ui) {
     return [&ui](const QString& line1, const QString& line2) -> std::int16_t {
-        const MessageAnswer answer =
-            ui.messageBox(MessageIcon::Question, MessageButtons::OkCancel,
-                          QStringLiteral("Tavrin Writer"), line1 + QStringLiteral("\r\n") + line2);
+        // Overwriting loses what the chip holds: Enter keeps it.
+        const MessageAnswer answer = ui.messageBox(
+            MessageIcon::Question, MessageButtons::OkCancel, QStringLiteral("Tavrin Writer"),
+            line1 + QStringLiteral("\r\n") + line2, MessageDefault::Second);
         const bool yes = answer == MessageAnswer::Ok || answer == MessageAnswer::Yes;
         return yes ? hint::Overwrite : hint::Cancel;
     };

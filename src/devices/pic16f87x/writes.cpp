@@ -162,8 +162,14 @@ void Pic16F87xModule::WriteConfigWords(QString& result) {
     startCommand();
     ch.sendLetters(v_.configWrite);
     ch.sendCount16(8); // start offset 0, eight words
+    // Each word on the bits the core holds, whatever the buffer holds; the marks go on after.
     std::array<std::uint8_t, 16> words{};
-    std::copy_n(ss.buffer.ConfigIdImage.begin(), words.size(), words.begin());
+    const auto& config = ss.buffer.ConfigIdImage;
+    const std::uint16_t bits = programWordBits(ss.device.ProgramType);
+    for (std::size_t i = 0; i < words.size(); i += 2) {
+        words[i] = std::uint8_t(config[i] & (bits >> 8));
+        words[i + 1] = std::uint8_t(config[i + 1] & bits);
+    }
     for (int i : kReservedHighBytes)
         words[i] |= kSkipMark;
     const PacedWriteOutcome out = runPacedWrite(

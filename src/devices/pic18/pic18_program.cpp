@@ -84,8 +84,10 @@ bool Pic18Module::programEraseStep(bool programOnly) {
         ShowStatusMessage(ui_, kHead + kBlocksEraseFailed);
         return false;
     }
-    if (programOnly && ui_.messageBox(MessageIcon::Exclamation, MessageButtons::OkCancel,
-                                      kProtectedTitle, kProtectedQuestion) != MessageAnswer::Ok) {
+    // The chip erase takes the data EEPROM with it: Enter keeps the chip as it is.
+    if (programOnly &&
+        ui_.messageBox(MessageIcon::Exclamation, MessageButtons::OkCancel, kProtectedTitle,
+                       kProtectedQuestion, MessageDefault::Second) != MessageAnswer::Ok) {
         run.ProgramStepResult = result::NG;
         ShowStatusMessage(ui_, kHead + kOverwriteCancelled);
         return false;

@@ -188,7 +188,8 @@ void ExtendedOperations::Cmd_PGM_PcbufferClear_Click() {
         RefreshConfigGrids(s);
         views |= ViewIdConfig | ViewConfigGrids;
     };
-    if (s.device.SelectedDevice == QLatin1String("PIC12F683")) clearIdConfig(0x3FFF, true);
+    if (deviceGroupFor(s.device.SelectedDevice) == DeviceGroup::Pic12F683)
+        clearIdConfig(0x3FFF, true);
     if (type == QLatin1String("12F6"))
         clearIdConfig(0x3FFF, false);
     else if (type == QLatin1String("18F_00") || type == QLatin1String("18F_01"))
@@ -206,6 +207,11 @@ void ExtendedOperations::run(Area area) {
     OperatorUi& ui = env.ui;
     const OperationScope scope(s, ui);
     if (!scope.held()) return;
+    // Either read replaces images of the buffer, on the module path as on the generic one: what
+    // the buffer holds nowhere else is let go only when the person says so, and a kept buffer
+    // ends the button before anything reaches the board.
+    const bool reads = area == Area::ProgramRead || area == Area::EepromRead;
+    if (reads && mayReadIntoBuffer_ && !mayReadIntoBuffer_()) return;
     const QString name = s.device.SelectedDevice;
     const DeviceGroup group = dispatchGroupFor(name, area);
     const bool programProgram = area == Area::ProgramProgram;
@@ -263,8 +269,7 @@ void ExtendedOperations::run(Area area) {
     }
 
     // The erases run without the hourglass.
-    end.busy = area == Area::EepromProgram || programProgram || area == Area::ProgramRead ||
-               area == Area::EepromRead;
+    end.busy = area == Area::EepromProgram || programProgram || reads;
     if (end.busy) ui.setBusy(true);
     const QString opening = openingStatus(area, group);
     if (!opening.isEmpty()) status(ui, opening);
@@ -286,7 +291,7 @@ void ExtendedOperations::run(Area area) {
     }
     {
         std::optional<ChipReadIntoBuffer> read;
-        if (area == Area::ProgramRead || area == Area::EepromRead) read.emplace(s);
+        if (reads) read.emplace(s);
         env.areas.run(env, name, area);
     }
     run.ProgramMemoryOnlyMode = false;

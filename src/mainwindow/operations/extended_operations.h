@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace tavrin {
 
 class CalibrationPreservingErase;
@@ -25,7 +27,10 @@ bool areaButtonsEnabled(const QString& deviceName);
 
 class ExtendedOperations {
   public:
-    explicit ExtendedOperations(MainOperations& main) : main_(main) {}
+    // mayReadIntoBuffer: whether a read may replace the PC buffer, asked as the main window's Read
+    // asks; false keeps the buffer and the read sends nothing.
+    ExtendedOperations(MainOperations& main, std::function<bool()> mayReadIntoBuffer)
+        : main_(main), mayReadIntoBuffer_(std::move(mayReadIntoBuffer)) {}
 
     void Cmd_Chip_Erace_Click();
     void Cmd_PGM_Erase_Click();
@@ -50,6 +55,7 @@ class ExtendedOperations {
     void runGeneric(Area area, CalibrationPreservingErase* calibration);
 
     MainOperations& main_;
+    std::function<bool()> mayReadIntoBuffer_;
 };
 
 } // namespace tavrin

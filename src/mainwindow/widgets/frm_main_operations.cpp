@@ -36,7 +36,9 @@ void frmMain::attachOperations(BoardLink& link, Clock& clock, const QString& dat
     ctx_.partSelectionHook = [this](const QString& deviceName) {
         return operations_->environment().modules.partSelectionHookFor(deviceName);
     };
-    extended_ = std::make_unique<ExtendedOperations>(*operations_);
+    // The extended window's reads ask as the Read button does.
+    extended_ = std::make_unique<ExtendedOperations>(
+        *operations_, [this] { return mayReplaceBuffer(ctx_, BufferReplacement::Read); });
 }
 
 void frmMain::Cmd_Extend_Program_Click() {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace tavrin;
 using namespace tavrin::test;
 
@@ -231,6 +233,7 @@ TEST(Program, ProgramMemoryOnlyKeepsTheChipsEeprom) {
         Pic18Image next = randomPic18Image(device, 16);
         next.id = before.id; // ID cells are erased by the chip erase only
         bench.openImage(next);
+        bench.answer({MessageAnswer::Yes}); // the overwrite question
         RunState& run = bench.s.run;
         run.ProgramMemoryOnlyMode = run.IncludeConfigInPartial = true;
         bench.recordFromHere();
@@ -254,15 +257,23 @@ TEST(Program, ProgramMemoryOnlyKeepsTheChipsEeprom) {
     }
 }
 
+// Enter keeps the chip and its data EEPROM, as Cancel does; only OK erases it.
 TEST(Program, ProgramMemoryOnlyOnAProtectedChipAsksBeforeTheChipErase) {
-    for (MessageAnswer answer : {MessageAnswer::Cancel, MessageAnswer::Ok}) {
+    for (std::optional<MessageAnswer> answer :
+         {std::optional<MessageAnswer>(), std::optional(MessageAnswer::Cancel),
+          std::optional(MessageAnswer::Ok)}) {
+        SCOPED_TRACE(answer ? int(*answer) : -1);
         Pic18Bench bench(QStringLiteral("PIC18F452"));
         Pic18Image before = randomPic18Image("PIC18F452", 17);
         before.config[8] = 0x00; // program memory protected
         bench.loadChip(before);
         Pic18Image next = randomPic18Image("PIC18F452", 18);
         bench.openImage(next);
-        bench.answer({MessageAnswer::Yes, answer}); // the overwrite question first
+        // The overwrite question first; no answer for the second box: Enter.
+        if (answer)
+            bench.answer({MessageAnswer::Yes, *answer});
+        else
+            bench.answer({MessageAnswer::Yes});
         RunState& run = bench.s.run;
         run.ProgramMemoryOnlyMode = run.IncludeConfigInPartial = true;
         {
@@ -272,7 +283,7 @@ TEST(Program, ProgramMemoryOnlyOnAProtectedChipAsksBeforeTheChipErase) {
         ASSERT_EQ(bench.ui.messages.size(), 2u);
         EXPECT_EQ(bench.ui.messages[1].title, QStringLiteral("プログラムメモリの消去"));
         const Pic18Image chip = chipImage(bench.chip());
-        if (answer == MessageAnswer::Cancel) {
+        if (answer != MessageAnswer::Ok) {
             EXPECT_EQ(chip.eeprom, before.eeprom);
             EXPECT_EQ(bench.ui.statusText,
                       QStringLiteral("プログラミング..........上書き操作をキャンセルしました。 "));
