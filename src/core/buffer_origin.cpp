@@ -9,6 +9,8 @@ namespace tavrin {
 
 namespace {
 const QString kNotInBuffer = QStringLiteral("　（ＰＣバッファの内容はこのファイルではありません）");
+const QString kFromProtectedChip = QStringLiteral(
+    "　（ＰＣバッファの内容はコードプロテクトされたマイコンから読み出したデータです）");
 } // namespace
 
 void bufferHoldsFile(Session& s, const QString& path) {
@@ -18,16 +20,22 @@ void bufferHoldsFile(Session& s, const QString& path) {
 
 void bufferPartlyFilled(Session& s) {
     s.app.LastHexFilePath.clear();
+    s.buffer.FromProtectedChip = false;
 }
 
 void bufferFilled(Session& s) {
     s.app.LastHexFilePath.clear();
     s.buffer.UnsavedChanges &= ~kImageChanges;
+    s.buffer.FromProtectedChip = false;
 }
 
 void bufferReadFromChip(Session& s) {
     s.app.LastHexFilePath.clear();
     s.buffer.UnsavedChanges |= ChipRead;
+}
+
+void bufferReadCompletely(Session& s, bool fromProtectedChip) {
+    s.buffer.FromProtectedChip = fromProtectedChip;
 }
 
 // What a read from the chip may change: the images and the configuration words shown from them,
@@ -148,9 +156,10 @@ QString unsavedChangesText(unsigned changes) {
 
 QString bufferCaption(const Session& s) {
     const QString& file = s.app.HexFilePath;
-    if (file.isEmpty()) return s.app.MainTitle;
-    if (file == s.app.LastHexFilePath) return s.app.MainTitle + file;
-    return s.app.MainTitle + file + kNotInBuffer;
+    QString caption = s.app.MainTitle + file;
+    if (!file.isEmpty() && file != s.app.LastHexFilePath) caption += kNotInBuffer;
+    if (s.buffer.FromProtectedChip) caption += kFromProtectedChip;
+    return caption;
 }
 
 } // namespace tavrin

@@ -41,6 +41,9 @@ void bufferPartlyFilled(Session& s);
 void bufferFilled(Session& s);
 // A read from the chip went into the images: they hold the chip's contents, no file's.
 void bufferReadFromChip(Session& s);
+// A Read got every area of the chip: whether the chip was found code-protected, so that what the
+// images hold is what it hides its words behind. A load or a fill of the images forgets it.
+void bufferReadCompletely(Session& s, bool fromProtectedChip);
 
 // A read from the chip that is about to run: when it ends, the buffer counts as read from the
 // chip (bufferReadFromChip) if the read changed any image on what the verify judges (program
@@ -72,7 +75,8 @@ unsigned unsavedChanges(const Session& s, unsigned changes = ~0u);
 QString unsavedChangesText(unsigned changes);
 
 // The window's caption: the title and the current HEX file, with a note when the buffer does not
-// hold that file; the title alone without a current file.
+// hold that file; the title alone without a current file. A note follows when the buffer holds
+// what a protected chip gave.
 QString bufferCaption(const Session& s);
 
 } // namespace tavrin

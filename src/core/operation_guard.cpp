@@ -19,6 +19,7 @@ OperationScope::OperationScope(Session& s, OperatorUi& ui) : session_(s) {
     if (refuseDuringOperation(s, ui)) return;
     s.run.OperationRunning = true;
     held_ = true;
+    s.run.forgetChipFindings();
 }
 
 OperationScope::~OperationScope() {

@@ -21,8 +21,9 @@ bool operationRunning(const Session& s);
 // that touches the buffer, the port or the device list calls this first and stops on true.
 bool refuseDuringOperation(const Session& s, OperatorUi& ui);
 
-// Holds the guard for its lifetime. When another operation already holds it, held() is false,
-// the person has been told, and nothing is released at the end.
+// Holds the guard for its lifetime; taking it starts the operation knowing nothing of the chip
+// (RunState::forgetChipFindings). When another operation already holds it, held() is false, the
+// person has been told, and nothing is released at the end.
 class OperationScope {
   public:
     OperationScope(Session& s, OperatorUi& ui);

@@ -143,6 +143,9 @@ struct PcBuffer {
     // What the buffer holds that is found nowhere else (BufferChange bits): a chip's contents
     // read into it, the person's edits. Kept by core/buffer_origin.h, never set directly.
     unsigned UnsavedChanges = 0;
+    // The images hold what a Read got from a code-protected chip (zeros where it hides its
+    // words), not its program. Kept by core/buffer_origin.h.
+    bool FromProtectedChip = false;
 };
 
 // The serial link to the programmer board.
@@ -203,6 +206,16 @@ struct RunState {
     std::int32_t MaskedConfigWord = 0;
     QString BlankReportText, VerifyReportProgram, VerifyReportEeprom, VerifyReportConfig,
         VerifyReportValues, Pic18ProtectText;
+
+    // What an operation found out about the chip in the socket is that chip's: the next operation
+    // may face another one, and one that ends before it finds out (a board that went away, a reply
+    // cut short) must not tell what an earlier one found. Forgotten as every operation starts.
+    void forgetChipFindings() {
+        CodeProtectState.clear();
+        OtherPartInSocket = false;
+        Pic18ProgramProtect.clear();
+        Pic18DataProtect.clear();
+    }
 };
 
 // Application-wide values.

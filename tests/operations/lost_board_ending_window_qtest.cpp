@@ -195,6 +195,8 @@ class LostBoardEnding : public QObject {
     void aProtectedChipIsToldSo();
     void anotherPartIsNotCalledProtected_data();
     void anotherPartIsNotCalledProtected();
+    void anEarlierOperationsFindingsAreForgotten_data();
+    void anEarlierOperationsFindingsAreForgotten();
 };
 
 void LostBoardEnding::namedRunsEndOnTheLoss_data() {
@@ -375,56 +377,241 @@ void LostBoardEnding::anEepromWriteLeavesOneRecord() {
 }
 
 void LostBoardEnding::aProtectedChipIsToldSo_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("chip"); // the HEX file the chip holds
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("told");
-    QTest::newRow("read") << "Command_read"
-                          << "コードプロテクトされています。（または不適切なデータが";
-    QTest::newRow("verify") << "Command_Vrify"
-                            << "このデバイスはコードプロテクトされています。";
+    const QString pic18 = testDataPath(QStringLiteral("protected18f242.hex"));
+    const QString readTold =
+        QStringLiteral("コードプロテクトされています。（または不適切なデータが");
+    // The generic PIC18 read, the PIC18 module's, the PIC16F87x module's.
+    QTest::newRow("PIC18F242 read") << "PIC18F242" << pic18 << "Command_read" << readTold;
+    QTest::newRow("PIC18F452 read")
+        << "PIC18F452" << pic18 << "Command_read"
+        << "リード..........リード終了。　プログラムメモリ＆ＥＥＰＲＯＭ"
+           "データメモリがコードプロテクトされています。";
+    QTest::newRow("PIC16F877A read")
+        << "PIC16F877A" << testDataPath(QStringLiteral("protected14.hex")) << "Command_read"
+        << readTold;
+    QTest::newRow("PIC18F242 verify") << "PIC18F242" << pic18 << "Command_Vrify"
+                                      << "このデバイスはコードプロテクトされています。";
 }
 
-// A PIC18 chip whose CONFIG5 protects its program memory reads it as zeros: the Read says the
-// chip is protected, as the Verify of the same chip does, instead of a plain read done.
+// A chip whose configuration protects its program memory reads it as zeros: the Read says the
+// chip is protected, as the Verify of the same chip does, instead of a plain read done, and the
+// window's title says the buffer holds what a protected chip gave until the buffer is filled
+// anew. A Verify leaves the buffer as it was.
 void LostBoardEnding::aProtectedChipIsToldSo() {
+    QFETCH(QString, part);
+    QFETCH(QString, chip);
     QFETCH(QString, button);
     QFETCH(QString, told);
-    const auto bench =
-        benchFor(QStringLiteral("PIC18F242"),
-                 {"--load", testDataPath(QStringLiteral("protected18f242.hex")).toStdString()});
+    const auto bench = benchFor(part, {"--load", chip.toStdString()});
     QVERIFY(bench);
     press(*bench, buttonNamed(button));
     QVERIFY2(bench->status().contains(told), qPrintable(bench->status()));
     QVERIFY2(!bench->status().contains(QStringLiteral("読み出し完了")),
              qPrintable(bench->status()));
     QCOMPARE(bench->logLines().size(), 1);
+
+    const QString note = QStringLiteral("コードプロテクトされたマイコンから読み出した");
+    const bool read = button == QLatin1String("Command_read");
+    QCOMPARE(bench->window->windowTitle().contains(note), read);
+    bench->find<QAction>("mnuPcBufferMemoryClear")->trigger();
+    QVERIFY2(!bench->window->windowTitle().contains(note),
+             qPrintable(bench->window->windowTitle()));
 }
 
 void LostBoardEnding::anotherPartIsNotCalledProtected_data() {
+    QTest::addColumn<QStringList>("board");
+    QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("button");
-    QTest::newRow("read") << "Command_read";
-    QTest::newRow("verify") << "Command_Vrify";
+    QTest::addColumn<QString>("told"); // what the last status says
+    QTest::addColumn<QString>("box");  // a box begins so; empty: none but the device-ID question
+    // A PIC18F452 in the socket while the PIC18F8720 is chosen, and OK at the device-ID question:
+    // the 8720's words of a 452 (an unprotected, erased one) look protected.
+    const QStringList pic18f452{"--part", "PIC18F452"};
+    const QString otherKind =
+        QStringLiteral("指定しているマイコンとソケットにセットしているマイコンの種類が違います。");
+    QTest::newRow("PIC18F8720 read") << pic18f452 << "PIC18F8720"
+                                     << "Command_read" << otherKind << "";
+    QTest::newRow("PIC18F8720 verify") << pic18f452 << "PIC18F8720"
+                                       << "Command_Vrify" << otherKind << "";
+    // The QZ-WRT400A module's Verify, which runs no module check, with the QZ-WRT400's module on
+    // the board, or none and a PIC16F877 in the socket, which the module's commands do not reach:
+    // the configuration read carries the device ID.
+    QTest::newRow("QZ-WRT400A verify with the QZ-WRT400 module")
+        << QStringList{"--part", "QZ-WRT400", "--id", "QZ-WRT400A"} << "QZ-WRT400A"
+        << "Command_Vrify"
+        << "モジュールが違います。"
+        << "『ＱＺ－ＷＲＴ４００』モジュールがセットされています。";
+    QTest::newRow("QZ-WRT400A verify with a PIC16F877 in the socket")
+        << QStringList{"--part", "PIC16F877", "--id", "QZ-WRT400A"} << "QZ-WRT400A"
+        << "Command_Vrify"
+        << "モジュールががソケットに正しくセットされていません。"
+        << "";
 }
 
-// A PIC18F452 in the socket while the PIC18F8720 is chosen, and OK at the device-ID question: the
-// 8720's words of a 452 (an unprotected, erased one) look protected; the operation says that
-// another part is in the socket instead of calling the chip protected.
+// Another part in the socket, gone on with, or another module on the board: the operation says
+// so instead of calling the chip protected.
 void LostBoardEnding::anotherPartIsNotCalledProtected() {
+    QFETCH(QStringList, board);
+    QFETCH(QString, part);
     QFETCH(QString, button);
+    QFETCH(QString, told);
+    QFETCH(QString, box);
+    std::vector<std::string> args;
+    for (const QString& a : board)
+        args.push_back(a.toStdString());
     // Lenient: the 8720's whole-memory read goes past the smaller part's memory.
-    auto bench =
-        std::make_unique<Bench>(std::vector<std::string>{"--part", "PIC18F452"},
-                                BenchOptions{QString(), EmulatorProcess::Strictness::Lenient});
+    auto bench = std::make_unique<Bench>(
+        args, BenchOptions{QString(), EmulatorProcess::Strictness::Lenient});
     QVERIFY(bench->started);
-    bench->select(QStringLiteral("PIC18F8720"));
+    bench->select(part);
     bench->answers = {MessageAnswer::Ok};
     press(*bench, buttonNamed(button));
-    const QString other =
-        QStringLiteral("指定しているマイコンとソケットにセットしているマイコンの種類が違います。");
-    QVERIFY2(bench->status().contains(other), qPrintable(bench->status()));
+    QVERIFY2(bench->status().contains(told), qPrintable(bench->status()));
     QVERIFY2(!bench->status().contains(QStringLiteral("プロテクト")), qPrintable(bench->status()));
-    for (const Box& box : bench->boxes)
-        QVERIFY2(!box.text.contains(QStringLiteral("プロテクト")), qPrintable(box.text));
+    QStringList boxes;
+    for (const Box& b : bench->boxes) {
+        QVERIFY2(!b.text.contains(QStringLiteral("プロテクト")), qPrintable(b.text));
+        if (!b.text.startsWith(told)) boxes << b.text;
+    }
+    QCOMPARE(boxes.size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty()) QVERIFY2(boxes[0].startsWith(box), qPrintable(boxes[0]));
     QCOMPARE(bench->logLines().size(), 1);
+}
+
+namespace {
+
+// A board for the second operation of a window: the first one's stopped, this one started on the
+// same port name, as when the person changes the board or the chip between two operations.
+void changeBoard(Bench& bench, std::vector<std::string> args) {
+    bench.emu->stop();
+    args.insert(args.end(),
+                {"--baud", "0", "--link", bench.session.link.ComPortName.toStdString()});
+    bench.emu = std::make_unique<EmulatorProcess>(args, EmulatorProcess::Strictness::Strict);
+    std::string error;
+    QVERIFY2(bench.emu->start(&error), error.c_str());
+}
+
+const QString kProtected14 = testDataPath(QStringLiteral("protected14.hex"));
+
+} // namespace
+
+void LostBoardEnding::anEarlierOperationsFindingsAreForgotten_data() {
+    QTest::addColumn<QString>("firstPart");
+    QTest::addColumn<QStringList>("firstBoard");
+    QTest::addColumn<QString>("firstButton");
+    QTest::addColumn<QString>("secondPart");
+    QTest::addColumn<QStringList>("secondBoard");
+    QTest::addColumn<QString>("secondButton");
+    QTest::addColumn<QString>("pulledAt");  // the command whose reply never comes; empty: none
+    QTest::addColumn<QString>("told");      // the last status; the loss when pulled
+    QTest::addColumn<QStringList>("boxes"); // how the boxes begin; the loss alone when pulled
+    const QStringList protected877a{"--part", "PIC16F877A", "--load", kProtected14};
+    const QStringList protectedModule{"--part",     "QZ-WRT400A", "--id",
+                                      "QZ-WRT400A", "--load",     kProtected14};
+    const QString protection = QStringLiteral("このデバイスはコードプロテクトされています。");
+    // A protected chip read, then a Verify that never learns the protection of the chip it has.
+    QTest::newRow("PIC16F877A protected read, verify pulled at its configuration verify")
+        << "PIC16F877A" << protected877a << "Command_read"
+        << "PIC16F877A" << QStringList{"--part", "PIC16F877A"} << "Command_Vrify"
+        << "rsc#2"
+        << "" << QStringList{};
+    QTest::newRow("QZ-WRT400A protected read, verify pulled at its configuration verify")
+        << "QZ-WRT400A" << protectedModule << "Command_read"
+        << "QZ-WRT400A" << QStringList{"--part", "QZ-WRT400A", "--id", "QZ-WRT400A"}
+        << "Command_Vrify"
+        << "r8c#1"
+        << "" << QStringList{};
+    QTest::newRow("PIC16F877A protected read, verify without its end code")
+        << "PIC16F877A" << protected877a << "Command_read"
+        << "PIC16F877A" << QStringList{"--part", "PIC16F877A", "--fault", "end-code@rsc#2"}
+        << "Command_Vrify"
+        << ""
+        << "ベリファイ中に通信エラーが発生しました。"
+        << QStringList{"ベリファイ中に通信エラーが発生しました。"};
+    // Another part gone on with at the device-ID question, then operations that run no check.
+    const QStringList otherPart{"--part", "PIC16F877A"};
+    QTest::newRow("another part verified, then a PIC12C509A read")
+        << "PIC16F628A" << otherPart << "Command_Vrify"
+        << "PIC12C509A" << QStringList{"--part", "PIC12C509A", "--load", kBlink508a}
+        << "Command_read"
+        << ""
+        << "読み出し完了。" << QStringList{};
+    QTest::newRow("another part verified, then a protected QZ-WRT400A verified")
+        << "PIC16F628A" << otherPart << "Command_Vrify"
+        << "QZ-WRT400A" << protectedModule << "Command_Vrify"
+        << "" << protection << QStringList{protection};
+}
+
+// Two operations in one window, the board or the chip changed between them: what the first found
+// of its chip (its protection, another part in the socket) is not told of the second's.
+void LostBoardEnding::anEarlierOperationsFindingsAreForgotten() {
+    QFETCH(QString, firstPart);
+    QFETCH(QStringList, firstBoard);
+    QFETCH(QString, firstButton);
+    QFETCH(QString, secondPart);
+    QFETCH(QStringList, secondBoard);
+    QFETCH(QString, secondButton);
+    QFETCH(QString, pulledAt);
+    QFETCH(QString, told);
+    QFETCH(QStringList, boxes);
+    std::vector<std::string> board;
+    for (const QString& a : firstBoard)
+        board.push_back(a.toStdString());
+    // Lenient: another part's board takes requests its own part never gets.
+    const auto bench = std::make_unique<Bench>(
+        board, BenchOptions{QString(), EmulatorProcess::Strictness::Lenient});
+    QVERIFY(bench->started);
+    bench->select(firstPart);
+    // Another part in the socket: go on with it.
+    bench->answers = {MessageAnswer::Ok};
+    press(*bench, buttonNamed(firstButton));
+    QVERIFY(!operationRunning(bench->session));
+
+    QTemporaryDir logDir;
+    const QString boardLog = logDir.filePath(QStringLiteral("board.log"));
+    board.clear();
+    for (const QString& a : secondBoard)
+        board.push_back(a.toStdString());
+    if (!pulledAt.isEmpty())
+        board.insert(board.end(), {"--fault", "stall=0@" + pulledAt.toStdString(), "--log",
+                                   boardLog.toStdString()});
+    changeBoard(*bench, board);
+    if (QTest::currentTestFailed()) return;
+    bench->select(secondPart);
+    bench->boxes.clear();
+    const int linesBefore = int(bench->logLines().size());
+    if (pulledAt.isEmpty()) {
+        press(*bench, buttonNamed(secondButton));
+    } else {
+        std::optional<std::uint64_t> sentAtPull;
+        {
+            const PullBoardWhen pull(*bench, boardHeldBackReply(boardLog));
+            press(*bench, buttonNamed(secondButton));
+            if (pull.pulled()) sentAtPull = pull.sentAtPull();
+        }
+        QVERIFY(sentAtPull);
+        told = lostPortText(*bench);
+        boxes = QStringList{told};
+    }
+
+    QVERIFY(!operationRunning(bench->session));
+    if (pulledAt.isEmpty())
+        QCOMPARE(bench->status().trimmed(), told);
+    else
+        QVERIFY2(bench->status().startsWith(told), qPrintable(bench->status()));
+    QStringList seen;
+    for (const Box& b : bench->boxes)
+        seen << b.text;
+    bool same = seen.size() == boxes.size();
+    for (int i = 0; same && i < seen.size(); ++i)
+        same = seen[i].startsWith(boxes[i]);
+    QVERIFY2(same, qPrintable(seen.join(QStringLiteral(" // "))));
+    // The second operation leaves its end line, once.
+    QCOMPARE(int(bench->logLines().size()), linesBefore + 1);
 }
 
 QTEST_MAIN(LostBoardEnding)

@@ -2,6 +2,7 @@
 
 #include "module_context.h"
 
+#include "core/buffer_origin.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
 #include "core/status.h"
@@ -29,7 +30,7 @@ QString findingText(ReadFinding finding) {
 void tellReadVerdict(ModuleContext& ctx, ReadFinding finding) {
     if (finding == ReadFinding::Erased || !tellReadOfOtherPart(ctx))
         ShowStatusMessage(ctx.ui, findingText(finding));
-    finishCompleteRead(ctx);
+    finishCompleteRead(ctx, finding == ReadFinding::Protected);
 }
 
 bool tellReadOfOtherPart(ModuleContext& ctx) {
@@ -39,7 +40,8 @@ bool tellReadOfOtherPart(ModuleContext& ctx) {
     return true;
 }
 
-void finishCompleteRead(ModuleContext& ctx) {
+void finishCompleteRead(ModuleContext& ctx, bool protectedChip) {
+    bufferReadCompletely(ctx.s, protectedChip && !ctx.s.run.OtherPartInSocket);
     ctx.ui.setControlText(Control::LblCheckSUM, CalcProgramChecksum(ctx.s));
 }
 

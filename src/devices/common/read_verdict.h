@@ -29,7 +29,9 @@ void tellReadVerdict(ModuleContext& ctx, ReadFinding finding);
 // of protection or of what was written.
 bool tellReadOfOtherPart(ModuleContext& ctx);
 
-// The checksum, for a read that tells its finding in words of its own.
-void finishCompleteRead(ModuleContext& ctx);
+// The checksum, and whether the buffer holds what a code-protected chip gave (the window's
+// caption says so), for a read that tells its finding in words of its own. What another part in
+// the socket gave tells nothing of protection.
+void finishCompleteRead(ModuleContext& ctx, bool protectedChip);
 
 } // namespace tavrin

@@ -16,6 +16,7 @@ bool verifyGoesOn(ModuleContext& ctx) {
 }
 
 void tellVerifySkippedForProtection(ModuleContext& ctx) {
+    if (boardLost(ctx)) return;
     const QString text =
         ctx.s.run.OtherPartInSocket
             ? QStringLiteral(

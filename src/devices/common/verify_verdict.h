@@ -16,7 +16,7 @@ bool verifyGoesOn(ModuleContext& ctx);
 
 // The red status and the "ベリファイ" box of a chip whose configuration shows code protection.
 // When the person went on with another part at the device-ID check, they say that instead: that
-// part's words only look like protection of the chosen one.
+// part's words only look like protection of the chosen one. Nothing when the board went away.
 void tellVerifySkippedForProtection(ModuleContext& ctx);
 
 // The verdict of a verify that went through its compares: the failed exchange

@@ -84,6 +84,20 @@ void Pic16F87xModule::CheckDeviceId(QString& result) {
         if (goesOnWithOtherPart(ch)) result = result::OK;
         return;
     }
+    tellOtherModule();
+}
+
+bool Pic16F87xModule::moduleInPlace(const std::vector<std::uint8_t>& area) {
+    const int kind = deviceKind(area);
+    if (kind == v_.expectedDeviceId) return true;
+    if (kind == 0)
+        ShowStatusMessage(ui(), QString::fromUtf8(v_.emptySocketText));
+    else
+        tellOtherModule();
+    return false;
+}
+
+void Pic16F87xModule::tellOtherModule() {
     ShowStatusMessage(ui(), QStringLiteral("モジュールが違います。"));
     const QString other = QString::fromUtf8(v_.siblingModule);
     ui().messageBox(MessageIcon::Critical, MessageButtons::Ok, QStringLiteral("モジュールチェック"),

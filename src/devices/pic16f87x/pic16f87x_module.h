@@ -9,6 +9,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 namespace tavrin {
 
 struct ModuleContext;
@@ -81,6 +84,15 @@ class Pic16F87xModule {
                           const QString& cpFlag);
     void readSummary();
     void reportVerify();
+    // VerifyConfigWords; with judgeModule, the module in the socket is judged first by the
+    // device-ID word the reply carries (the Verify runs no module check): false, told, when it
+    // is another module or none, and nothing compared.
+    bool verifyConfigWords(QString& result, QString& cpState, bool judgeModule);
+    // The module check's verdict on the configuration area's device-ID word, for a module
+    // variant: true when it is the chosen module; otherwise the empty socket or the other module
+    // told, false.
+    bool moduleInPlace(const std::vector<std::uint8_t>& area);
+    void tellOtherModule();
     void programVerdict(ProgramRunLine& line);
 
     ModuleContext& ctx_;

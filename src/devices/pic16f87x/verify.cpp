@@ -53,10 +53,16 @@ void Pic16F87xModule::VerifyEepromMemory(QString& result) {
 }
 
 void Pic16F87xModule::VerifyConfigWords(QString& result, QString& cpState) {
+    verifyConfigWords(result, cpState, false);
+}
+
+bool Pic16F87xModule::verifyConfigWords(QString& result, QString& cpState, bool judgeModule) {
     BoardChannel& ch = channel();
     Session& ss = s();
     RunState& run = ss.run;
     ShowStatusMessage(ui(), QStringLiteral("ベリファイ中..........コンフィギュレーションワード"));
+    // The protection is this chip's, read now: a reply cut short leaves it unknown.
+    cpState.clear();
     startCommand();
     ch.sendLetter('r');
     ch.sendLetter(v_.familyLetter);
@@ -65,13 +71,15 @@ void Pic16F87xModule::VerifyConfigWords(QString& result, QString& cpState) {
     // Until the reply is there whole, nothing was compared: the exchange failed.
     result = result::ER;
     const WaitResult wait = ch.waitForBytes(17, WaitLimit::perBlock(), AckRule::Every16);
-    if (wait == WaitResult::PortGone) return;
+    if (wait == WaitResult::PortGone) return true;
     const auto& r = ch.takeReply();
     if (!endCodeAt(r, 16)) {
         ShowStatusMessage(ui(), kConfigEndMissing);
-        return;
+        return true;
     }
     result = result::NG;
+    // Another module's words, or an empty socket's zeros, would read as protection.
+    if (judgeModule && !moduleInPlace(r)) return false;
     const std::int32_t config = r[14] * 256 + r[15];
     const std::int32_t cpMask = ss.device.CodeProtectMask;
     cpState = QStringLiteral("--");
@@ -94,12 +102,13 @@ void Pic16F87xModule::VerifyConfigWords(QString& result, QString& cpState) {
         same = same && (r[i + 1] & 0x0F) == (image[i + 1] & 0x0F);
     if (same) {
         result = result::OK;
-        return;
+        return true;
     }
     ShowStatusMessage(ui(),
                       QStringLiteral("コンフィギュレーションワードのベリファイエラー\r\n"
                                      "デバイスにプログラミングされているデータ。ＣＯＮＦＩＧ：") +
                           run.ConfigVerifyText + QStringLiteral("ＩＤ：") + run.IdVerifyText);
+    return true;
 }
 
 void Pic16F87xModule::VerifyDevice() {
@@ -117,7 +126,10 @@ void Pic16F87xModule::VerifyDevice() {
             CheckDeviceId(run.ConfigStepResult);
             if (run.ConfigStepResult == result::NG) return;
         }
-        VerifyConfigWords(run.ConfigVerifyResult, run.CodeProtectState);
+        // The module variants run no module check: the configuration read judges the module.
+        if (!verifyConfigWords(run.ConfigVerifyResult, run.CodeProtectState,
+                               v_.check == SocketCheck::Module))
+            return;
         if (run.CodeProtectState == result::CP) return tellVerifySkippedForProtection(ctx_);
         if (verifyGoesOn(ctx_)) {
             ShowStatusMessage(ui(), QStringLiteral("ベリファイ中..........プログラムメモリー"));

@@ -222,7 +222,8 @@ void Pic18Module::ReadDevice() {
         } else {
             ShowStatusMessage(ui_, kProtectedPD + kWrongConfig);
         }
-        finishCompleteRead(ctx_);
+        const bool erased = !program && !eeprom && !config;
+        finishCompleteRead(ctx_, !erased && run.CodeProtectState != QLatin1String("--"));
     }
     s_.device.ConfigFromDevice = false;
     finishOperation(ctx_, OperationKind::Read, settings_);

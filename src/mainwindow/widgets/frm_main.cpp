@@ -538,13 +538,15 @@ void frmMain::showBoardWindow(bool shown) {
 }
 
 void frmMain::followBufferInCaption() {
-    if (!captionFile_.isEmpty() && captionFile_ != ctx_.s.app.LastHexFilePath)
+    if ((!captionFile_.isEmpty() && captionFile_ != ctx_.s.app.LastHexFilePath) ||
+        captionProtected_ != ctx_.s.buffer.FromProtectedChip)
         setWindowCaption(bufferCaption(ctx_.s));
 }
 
 void frmMain::setWindowCaption(const QString& caption) {
     setWindowTitle(caption);
     captionFile_ = ctx_.s.app.LastHexFilePath;
+    captionProtected_ = ctx_.s.buffer.FromProtectedChip;
 }
 
 void frmMain::showFolderHistory(const QStringList& captions) {

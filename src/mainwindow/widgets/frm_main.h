@@ -214,7 +214,8 @@ class frmMain : public QMainWindow, public OperatorUi, public MainWindowView, pu
     // operation's bounded waits for the board run out.
     bool refusedDuringOperation();
     // A buffer that no longer holds the file the caption names (cleared, read, another part
-    // chosen) takes the caption that says so. Runs with every redraw of the buffer's views.
+    // chosen), or that now holds or no longer holds what a protected chip gave, takes the caption
+    // that says so. Runs with every redraw of the buffer's views.
     void followBufferInCaption();
 
     MainContext ctx_;
@@ -240,6 +241,8 @@ class frmMain : public QMainWindow, public OperatorUi, public MainWindowView, pu
     int chooserRow_ = -1;
     // The file the caption names as the buffer's; empty when it names none.
     QString captionFile_;
+    // The caption says the buffer holds what a protected chip gave.
+    bool captionProtected_ = false;
 
     QComboBox* Combo_device = nullptr;
     QPlainTextEdit* RichTxtPgmMem = nullptr;
