@@ -47,9 +47,14 @@ const Button kButtons[] = {
     {"Cmd_DATA_Read", true, Leaves::Nothing, "", true},
 };
 
+// The main window's Program, for the named runs: the pull table leaves it to the program run's
+// own tests.
+const Button kProgramButton = {"Command_pogram", false, Leaves::Record, "", false};
+
 const Button& buttonNamed(const QString& name) {
     for (const Button& b : kButtons)
         if (name == QLatin1String(b.name)) return b;
+    if (name == QLatin1String(kProgramButton.name)) return kProgramButton;
     return kButtons[0];
 }
 
@@ -230,6 +235,10 @@ void LostBoardEnding::namedRunsEndOnTheLoss_data() {
                                                                                << "Cmd_PGM_Erase"
                                                                                << "wec"
                                                                                << "ＢＧ：2";
+    QTest::newRow("PIC12F683 program at its program-memory erase") << "PIC12F683"
+                                                                   << "Command_pogram"
+                                                                   << "bd"
+                                                                   << "";
     QTest::newRow("PIC16F628A verify at the socket check") << "PIC16F628A"
                                                            << "Command_Vrify"
                                                            << "rsc"

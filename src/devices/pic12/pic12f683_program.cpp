@@ -139,6 +139,8 @@ bool Pic12F683::eraseForProgramming() {
         eepromKept = (*chipConfigWord_ & kPic12F683.dataProtectBit) != 0;
     }
     EraseProgramMemory(run.ProgramStepResult);
+    // A board lost at the program-memory erase has had its last word: no EEPROM erase is begun.
+    if (boardLost(ctx_)) return false;
     if (eepromKept)
         run.EepromStepResult = result::OK;
     else
