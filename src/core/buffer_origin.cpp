@@ -64,6 +64,7 @@ struct ChipReadIntoBuffer::Images {
 
     // Program words on the bits the core holds; a calibration word in the last one is the chip's.
     bool sameProgram(const std::vector<std::uint8_t>& now, const DeviceRecord& d) const {
+        if (now.size() != program.size()) return false;
         const std::uint16_t bits = programWordBits(d.ProgramType);
         std::size_t words = now.size() / 2;
         if (!d.CalibrationInstruction.isEmpty() && d.ProgramWordCount > 0 &&
@@ -71,12 +72,12 @@ struct ChipReadIntoBuffer::Images {
             words = std::size_t(d.ProgramWordCount) - 1;
         for (std::size_t k = 0; k < words; ++k)
             if ((word(program, k) ^ word(now, k)) & bits) return false;
-        return now.size() == program.size();
+        return true;
     }
 
     // A 12/14-bit location holds its data in the low byte of its word.
     bool sameEeprom(const std::vector<std::uint8_t>& now, bool pic18) const {
-        if (pic18) return now == eeprom;
+        if (pic18 || now.size() != eeprom.size()) return now == eeprom;
         for (std::size_t i = 1; i < now.size(); i += 2)
             if (now[i] != eeprom[i]) return false;
         return true;
