@@ -235,11 +235,14 @@ class Apply14 {
             im_.idText += "0123456789ABCDEF"[im_.configId[std::size_t(2 * w + 1)] & 0x0F];
     }
 
-    // Words 0x2000-0x2080 from file address 0x4000 on, high byte first; the two configuration
-    // words keep only 14 bits, and the first the parity bits of an EPROM2 part.
+    // Words 0x2000-0x2080 from file address 0x4000 on, high byte first; the ID words keep the
+    // bits of the core, the two configuration words only 14 bits, and the first the parity bits
+    // of an EPROM2 part.
     void configWords(std::uint32_t a, const std::uint8_t* b, int n) {
         for (int j = 0; j < n; ++j)
             im_.configId[(a - 0x4000 + std::uint32_t(j)) ^ 1u] = b[j];
+        for (int i = 0; i < 8; i += 2)
+            im_.configId[std::size_t(i)] &= coreHighBits();
         im_.configId[14] &= 0x3F;
         im_.configId[16] &= 0x3F;
         if (part_.parityWords) im_.configId[14] |= 0xC0;

@@ -284,14 +284,17 @@ class Map14 {
         if (count > idBytes) placeConfigArea(8, data + idBytes, count - idBytes);
     }
 
-    // The configuration words keep no bits above 13 but the EPROM2 parity bits of the first.
-    // What lies beyond the part's area is left out (a 12-bit part's configuration word is not
-    // here).
+    // The ID words keep the bits of the core (a record that starts in the middle of a word
+    // reaches them here), the configuration words no bits above 13 but the EPROM2 parity bits
+    // of the first. What lies beyond the part's area is left out (a 12-bit part's configuration
+    // word is not here).
     void placeConfigArea(int offset, const std::uint8_t* data, int count) {
         auto& cii = b_.ConfigIdImage;
         count = std::min(count, int(configAreaEnd(bit12_) - 0x4000) - offset);
         for (int j = 0; j < count; ++j)
             cii[std::size_t((offset + j) ^ 1)] = data[j];
+        for (int i = 0; i < 8; i += 2)
+            cii[std::size_t(i)] &= highBits_;
         cii[14] &= 0x3F;
         cii[16] &= 0x3F;
         if (eprom2_) cii[14] |= 0xC0;

@@ -733,6 +733,8 @@ TEST(HexImport, AWordWrittenWithEveryBitAboveTheCoreSetLoadsAsTheCoreWord) {
         {"14-bit ID words and the second configuration word", kPic16F877A,
          ":0840000001FF02FF03FF04FFB2\n:02401000FCFFB1\n:00000001FF\n",
          ":084000000100020003000400AE\n:02401000FC3F73\n:00000001FF\n"},
+        {"whole 12-bit ID words from a record that starts in the middle of one", kPic12C508,
+         ":044003000003F000C6\n:00000001FF\n", ":0440030000030000B6\n:00000001FF\n"},
         {"12-bit program word and configuration word", kPic12C508,
          ":020000000AFAFA\n:021FFE00EAFFFE\n:00000001FF\n",
          ":020000000A0AEA\n:021FFE00EA0FEE\n:00000001FF\n"},
