@@ -2,8 +2,8 @@
 // so the loader), the rest is the file. Beyond "no crash, no sanitizer report" it checks:
 //   - the load ends "OK" exactly when the reference reading (hex_reference.h) finds no record
 //     beyond the end of its memory, unless the file holds nothing for the part's memories or the
-//     loader asked whether to load a file that does not fit the part (answered with the default,
-//     which keeps the buffer);
+//     loader asked whether to load a file that does not fit the part or was cut short (answered
+//     with the default, which keeps the buffer);
 //   - a load that succeeds leaves the images, the configuration values and the ID text the
 //     reference reading gives; one that fails or is declined leaves images, configuration values
 //     and the ID text as they were;
@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -207,7 +208,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static auto reference = std::make_unique<hexref::Images>();
 
     const PartState& state = *parts[data[0] % parts.size()];
-    const std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
+    // A file that does not end with its end-of-file record is asked about as cut short, and
+    // declined: the next bit of the first byte closes the file with one, so that half the inputs
+    // still reach the placing and the saving.
+    std::string fileText(reinterpret_cast<const char*>(data + 1), size - 1);
+    if ((data[0] / parts.size()) % 2 == 1) fileText += "\n:00000001FF\n";
+    const std::string_view file(fileText);
     const QByteArray text(file.data(), qsizetype(file.size()));
 
     const hexref::Reading reading = hexref::readFile(file, state.map);

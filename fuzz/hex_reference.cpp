@@ -150,15 +150,19 @@ class Apply14 {
                 idNibbles(idWord, b, n);
                 noteIdText();
             }
+            // a word keeps the bits of the core: the high byte is at the odd address
             for (int j = 0; j < n; ++j)
-                im_.program[(a + std::uint32_t(j)) ^ 1u] = b[j];
+                im_.program[(a + std::uint32_t(j)) ^ 1u] =
+                    (a + std::uint32_t(j)) % 2 ? std::uint8_t(b[j] & coreHighBits()) : b[j];
         } else if (a < 0x4008 && a % 2 == 0) {
             // ID words from 0x2000 + first on, then the configuration words after them
             const int first = int(a - 0x4000) / 2;
             if (part_.wholeIdWords) {
                 for (int w = 0; first + w < 4 && 2 * w < n; ++w) {
                     im_.configId[std::size_t(2 * (first + w) + 1)] = b[2 * w];
-                    if (2 * w + 1 < n) im_.configId[std::size_t(2 * (first + w))] = b[2 * w + 1];
+                    if (2 * w + 1 < n)
+                        im_.configId[std::size_t(2 * (first + w))] =
+                            std::uint8_t(b[2 * w + 1] & coreHighBits());
                 }
             } else {
                 idNibbles(first, b, n);
@@ -211,6 +215,12 @@ class Apply14 {
 
   private:
     // The low digit of the first byte of each word is an ID digit, for ID words first to 3.
+    // The bits of a program word's high byte the core has ("EPROM2" keeps its parity bits).
+    std::uint8_t coreHighBits() const {
+        if (part_.core == Core::Bit12) return 0x0F;
+        return part_.parityWords ? 0xFF : 0x3F;
+    }
+
     void idNibbles(int first, const std::uint8_t* b, int n) {
         for (int w = 0; first + w < 4 && 2 * w < n; ++w) {
             im_.configId[std::size_t(2 * (first + w))] = 0;
@@ -225,11 +235,14 @@ class Apply14 {
             im_.idText += "0123456789ABCDEF"[im_.configId[std::size_t(2 * w + 1)] & 0x0F];
     }
 
-    // Words 0x2000-0x2080 from file address 0x4000 on, high byte first; the two configuration
-    // words keep only 14 bits, and the first the parity bits of an EPROM2 part.
+    // Words 0x2000-0x2080 from file address 0x4000 on, high byte first; the ID words keep the
+    // bits of the core, the two configuration words only 14 bits, and the first the parity bits
+    // of an EPROM2 part.
     void configWords(std::uint32_t a, const std::uint8_t* b, int n) {
         for (int j = 0; j < n; ++j)
             im_.configId[(a - 0x4000 + std::uint32_t(j)) ^ 1u] = b[j];
+        for (int i = 0; i < 8; i += 2)
+            im_.configId[std::size_t(i)] &= coreHighBits();
         im_.configId[14] &= 0x3F;
         im_.configId[16] &= 0x3F;
         if (part_.parityWords) im_.configId[14] |= 0xC0;

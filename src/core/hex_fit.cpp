@@ -15,9 +15,22 @@ QString hexNumber(std::uint32_t value, int digits) {
     return QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
 }
 
+// "プログラムメモリの0x0300番地（ファイルの0x0600番地）": the place as the views name it, the
+// file's byte address beside it; the file's address alone where the family has no memory.
+QString firstPlace(std::uint32_t address, PlaceName placeName) {
+    const QString inFile =
+        QStringLiteral("ファイルの0x") + hexNumber(address, 4) + QStringLiteral("番地");
+    const QString place = placeName ? placeName(address) : QString();
+    if (place.isEmpty()) return inFile;
+    return place + QStringLiteral("（") + inFile + QStringLiteral("）");
+}
+
 } // namespace
 
-Misfit::Misfit(const StagedFile& file) {
+Misfit::Misfit(const StagedFile& file, PlaceName placeName)
+    : placeName_(placeName), cutShort_(!file.endsWithEndRecord),
+      lastRecordLine_(file.lastRecordLine), damagedLines_(file.damagedLines),
+      damagedLineList_(file.damagedLineList) {
     outside(file.firstUnplaced, file.unplacedBytes);
 }
 
@@ -27,14 +40,16 @@ void Misfit::outside(std::uint32_t address, std::int64_t count) {
     outsideBytes_ += count;
 }
 
-void Misfit::smallerCore(std::uint32_t address, std::int64_t count) {
+void Misfit::smallerCore(std::uint32_t address, std::int64_t count, PlaceName smallerCorePlace) {
     if (count <= 0) return;
+    smallerCorePlace_ = smallerCorePlace;
     if (smallerCoreBytes_ == 0 || address < firstSmallerCore_) firstSmallerCore_ = address;
     smallerCoreBytes_ += count;
 }
 
 void Misfit::wide(std::uint32_t at, std::uint16_t word, std::uint16_t bits) {
-    if ((word & ~bits) == 0) return;
+    const std::uint16_t above = std::uint16_t(~bits);
+    if ((word & above) == 0 || (word & above) == above) return;
     if (wideWords_++ > 0) return;
     firstWideAt_ = at;
     firstWide_ = word;
@@ -45,8 +60,8 @@ QString Misfit::text() const {
     QStringList lines;
     if (outsideBytes_ > 0)
         lines << QStringLiteral("・デバイスにないアドレスのデータ：") +
-                     QString::number(outsideBytes_) + QStringLiteral("バイト（最初はファイルの0x") +
-                     hexNumber(firstOutside_, 4) + QStringLiteral("番地）");
+                     QString::number(outsideBytes_) + QStringLiteral("バイト、最初は") +
+                     firstPlace(firstOutside_, placeName_);
     if (wideWords_ > 0)
         lines << QStringLiteral("・デバイスにないビットを含むワード：") +
                      QString::number(wideWords_) + QStringLiteral("ワード（最初は0x") +
@@ -58,22 +73,38 @@ QString Misfit::text() const {
                      "・12ビット・14ビットコアのデバイス用のファイルのID・コンフィギュレーシ"
                      "ョン・EEPROMのデータ：") +
                      QString::number(smallerCoreBytes_) +
-                     QStringLiteral("バイト（最初はファイルの0x") +
-                     hexNumber(firstSmallerCore_, 4) + QStringLiteral("番地）");
+                     QStringLiteral("バイト、最初は12ビット・14ビットコアの") +
+                     firstPlace(firstSmallerCore_, smallerCorePlace_);
+    if (cutShort_)
+        lines << QStringLiteral("・終わりのレコード（:00000001FF）がありません："
+                                "ファイルが途中で切れています（最後のレコードは") +
+                     QString::number(lastRecordLine_) + QStringLiteral("行目）");
+    if (damagedLines_ > 0)
+        lines << QStringLiteral("・ＨＥＸデータでない行：") + QString::number(damagedLines_) +
+                     QStringLiteral("行（") + damagedLineList_.chopped(1) + QStringLiteral("行目") +
+                     (damagedLines_ > kListedBadLines ? QStringLiteral("ほか") : QString()) +
+                     QStringLiteral("）");
     return lines.join(QStringLiteral("\r\n"));
 }
 
 bool loadsDespiteMisfit(OperatorUi& ui, const DeviceRecord& device, const Misfit& misfit) {
     if (!misfit.any()) return true;
-    return ui.messageBox(
-               MessageIcon::Exclamation, MessageButtons::YesNo, QStringLiteral("ファイルロード"),
-               QStringLiteral("このHEXファイルは、選択しているデバイス（") + device.SelectedDevice +
-                   QStringLiteral("）に合いません。\r\n") + misfit.text() +
-                   QStringLiteral("\r\n\r\nロードすると、デバイスにないアドレスのデータは"
-                                  "読み飛ばし、デバイスにないビットは捨てます。\r\n"
-                                  "それでもロードしますか？"
-                                  "（［いいえ］でＰＣバッファをそのまま残します）"),
-               MessageDefault::Second) == MessageAnswer::Yes;
+    const QString what = misfit.doesNotFit()
+                             ? QStringLiteral("このHEXファイルは、選択しているデバイス（") +
+                                   device.SelectedDevice + QStringLiteral("）に合いません。")
+                             : QStringLiteral("このHEXファイルは、途中で切れています。");
+    const QString loading =
+        misfit.doesNotFit()
+            ? QStringLiteral("ロードすると、ここに挙げたデータは読み飛ばし、デバイスにないビットは"
+                             "捨てます。")
+            : QStringLiteral("ロードすると、ファイルにある行だけを読み込みます。");
+    return ui.messageBox(MessageIcon::Exclamation, MessageButtons::YesNo,
+                         QStringLiteral("ファイルロード"),
+                         what + QStringLiteral("\r\n") + misfit.text() +
+                             QStringLiteral("\r\n\r\n") + loading +
+                             QStringLiteral("\r\nそれでもロードしますか？"
+                                            "（［いいえ］でＰＣバッファをそのまま残します）"),
+                         MessageDefault::Second) == MessageAnswer::Yes;
 }
 
 void declineMisfit(OperatorUi& ui, QString& loadResult) {

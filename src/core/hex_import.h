@@ -17,6 +17,7 @@
 
 namespace tavrin {
 
+struct DeviceRecord;
 struct Session;
 class OperatorUi;
 
@@ -24,11 +25,20 @@ class OperatorUi;
 // command erases the buffer and names the file in the title). It runs only when the file loads,
 // before the load places anything: a file that fails, holds nothing to load or is declined leaves
 // the buffer, its views, the ID and the title as they were.
-using BeforeLoading = std::function<void()>;
+//
+// partToCome, when given, is the part a load that also changes the part brings: the file is
+// judged for it, and asked about by its name, before anything changes; beforeLoading makes it the
+// selected part, and the file is then placed for it. Declined or failed, the load leaves the
+// selected part as it was too.
+//
+// toldInQuestion: the person agreed to the load in a question that named what it passes over
+// (a file that does not fit the part, or was cut short); no later notice repeats that.
+using BeforeLoading = std::function<void(bool toldInQuestion)>;
 void LoadHexFile(Session& s, OperatorUi& ui, const QString& path,
-                 const BeforeLoading& beforeLoading = {});
+                 const BeforeLoading& beforeLoading = {}, const DeviceRecord* partToCome = nullptr);
 void LoadHexFile18(Session& s, OperatorUi& ui, const QString& path,
-                   const BeforeLoading& beforeLoading = {});
+                   const BeforeLoading& beforeLoading = {},
+                   const DeviceRecord* partToCome = nullptr);
 
 // The same loads from the text of a file already read.
 void LoadHexText(Session& s, OperatorUi& ui, const QByteArray& text);

@@ -85,12 +85,29 @@ std::int64_t configAreaEnd(bool bit12) {
     return bit12 ? 0x4008 : 0x4020;
 }
 
+} // namespace
+
+QString hex::placeIn14BitFile(std::uint32_t a) {
+    const auto word = [](std::uint32_t w) {
+        return QStringLiteral("0x") +
+               QString::number(w, 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+               QStringLiteral("番地");
+    };
+    if (a < 0x4000) return QStringLiteral("プログラムメモリの") + word(a / 2);
+    if (a < 0x4200) return word(a / 2);
+    if (a < 0x4400) return QStringLiteral("EEPROMの") + word((a - 0x4200) / 2);
+    if (a >= 0x8000 && a < 0x8200) return QStringLiteral("EEPROMの") + word((a - 0x8000) / 2);
+    return QString();
+}
+
+namespace {
+
 // What of the placed records the part does not have: program words beyond its memory (the 12-bit
 // ID words after them and the configuration word at 0xFFF aside), the configuration/ID area
 // beyond configAreaEnd(), EEPROM beyond its locations, and program, ID and configuration words
 // with bits beyond its core.
 hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
-    hex::Misfit misfit(file);
+    hex::Misfit misfit(file, hex::placeIn14BitFile);
     const bool bit12 = coreGroupOf(device.ProgramType) == CoreGroup::Bit12;
     // "EPROM2" words are judged on all 16 bits: its cells hold two parity bits above the 14 of
     // the core, a blank cell reads 0xFFFF, and a read chip saved keeps what its cells hold. The
@@ -267,14 +284,17 @@ class Map14 {
         if (count > idBytes) placeConfigArea(8, data + idBytes, count - idBytes);
     }
 
-    // The configuration words keep no bits above 13 but the EPROM2 parity bits of the first.
-    // What lies beyond the part's area is left out (a 12-bit part's configuration word is not
-    // here).
+    // The ID words keep the bits of the core (a record that starts in the middle of a word
+    // reaches them here), the configuration words no bits above 13 but the EPROM2 parity bits
+    // of the first. What lies beyond the part's area is left out (a 12-bit part's configuration
+    // word is not here).
     void placeConfigArea(int offset, const std::uint8_t* data, int count) {
         auto& cii = b_.ConfigIdImage;
         count = std::min(count, int(configAreaEnd(bit12_) - 0x4000) - offset);
         for (int j = 0; j < count; ++j)
             cii[std::size_t((offset + j) ^ 1)] = data[j];
+        for (int i = 0; i < 8; i += 2)
+            cii[std::size_t(i)] &= highBits_;
         cii[14] &= 0x3F;
         cii[16] &= 0x3F;
         if (eprom2_) cii[14] |= 0xC0;
@@ -337,11 +357,12 @@ QString openIdWordsCaption(const std::vector<std::uint8_t>& cii) {
 
 // Every step after the start of the load.
 void loadText(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadProgress& progress,
-              const BeforeLoading& beforeLoading) {
+              const BeforeLoading& beforeLoading, const DeviceRecord* partToCome) {
     s.run.HexLoadResult.clear();
+    const DeviceRecord& part = partToCome ? *partToCome : s.device;
     const hex::StagedFile file = hex::stageRecords(text, judge14, &progress);
     // Nothing changes before the whole file has been read and judged.
-    if (file.failed || !configFitsSixteenBits(s.device)) {
+    if (file.failed || !configFitsSixteenBits(part)) {
         hex::failLoad(s, ui, kPic18Hint);
         return;
     }
@@ -349,12 +370,14 @@ void loadText(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadProgr
         hex::failNothingLoaded(s, ui, file, kOutsideWhere);
         return;
     }
-    if (!hex::loadsDespiteMisfit(ui, s.device, misfitOf(s.device, file))) {
+    const hex::Misfit misfit = misfitOf(part, file);
+    if (!hex::loadsDespiteMisfit(ui, part, misfit)) {
         hex::declineMisfit(ui, s.run.HexLoadResult);
         return;
     }
     hex::resetIdText(s);
-    if (beforeLoading) beforeLoading();
+    if (beforeLoading) beforeLoading(misfit.any());
+    if (!hex::partCame(s, ui, partToCome)) return;
     Map14 map(s.device, s.buffer);
     file.placeAll([&](std::uint32_t address, const std::uint8_t* data, int count) {
         map.place(address, data, count);
@@ -376,16 +399,16 @@ void loadText(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadProgr
 void LoadHexText(Session& s, OperatorUi& ui, const QByteArray& text) {
     hex::beginLoad(s, ui);
     hex::LoadProgress progress(ui);
-    loadText(s, ui, text, progress, {});
+    loadText(s, ui, text, progress, {}, nullptr);
 }
 
 void LoadHexFile(Session& s, OperatorUi& ui, const QString& path,
-                 const BeforeLoading& beforeLoading) {
+                 const BeforeLoading& beforeLoading, const DeviceRecord* partToCome) {
     s.run.HexLoadResult.clear();
     QByteArray text;
     hex::LoadProgress progress(ui);
     if (hex::beginFileLoad(s, ui, path, kPic18Hint, text, progress))
-        loadText(s, ui, text, progress, beforeLoading);
+        loadText(s, ui, text, progress, beforeLoading, partToCome);
 }
 
 } // namespace tavrin

@@ -61,18 +61,34 @@ bool onlyFirstPage(const hex::StagedFile& file) {
                        [](const hex::StagedRecord& r) { return r.address <= 0xFFFF; });
 }
 
+bool inSmallerCoreArea(std::uint32_t a) {
+    return std::any_of(std::begin(kSmallerCoreAreas), std::end(kSmallerCoreAreas),
+                       [a](const auto& area) { return a >= area[0] && a < area[1]; });
+}
+
+// A byte of a PIC18 file named as the views name it: program memory by word address as the
+// program view shows it, the data EEPROM by location; the ID and configuration pages are not in
+// a memory view, and other pages hold no memory.
+QString placeIn18File(std::uint32_t a) {
+    const auto number = [](std::uint32_t v) {
+        return QStringLiteral("0x") +
+               QString::number(v, 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+               QStringLiteral("番地");
+    };
+    const std::uint32_t page = a >> 16;
+    if (page < 0x20) return QStringLiteral("プログラムメモリの") + number(a / 2);
+    if (page == 0xF0) return QStringLiteral("EEPROMの") + number(a - kEepromPage);
+    return QString();
+}
+
 // What of the placed records the part does not have: program bytes beyond its memory, EEPROM
 // bytes beyond its EEPROM. Records of pages that hold no memory are the staged file's own. In a
 // file of the first page alone, the ID, configuration and EEPROM records of a 12/14-bit file.
 hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
-    hex::Misfit misfit(file);
+    hex::Misfit misfit(file, placeIn18File);
     const std::uint32_t programEnd = 2 * std::uint32_t(std::max(device.ProgramWordCount, 0));
     const std::uint32_t eepromEnd = std::uint32_t(std::max(device.EepromByteCount, 0));
     const bool smallerCoreFile = onlyFirstPage(file);
-    const auto smallerCoreArea = [](std::uint32_t a) {
-        return std::any_of(std::begin(kSmallerCoreAreas), std::end(kSmallerCoreAreas),
-                           [a](const auto& area) { return a >= area[0] && a < area[1]; });
-    };
     // The ID and configuration pages judge18() placed are whole.
     const auto held = [&](std::uint32_t a) {
         const std::uint32_t page = a >> 16;
@@ -82,8 +98,8 @@ hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
     };
     file.placeAll([&](std::uint32_t address, const std::uint8_t*, int count) {
         for (std::uint32_t a = address; a < address + std::uint32_t(count); ++a) {
-            if (smallerCoreFile && smallerCoreArea(a))
-                misfit.smallerCore(a, 1);
+            if (smallerCoreFile && inSmallerCoreArea(a))
+                misfit.smallerCore(a, 1, hex::placeIn14BitFile);
             else if (!held(a))
                 misfit.outside(a, 1);
         }
@@ -109,7 +125,8 @@ void place18(PcBuffer& b, std::uint32_t address, const std::uint8_t* data, int c
 }
 
 void loadText18(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadProgress& progress,
-                const BeforeLoading& beforeLoading) {
+                const BeforeLoading& beforeLoading, const DeviceRecord* partToCome) {
+    const DeviceRecord& part = partToCome ? *partToCome : s.device;
     const hex::StagedFile file = hex::stageRecords(text, judge18, &progress);
     // Nothing changes before the whole file has been read and judged.
     if (file.failed) {
@@ -120,17 +137,26 @@ void loadText18(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadPro
         hex::failNothingLoaded(s, ui, file, kOutsideWhere);
         return;
     }
-    if (!hex::loadsDespiteMisfit(ui, s.device, misfitOf(s.device, file))) {
+    const hex::Misfit misfit = misfitOf(part, file);
+    if (!hex::loadsDespiteMisfit(ui, part, misfit)) {
         hex::declineMisfit(ui, s.run.HexLoadResult);
         return;
     }
     hex::resetIdText(s);
-    if (beforeLoading) beforeLoading();
+    if (beforeLoading) beforeLoading(misfit.any());
+    if (!hex::partCame(s, ui, partToCome)) return;
     // The erased state first, so that a file without configuration records does not keep the
     // configuration of the previous file or chip read.
     s.buffer.Config18Bytes.fill(0xFF);
+    // A 12/14-bit file loaded anyway leaves out its ID, configuration and EEPROM words, as the
+    // question said: read as PIC18 program bytes they would be code no one wrote.
+    const bool smallerCoreFile = onlyFirstPage(file);
     file.placeAll([&](std::uint32_t address, const std::uint8_t* data, int count) {
-        place18(s.buffer, address, data, count);
+        if (!smallerCoreFile) return place18(s.buffer, address, data, count);
+        for (int j = 0; j < count; ++j) {
+            const std::uint32_t a = address + std::uint32_t(j);
+            if (!inSmallerCoreArea(a)) place18(s.buffer, a, data + j, 1);
+        }
     });
 
     ui.refreshViews(ViewProgram | ViewEeprom);
@@ -156,15 +182,15 @@ void loadText18(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadPro
 void LoadHexText18(Session& s, OperatorUi& ui, const QByteArray& text) {
     hex::beginLoad(s, ui);
     hex::LoadProgress progress(ui);
-    loadText18(s, ui, text, progress, {});
+    loadText18(s, ui, text, progress, {}, nullptr);
 }
 
 void LoadHexFile18(Session& s, OperatorUi& ui, const QString& path,
-                   const BeforeLoading& beforeLoading) {
+                   const BeforeLoading& beforeLoading, const DeviceRecord* partToCome) {
     QByteArray text;
     hex::LoadProgress progress(ui);
     if (hex::beginFileLoad(s, ui, path, kFamilyHint, text, progress))
-        loadText18(s, ui, text, progress, beforeLoading);
+        loadText18(s, ui, text, progress, beforeLoading, partToCome);
 }
 
 } // namespace tavrin

@@ -95,6 +95,14 @@ bool beginFileLoad(Session& s, OperatorUi& ui, const QString& path, const QStrin
     return false;
 }
 
+bool partCame(Session& s, OperatorUi& ui, const DeviceRecord* partToCome) {
+    if (!partToCome || (!s.device.SelectedDevice.isEmpty() &&
+                        s.device.SelectedDevice == partToCome->SelectedDevice))
+        return true;
+    failLoad(s, ui, QString());
+    return false;
+}
+
 void failLoad(Session& s, OperatorUi& ui, const QString& detail) {
     ShowStatusMessage(ui, QStringLiteral("ファイルをロードできませんでした。"), detail);
     s.run.HexLoadResult = result::NG;

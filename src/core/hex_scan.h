@@ -1,6 +1,7 @@
 // The line loop both HEX loaders share: bad lines are listed and skipped, address records set
 // the upper part of the address, every data record is judged by the loader's address map and
-// kept, and reading goes on to the physical end of the file (past an end-of-file record too).
+// kept, and reading goes on to the physical end of the file (past an end-of-file record too),
+// noting whether the file ends with its end-of-file record.
 // Only then are the kept records placed, so a failing file changes nothing.
 #pragma once
 
@@ -17,6 +18,7 @@
 
 namespace tavrin {
 class OperatorUi;
+struct DeviceRecord;
 struct Session;
 } // namespace tavrin
 
@@ -106,6 +108,11 @@ struct StagedFile {
     // bytes, and the address of the first.
     std::int64_t unplacedBytes = 0;
     std::uint32_t firstUnplaced = 0;
+    // Whether the last record of the file is an end-of-file record, and the line of the last
+    // record: a file whose records stop anywhere else was cut short, at a line end or in the
+    // middle of a line, and may lack what its writer put last (configuration, EEPROM).
+    bool endsWithEndRecord = false;
+    std::int64_t lastRecordLine = 0;
 
     void noteUnplaced(std::uint32_t address, int count) {
         if (count == 0) return;
@@ -150,6 +157,10 @@ StagedFile stageRecords(QByteArrayView text, Judge&& judge, LoadProgress* progre
                 file.damagedLineList += QString::number(lineNumber) + QStringLiteral("、");
             continue;
         }
+        // Records after an end-of-file record are read too (files joined by hand): only the last
+        // one tells whether the file is whole.
+        file.endsWithEndRecord = record.type == EndOfFileRecord;
+        file.lastRecordLine = lineNumber;
         if (record.type == ExtendedLinearAddressRecord && record.count == 2) {
             upper = std::uint32_t(record.data[0] << 8 | record.data[1]) << 16;
             continue;
@@ -188,6 +199,11 @@ void beginLoad(Session& s, OperatorUi& ui);
 // The ID text reset of a load that changes the buffer; a file that fails, or holds nothing to
 // load, keeps it.
 void resetIdText(Session& s);
+
+// After the caller's preparation of a load that also changes the part: whether the part the
+// file was judged for is now the selected one. When the change did not happen (the device file
+// could not be read again), the load fails there and places nothing.
+bool partCame(Session& s, OperatorUi& ui, const DeviceRecord* partToCome);
 
 // The failure of a load: its status line (the detail names the likely cause) and "NG".
 void failLoad(Session& s, OperatorUi& ui, const QString& detail);

@@ -369,7 +369,7 @@ TEST(HexImport, ManyBadLinesAreNamedFirstAndCountedThen) {
 // read and scanned; an ordinary HEX file loads in one go, with neither.
 TEST(HexImport, OnlyALargeFileShowsProgressAndLetsEventsRun) {
     QTemporaryDir dir;
-    const QByteArray record = ":020000000528D1\r\n";
+    const QByteArray record = ":020000000528D1\r\n:00000001FF\r\n";
     const QByteArray large = record + QByteArray("; a comment line\r\n").repeated(1 << 20);
     for (const QByteArray& text : {record, large}) {
         const bool isLarge = text.size() > hex::kProgressStep;
@@ -438,7 +438,7 @@ TEST(HexImport, AFileWithNothingToLoadSaysSo) {
 // memory and the time.
 TEST(HexImport, AFileLargerThanAnyHexFileIsRefusedUnread) {
     QTemporaryDir dir;
-    const QByteArray record = ":020000000528D1\n";
+    const QByteArray record = ":020000000528D1\n:00000001FF\n";
     for (const Part* part : {&kPic16F877A, &kPic18F452}) {
         for (const qint64 size : {hex::kMaxFileBytes, hex::kMaxFileBytes + 1}) {
             SCOPED_TRACE(size);
@@ -462,7 +462,7 @@ TEST(HexImport, AFileLargerThanAnyHexFileIsRefusedUnread) {
             } else {
                 EXPECT_EQ(s->run.HexLoadResult, QStringLiteral("OK")) << "the limit itself loads";
                 EXPECT_EQ(ui.statusText,
-                          QStringLiteral("2行目はＨＥＸデータでないので読み飛ばしました。 "));
+                          QStringLiteral("3行目はＨＥＸデータでないので読み飛ばしました。 "));
                 EXPECT_EQ(programWord(*s, 0) & 0x3FFF, 0x2805);
             }
         }
@@ -588,17 +588,17 @@ TEST(HexImport, AFileThatDoesNotFitLoadsOnlyWhenThePersonSaysSo) {
     const Case cases[] = {
         {"PIC18 records for a 14-bit part", kPic16F877A,
          ":020000040030CA\n:0400000000220F0EBD\n:020000040000FA\n:020000000528D1\n",
-         "・デバイスにないアドレスのデータ：4バイト（最初はファイルの0x300000番地）", 0x2805},
+         "・デバイスにないアドレスのデータ：4バイト、最初はファイルの0x300000番地", 0x2805},
         {"a word beyond 14 bits", kPic16F877A, ":020000001590FF\n",
          "・デバイスにないビットを含むワード：1ワード（最初は0x0000番地の9015、デバイスのビットは"
          "3FFF）",
          0x1015},
-        {"a record that begins with a word's high byte", kPic16F877A, ":01000100FFFF\n",
-         "・デバイスにないビットを含むワード：1ワード（最初は0x0000番地のFF00、デバイスのビットは"
+        {"a record that begins with a word's high byte", kPic16F877A, ":010001009F5F\n",
+         "・デバイスにないビットを含むワード：1ワード（最初は0x0000番地の9F00、デバイスのビットは"
          "3FFF）",
-         0x3F23},
-        {"a second configuration word beyond 14 bits", kPic16F877A, ":02401000FFFFB0\n",
-         "・デバイスにないビットを含むワード：1ワード（最初は0x2008番地のFFFF、デバイスのビットは"
+         0x1F23},
+        {"a second configuration word beyond 14 bits", kPic16F877A, ":02401000FF7F30\n",
+         "・デバイスにないビットを含むワード：1ワード（最初は0x2008番地の7FFF、デバイスのビットは"
          "3FFF）",
          0x0123},
         {"14-bit words for a 12-bit part", kPic12C508, ":040000000528063095\n",
@@ -607,31 +607,39 @@ TEST(HexImport, AFileThatDoesNotFitLoadsOnlyWhenThePersonSaysSo) {
          0x0805},
         {"program words past the 12-bit part's memory", kPic12C508,
          ":020000000508F1\n:02060000050AEF\n",
-         "・デバイスにないアドレスのデータ：2バイト（最初はファイルの0x0600番地）", 0x0805},
+         "・デバイスにないアドレスのデータ：2バイト、最初はプログラムメモリの0x0300番地（ファイルの"
+         "0x0600番地）",
+         0x0805},
         {"EEPROM data for a part without EEPROM", kPic16C74, ":020000000528D1\n:024200001200AA\n",
-         "・デバイスにないアドレスのデータ：2バイト（最初はファイルの0x4200番地）", 0x2805},
+         "・デバイスにないアドレスのデータ：2バイト、最初はEEPROMの0x0000番地（ファイルの0x4200番地"
+         "）",
+         0x2805},
         {"records the 14-bit map passes over", kPic16F877A, ":020000000528D1\n:0282000011115A\n",
-         "・デバイスにないアドレスのデータ：2バイト（最初はファイルの0x8200番地）", 0x2805},
+         "・デバイスにないアドレスのデータ：2バイト、最初はファイルの0x8200番地", 0x2805},
         {"PIC18 program past the part's memory", kPic18F452,
          ":020000040001F9\n:020000000528D1\n:020000040000FA\n:020000000528D1\n",
-         "・デバイスにないアドレスのデータ：2バイト（最初はファイルの0x10000番地）", 0x2805},
+         "・デバイスにないアドレスのデータ：2バイト、最初はプログラムメモリの0x8000番地（ファイルの"
+         "0x10000番地）",
+         0x2805},
         {"a PIC18 page that holds no memory", kPic18F452,
          ":020000040040BA\n:020000000528D1\n:020000040000FA\n:020000000528D1\n",
-         "・デバイスにないアドレスのデータ：2バイト（最初はファイルの0x400000番地）", 0x2805},
+         "・デバイスにないアドレスのデータ：2バイト、最初はファイルの0x400000番地", 0x2805},
         {"a 14-bit file for a PIC18 part: its ID and configuration words", kPic18F452,
          ":020000000528D1\n:084000000100020003000400AE\n:02400E00723FFF\n",
          "・12ビット・14ビットコアのデバイス用のファイルのID・コンフィギュレーション・EEPROMのデー"
-         "タ：10バイト（最初はファイルの0x4000番地）",
+         "タ：10バイト、最初は12ビット・14ビットコアの0x2000番地（ファイルの0x4000番地）",
          0x2805},
         {"a 14-bit file for a PIC18 part: its EEPROM, after a page record of 0", kPic18F452,
          ":020000040000FA\n:020000000528D1\n:024200001200AA\n",
          "・12ビット・14ビットコアのデバイス用のファイルのID・コンフィギュレーション・EEPROMのデー"
-         "タ：2バイト（最初はファイルの0x4200番地）",
+         "タ：2バイト、最初は12ビット・14ビットコアのEEPROMの0x0000番地（ファイルの0x4200番地）",
          0x2805},
         {"a 14-bit configuration word for a 12-bit part", kPic12C508, ":02400E00E10FC0\n",
-         "・デバイスにないアドレスのデータ：2バイト（最初はファイルの0x400E番地）", 0x0123, true},
+         "・デバイスにないアドレスのデータ：2バイト、最初は0x2007番地（ファイルの0x400E番地）",
+         0x0123, true},
         {"a 14-bit part's word past 0x200F", kPic16F877A, ":02402000FF3F60\n",
-         "・デバイスにないアドレスのデータ：2バイト（最初はファイルの0x4020番地）", 0x0123},
+         "・デバイスにないアドレスのデータ：2バイト、最初は0x2010番地（ファイルの0x4020番地）",
+         0x0123},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -682,12 +690,17 @@ TEST(HexImport, AFileThatFitsLoadsWithoutAQuestion) {
     } cases[] = {
         {"14-bit: ID words, configuration word and words 0x2008-0x200F", kPic16F877A,
          ":084000000100020003000400AE\n:02400E00723FFF\n"
-         ":10401000FF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FB0\n"},
+         ":10401000FF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FB0\n:00000001FF\n"},
         {"12-bit: ID words at 0x4000 and the configuration word at 0x1FFE", kPic12C508,
-         ":084000000100020003000400AE\n:021FFE00EA0FE8\n"},
-        {"EPROM2: a word with its parity bits", kEprom2, ":02000000159059\n"},
+         ":084000000100020003000400AE\n:021FFE00EA0FE8\n:00000001FF\n"},
+        {"EPROM2: a word with its parity bits", kEprom2, ":02000000159059\n:00000001FF\n"},
         {"PIC18: program at 0x4000 and 0x4200 with its configuration bytes", kPic18F452,
-         ":0440000000EF00F0DD\n:02420000112289\n:020000040030CA\n:02000000FFFF00\n"},
+         ":0440000000EF00F0DD\n:02420000112289\n:020000040030CA\n:02000000FFFF00\n"
+         ":00000001FF\n"},
+        {"a file joined from two, each with its end record", kPic16F877A,
+         ":020000000528D1\n:00000001FF\n:020002000628CE\n:00000001FF\n"},
+        {"comments and blank lines after the end record", kPic16F877A,
+         ":020000000528D1\n:00000001FF\n;PIC16F877A\n\n;CRC=1A2B\n\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -700,4 +713,100 @@ TEST(HexImport, AFileThatFitsLoadsWithoutAQuestion) {
         EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text.toStdString();
         EXPECT_EQ(s->run.HexLoadResult, QStringLiteral("OK"));
     }
+}
+
+// Compilers write a 12- or 14-bit word as 16 bits with the bits above the core set (the
+// configuration word 0x3F32 as 0xFF32): such a word loads as the core's bits, without a question,
+// in every area a 12/14-bit file has. A word whose bits above the core are partly set is asked
+// about (AFileThatDoesNotFitLoadsOnlyWhenThePersonSaysSo).
+TEST(HexImport, AWordWrittenWithEveryBitAboveTheCoreSetLoadsAsTheCoreWord) {
+    const struct {
+        const char* what;
+        const Part& part;
+        const char* text;
+        const char* sameAs; // the same words written on the core's bits
+    } cases[] = {
+        {"14-bit configuration word 0xFF32", kPic16F877A, ":02400E0032FF7F\n:00000001FF\n",
+         ":02400E00323FBF\n:00000001FF\n"},
+        {"14-bit program word 0xE805", kPic16F877A, ":0200020005E80F\n:00000001FF\n",
+         ":020002000528CF\n:00000001FF\n"},
+        {"14-bit ID words and the second configuration word", kPic16F877A,
+         ":0840000001FF02FF03FF04FFB2\n:02401000FCFFB1\n:00000001FF\n",
+         ":084000000100020003000400AE\n:02401000FC3F73\n:00000001FF\n"},
+        {"whole 12-bit ID words from a record that starts in the middle of one", kPic12C508,
+         ":044003000003F000C6\n:00000001FF\n", ":0440030000030000B6\n:00000001FF\n"},
+        {"12-bit program word and configuration word", kPic12C508,
+         ":020000000AFAFA\n:021FFE00EAFFFE\n:00000001FF\n",
+         ":020000000A0AEA\n:021FFE00EA0FEE\n:00000001FF\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = erasedSession(c.part);
+        RecordingUi ui;
+        LoadHexText(*s, ui, QByteArray(c.text));
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text.toStdString();
+        EXPECT_EQ(s->run.HexLoadResult, QStringLiteral("OK"));
+        Loaded core = loadText(c.part, QByteArray(c.sameAs));
+        EXPECT_TRUE(core.ui.messages.empty());
+        EXPECT_EQ(differences(snapshot(*core.session), snapshot(*s)), "");
+        EXPECT_EQ(s->buffer.IdText, core.session->buffer.IdText);
+    }
+}
+
+// A file whose last record is not its end-of-file record was cut short, at a line end or in the
+// middle of a line, and may lack what its writer put last (configuration, EEPROM): it is named as
+// such in the question a file that does not fit gets, with the lines that are not records, and
+// Enter keeps the buffer. Agreed to, what the file has loads.
+TEST(HexImport, AFileCutShortLoadsOnlyWhenThePersonSaysSo) {
+    const struct {
+        const char* what;
+        const char* text;
+        const char* told;
+    } cases[] = {
+        {"cut at a line end", ":020000000528D1\n:020002000628CE\n",
+         "・終わりのレコード（:00000001FF）がありません：ファイルが途中で切れています"
+         "（最後のレコードは2行目）"},
+        {"cut in the middle of a line", ":020000000528D1\n:020002000628CE\n:0240",
+         "・ＨＥＸデータでない行：1行（3行目）"},
+        {"records after the last end record", ":00000001FF\n:020000000528D1\n",
+         "（最後のレコードは2行目）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool agreed : {false, true}) {
+            auto s = erasedSession(kPic16F877A);
+            setProgramWord(*s, 0, 0x0123);
+            const auto before = snapshot(*s);
+            RecordingUi ui;
+            if (agreed) ui.answers.push_back(MessageAnswer::Yes);
+            LoadHexText(*s, ui, QByteArray(c.text));
+            ASSERT_EQ(ui.messages.size(), 1u);
+            const QString& question = ui.messages[0].text;
+            EXPECT_TRUE(
+                question.startsWith(QStringLiteral("このHEXファイルは、途中で切れています。")))
+                << question.toStdString();
+            EXPECT_TRUE(question.contains(QString::fromUtf8(c.told))) << question.toStdString();
+            EXPECT_EQ(ui.messages[0].defaultButton, MessageDefault::Second);
+            if (agreed) {
+                EXPECT_EQ(s->run.HexLoadResult, QStringLiteral("OK"));
+                EXPECT_EQ(programWord(*s, 0), 0x2805);
+            } else {
+                EXPECT_EQ(s->run.HexLoadResult, QStringLiteral("NG"));
+                EXPECT_EQ(differences(before, snapshot(*s)), "");
+            }
+        }
+    }
+}
+
+// A 12/14-bit file loaded anyway into a PIC18 part leaves out its ID, configuration and EEPROM
+// words, as the question said: they do not become program words at 0x4000 and 0x4200.
+TEST(HexImport, ASmallerCoreFileLoadedAnywayLeavesOutWhatTheQuestionNamed) {
+    Loaded loaded = loadText(kPic18F452, ":020000000528D1\n:084000000100020003000400AE\n"
+                                         ":02400E00723FFF\n:024200001200AA\n:00000001FF\n");
+    const Session& s = *loaded.session;
+    ASSERT_EQ(loaded.ui.messages.size(), 1u);
+    EXPECT_EQ(s.run.HexLoadResult, QStringLiteral("OK"));
+    EXPECT_EQ(programWord(s, 0), 0x2805);
+    for (const int word : {0x2000, 0x2001, 0x2007, 0x2100})
+        EXPECT_EQ(programWord(s, word), 0xFFFF) << std::hex << word;
 }

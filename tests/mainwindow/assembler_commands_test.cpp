@@ -503,8 +503,9 @@ TEST(AssemblerRun, ProgramsOnlyAfterASuccessfulReload) {
             f.failsWithListing();
         if (!c.loaderTakesIt)
             f.ctx.services.loadHexFile = [](Session& s, OperatorUi&, const QString&,
-                                            const std::function<void()>& beforeLoading) {
-                beforeLoading();
+                                            const std::function<void(bool)>& beforeLoading,
+                                            const DeviceRecord*) {
+                beforeLoading(false);
                 s.run.HexLoadResult = QStringLiteral("NG");
             };
         f.s.app.HexFilePath = f.hex;
@@ -628,7 +629,7 @@ TEST(Reload, ReloadsTheKnownFileOrAsksForOne) {
         f.s.run.HexLoadResult = QStringLiteral("OK");
         f.s.app.HexFilePath = writeFile(f.hex, kOldHex);
         f.ctx.services.loadHexFile = [](Session&, OperatorUi&, const QString&,
-                                        const std::function<void()>&) {};
+                                        const std::function<void(bool)>&, const DeviceRecord*) {};
         f.commands.mnuRELOAD_Click();
         EXPECT_EQ(f.ui.statusText, shown(QStringLiteral("ファイルロード中..........")));
     }
@@ -637,9 +638,9 @@ TEST(Reload, ReloadsTheKnownFileOrAsksForOne) {
 // A file a command ends without taking is not left as the current file: the title names again
 // what it named, and the next reload asks for a file instead of taking that one.
 TEST(Reload, AFileNotTakenIsNotLeftAsTheCurrentFile) {
-    const auto refuses = [](Session& s, OperatorUi&, const QString&, const std::function<void()>&) {
-        s.run.HexLoadResult = QStringLiteral("NG");
-    };
+    const auto refuses = [](Session& s, OperatorUi&, const QString&,
+                            const std::function<void(bool)>&,
+                            const DeviceRecord*) { s.run.HexLoadResult = QStringLiteral("NG"); };
     const struct {
         const char* what;
         bool run;           // the assembler run, else the reload

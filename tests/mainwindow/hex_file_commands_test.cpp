@@ -1,5 +1,7 @@
 #include "logic_fixture.h"
 
+#include "core/buffer_origin.h"
+#include "core/hex_import.h"
 #include "core/hex_scan.h"
 #include "core/operation_guard.h"
 #include "mainwindow/logic/buffer_commands.h"
@@ -9,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <deque>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +189,69 @@ TEST(HexOpen, DeviceNamedInTheFile) {
     EXPECT_EQ(f.loaded.last(), QStringLiteral("18:") + b);
 }
 
+// A load that also changes the part (the part the file names, with CCSC_option=1) is one step,
+// with the real loaders: the part change's question names a typed calibration value, the file is
+// judged for the part to come, and a no to either question leaves part, buffer, calibration value
+// and title as they were. Told yes to both, the part changes and the file loads, with no box
+// after.
+TEST(HexOpen, ALoadThatChangesThePartChangesNothingUntilTheFileLoads) {
+    OpenFixture f;
+    f.ctx.services.loadHexFile = LoadHexFile;
+    f.ctx.services.loadHexFile18 = LoadHexFile18;
+    f.settings.setValue("CCSC_option", "1");
+    const QString pic18ForPic16F877A =
+        writeFile(f.dir, "pic18.hex",
+                  ":020000040000FA\n:0400000015900E0E3B\n:020000040030CA\n:0400000000220F0EBD\n"
+                  ":00000001FF\n;PIC16F877A\n");
+    f.s.buffer.ProgramImage[1] = 0x5A;
+    bufferEdited(f.s, CalibrationEdited);
+    f.view.caption = bufferCaption(f.s);
+    const int listed = f.view.listIndex;
+    const auto unchanged = [&] {
+        EXPECT_EQ(f.s.device.SelectedDevice, QStringLiteral("PIC16F84A"));
+        EXPECT_EQ(f.view.listIndex, listed);
+        EXPECT_EQ(f.s.buffer.ProgramImage[1], 0x5A);
+        EXPECT_EQ(unsavedChanges(f.s), unsigned(CalibrationEdited));
+        EXPECT_EQ(f.view.caption, bufferCaption(f.s));
+        EXPECT_TRUE(f.s.app.HexFilePath.isEmpty());
+    };
+    const struct {
+        const char* what;
+        std::deque<MessageAnswer> answers;
+        int questions;
+    } declined[] = {
+        {"the part change declined", {MessageAnswer::No}, 1},
+        {"the file declined for the part to come", {MessageAnswer::Yes, MessageAnswer::No}, 2},
+    };
+    for (const auto& c : declined) {
+        SCOPED_TRACE(c.what);
+        f.ui.messages.clear();
+        f.ui.answers = c.answers;
+        f.view.fileAnswers = {pic18ForPic16F877A};
+        OpenHexFile(f.ctx);
+        ASSERT_EQ(f.ui.messages.size(), std::size_t(c.questions));
+        EXPECT_TRUE(
+            f.ui.messages[0].text.contains(QStringLiteral("・キャリブレーションデータの変更")))
+            << f.ui.messages[0].text.toStdString();
+        if (c.questions == 2) {
+            EXPECT_TRUE(
+                f.ui.messages[1].text.contains(QStringLiteral("（PIC16F877A）に合いません")))
+                << f.ui.messages[1].text.toStdString();
+        }
+        unchanged();
+    }
+
+    f.ui.messages.clear();
+    f.ui.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    f.view.fileAnswers = {pic18ForPic16F877A};
+    OpenHexFile(f.ctx);
+    EXPECT_EQ(f.ui.messages.size(), 2u);
+    EXPECT_EQ(f.s.device.SelectedDevice, QStringLiteral("PIC16F877A"));
+    EXPECT_EQ(f.s.run.HexLoadResult, QStringLiteral("OK"));
+    EXPECT_EQ(f.s.app.HexFilePath, pic18ForPic16F877A);
+    EXPECT_EQ(unsavedChanges(f.s), 0u);
+}
+
 TEST(HexOpen, CommandLineFileIsOpenedOnceWithoutTheDialog) {
     OpenFixture f;
     const QString file = writeFile(f.dir, "Start.hex", ":00000001FF\n");
@@ -207,8 +274,9 @@ TEST(HexOpen, TheLoadRunsUnderTheOperationGuard) {
     const QString path = writeFile(f.dir, QStringLiteral("a.hex"), ":00000001FF\n");
     bool guardedDuringLoad = false;
     f.ctx.services.loadHexFile = [&](Session& s, OperatorUi&, const QString&,
-                                     const std::function<void()>& beforeLoading) {
-        beforeLoading();
+                                     const std::function<void(bool)>& beforeLoading,
+                                     const DeviceRecord*) {
+        beforeLoading(false);
         guardedDuringLoad = operationRunning(s);
         s.run.HexLoadResult = QStringLiteral("OK");
     };

@@ -38,15 +38,17 @@ struct LogicFixture {
             return false;
         };
         c.loadHexFile = [this](Session& s, OperatorUi&, const QString& p,
-                               const std::function<void()>& beforeLoading) {
-            beforeLoading();
+                               const std::function<void(bool)>& beforeLoading,
+                               const DeviceRecord*) {
+            beforeLoading(false);
             loaded << QStringLiteral("14:") + p;
             s.run.HexLoadSkipped = loadSkips;
             s.run.HexLoadResult = QStringLiteral("OK");
         };
         c.loadHexFile18 = [this](Session& s, OperatorUi&, const QString& p,
-                                 const std::function<void()>& beforeLoading) {
-            beforeLoading();
+                                 const std::function<void(bool)>& beforeLoading,
+                                 const DeviceRecord*) {
+            beforeLoading(false);
             loaded << QStringLiteral("18:") + p;
             for (int k = 0; k < 8; ++k)
                 s.buffer.Id18Image[k] = std::uint8_t(k + 1);

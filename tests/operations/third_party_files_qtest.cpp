@@ -2,8 +2,9 @@
 // and verified on the emulated chip, and the chip compared with the file by srec_cmp. Each file
 // is assembled by gpasm and then rewritten as other tools and editors leave such files: srecord's
 // record lengths (which merge the last program words with the ID words and start records at odd
-// addresses), lower-case digits, CR LF line ends, no end-of-file record, a start address record,
-// records out of order, and the comment lines some compilers append.
+// addresses), lower-case digits, CR LF line ends, no end-of-file record (asked about as a file
+// that may have been cut short), a start address record, records out of order, and the comment
+// lines some compilers append.
 #include "window_bench.h"
 
 #include <QProcess>
@@ -241,8 +242,17 @@ void ThirdPartyFiles::programmedChipHoldsTheFile() {
     Bench bench({"--part", c.part}, opened);
     QVERIFY(bench.started);
     bench.select(part);
+    // A file without its end record may have been cut short: the person is asked, once, and
+    // loads it knowing that.
+    if (c.rewrite & NoEndRecord) bench.answers = {MessageAnswer::Yes};
     bench.click("Cmd_open");
     QCOMPARE(bench.session.run.HexLoadResult, QStringLiteral("OK"));
+    if (c.rewrite & NoEndRecord) {
+        QCOMPARE(bench.boxes.size(), std::size_t(1));
+        QVERIFY2(bench.boxes[0].text.contains(QStringLiteral("途中で切れています")),
+                 qPrintable(bench.boxes[0].text));
+        bench.boxes.clear();
+    }
     if (!c.idText.isEmpty()) QCOMPARE(bench.session.buffer.IdText, c.idText);
     bench.click("Command_pogram");
     QVERIFY2(bench.status().startsWith(QStringLiteral("プログラミング成功。")) &&

@@ -8,6 +8,7 @@
 
 namespace tavrin {
 
+struct DeviceRecord;
 struct Session;
 class OperatorUi;
 
@@ -16,9 +17,13 @@ struct CoreServices {
     // could not.
     std::function<bool(Session&, OperatorUi&)> loadDeviceDefinition;
     // Read the file into the buffer and set s.run.HexLoadResult. beforeLoading runs before the
-    // load places anything or fails, never for a file with nothing to load.
+    // load places anything, never for a file that fails, holds nothing to load or is declined;
+    // it is told whether the person agreed in a question that named what the load passes over.
+    // partToCome, when given, is the part the file is judged for, which beforeLoading selects
+    // (hex_import.h).
     using HexLoad = std::function<void(Session&, OperatorUi&, const QString& path,
-                                       const std::function<void()>& beforeLoading)>;
+                                       const std::function<void(bool)>& beforeLoading,
+                                       const DeviceRecord* partToCome)>;
     HexLoad loadHexFile;
     HexLoad loadHexFile18;
     // Write the buffer; false when the file could not be written.

@@ -12,6 +12,8 @@
 #include "core/status.h"
 #include "core/utilities.h"
 
+#include <memory>
+
 namespace tavrin {
 
 namespace {
@@ -36,7 +38,35 @@ void testFirmware(MainContext& ctx) {
     s.app.DeviceChosenOnce = true;
 }
 
+// What reading a part's definition apart from the session may show: the reasons a device file
+// cannot give it reach the person; the window's fields keep showing the current part.
+class DefinitionReasonsOnly : public NullOperatorUi {
+  public:
+    explicit DefinitionReasonsOnly(OperatorUi& ui) : ui_(ui) {}
+    void showStatusLine(const QString& text, StatusColor color) override {
+        ui_.showStatusLine(text, color);
+    }
+    MessageAnswer messageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
+                             const QString& text, MessageDefault defaultButton) override {
+        return ui_.messageBox(icon, buttons, title, text, defaultButton);
+    }
+
+  private:
+    OperatorUi& ui_;
+};
+
 } // namespace
+
+std::optional<DeviceRecord> partDefinition(MainContext& ctx, const QString& name) {
+    if (!ctx.services.loadDeviceDefinition || name.isEmpty()) return std::nullopt;
+    const auto scratch = std::make_unique<Session>();
+    scratch->device = ctx.s.device;
+    scratch->device.SelectedDevice = name;
+    DefinitionReasonsOnly ui(ctx.ui);
+    if (!ctx.services.loadDeviceDefinition(*scratch, ui) || scratch->device.SelectedDevice != name)
+        return std::nullopt;
+    return std::move(scratch->device);
+}
 
 float leadingFirmwareVersion(const QString& firmwareId) {
     const QString field = firmwareId.mid(12, 6);

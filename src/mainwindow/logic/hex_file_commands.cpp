@@ -7,6 +7,7 @@
 
 #include "core/buffer_origin.h"
 #include "core/config_grids.h"
+#include "core/hex_fit.h"
 #include "core/hex_scan.h"
 #include "core/operation_controls.h"
 #include "core/operation_guard.h"
@@ -57,8 +58,9 @@ QString fileKey(const QString& path) {
 }
 
 // A load that passed over lines left a buffer that is not the whole file: the person hears of it
-// at once, and a later save over the file asks first (consentsToOverwrite).
-void rememberWhatTheLoadSkipped(MainContext& ctx, const QString& path) {
+// at once, unless the question the person agreed to already named it, and a later save over the
+// file asks first (consentsToOverwrite).
+void rememberWhatTheLoadSkipped(MainContext& ctx, const QString& path, bool told) {
     Session& s = ctx.s;
     const QString key = fileKey(path);
     if (s.run.HexLoadResult != result::OK || s.run.HexLoadSkipped.isEmpty()) {
@@ -66,6 +68,7 @@ void rememberWhatTheLoadSkipped(MainContext& ctx, const QString& path) {
         return;
     }
     s.app.PartlyLoadedFiles.insert(key, s.run.HexLoadSkipped);
+    if (told) return;
     ctx.ui.messageBox(
         MessageIcon::Exclamation, MessageButtons::Ok, kLoadTitle,
         QStringLiteral("このファイルには読み込めなかった行があります。\r\n") +
@@ -74,25 +77,49 @@ void rememberWhatTheLoadSkipped(MainContext& ctx, const QString& path) {
                            "このファイルに上書き保存すると、これらの行は失われます。"));
 }
 
+// Another part a load brings: the one the file names, or the folder history entry's.
+struct PartChange {
+    QString name;
+    int index;
+};
+
 // Loads the file; the buffer is erased for it and the title names it only when the file loads, so
 // a file that fails, holds nothing to load (a source file opened by mistake) or does not fit the
-// part and is not wanted leaves the buffer, its views, the ID and the title as they were. True
-// when the buffer was taken over.
-bool loadWithTheFamilyLoader(MainContext& ctx, const QString& path) {
+// part and is not wanted leaves the buffer, its views, the ID and the title as they were. With a
+// part change the file is judged for the part to come, and the part changes only when the file
+// loads: declined or failed, part, calibration values, buffer and title stay. True when the
+// buffer was taken over.
+bool loadWithTheFamilyLoader(MainContext& ctx, const QString& path,
+                             const PartChange* change = nullptr) {
     BusyPointer busy(ctx.ui);
     const auto guard = guardUnlessHeld(ctx);
     Session& s = ctx.s;
+    std::optional<DeviceRecord> partToCome;
+    if (change) {
+        partToCome = partDefinition(ctx, change->name);
+        if (!partToCome) {
+            hex::declineMisfit(ctx.ui, s.run.HexLoadResult);
+            return false;
+        }
+    }
     bool takenOver = false;
-    const auto takeOver = [&] {
+    bool told = false;
+    const auto takeOver = [&](bool toldInQuestion) {
+        if (change) {
+            ctx.view.selectDeviceInList(change->index);
+            SelectDevice(ctx, change->name, change->index);
+            if (s.device.SelectedDevice != change->name) return;
+        }
         takenOver = true;
+        told = toldInQuestion;
         FillPcBuffer(ctx, BufferFill::Erased);
         s.app.HexFilePath = path;
         ctx.lastDialogPath = path;
     };
-    const bool pic18 = isPic18Type(s.device.ProgramType);
+    const bool pic18 = isPic18Type((partToCome ? *partToCome : s.device).ProgramType);
     const auto& load = pic18 ? ctx.services.loadHexFile18 : ctx.services.loadHexFile;
     if (load) {
-        load(s, ctx.ui, path, takeOver);
+        load(s, ctx.ui, path, takeOver, partToCome ? &*partToCome : nullptr);
     } else {
         s.run.HexLoadResult = result::NG;
     }
@@ -100,7 +127,7 @@ bool loadWithTheFamilyLoader(MainContext& ctx, const QString& path) {
     // Only a load that ended well holds the file: the log and the save name nothing else.
     if (s.run.HexLoadResult == result::OK) bufferHoldsFile(s, path);
     ctx.view.setWindowCaption(bufferCaption(s));
-    rememberWhatTheLoadSkipped(ctx, path);
+    rememberWhatTheLoadSkipped(ctx, path, told);
     return true;
 }
 
@@ -112,23 +139,26 @@ bool refusedAsTooLarge(MainContext& ctx, const QString& path) {
     return true;
 }
 
-// Selects the device the file names, as the device list would; with no such device the load goes
-// on with the current one after telling the person.
-void selectDeviceNamedInFile(MainContext& ctx, const QString& path) {
+// The part the file names (the last ";PIC…" item), when it is another one in the device list;
+// unsupported is the name when the list has no such part.
+std::optional<PartChange> partNamedInFile(MainContext& ctx, const QString& path,
+                                          QString& unsupported) {
     QByteArray text;
     {
         const auto guard = guardUnlessHeld(ctx);
         hex::LoadProgress progress(ctx.ui);
-        if (hex::readHexFile(path, text, &progress) != hex::ReadOutcome::Read) return;
+        if (hex::readHexFile(path, text, &progress) != hex::ReadOutcome::Read) return std::nullopt;
     }
     const QString name = deviceNameInHexText(text);
-    if (name.isEmpty()) return;
+    if (name.isEmpty() || name == ctx.s.device.SelectedDevice) return std::nullopt;
     const int index = int(ctx.s.device.DeviceNames.indexOf(name));
-    if (index >= 0) {
-        ctx.view.selectDeviceInList(index);
-        SelectDevice(ctx, name, index);
-        return;
-    }
+    if (index >= 0) return PartChange{name, index};
+    unsupported = name;
+    return std::nullopt;
+}
+
+// With no such device the load goes on with the current one after telling the person.
+void tellUnsupportedPart(MainContext& ctx, const QString& name) {
     ctx.ui.messageBox(MessageIcon::Information, MessageButtons::Ok, ctx.s.app.MainTitle,
                       QStringLiteral("HEXファイル内に、サポート外のデバイス名(　") + name +
                           QStringLiteral("　)が設定されています。　　　　　　　　\r\n"
@@ -253,18 +283,24 @@ void OpenHexFile(MainContext& ctx) {
         return;
     }
     if (refusedAsTooLarge(ctx, path)) return;
-    if (!mayReplaceBuffer(ctx, reopen ? BufferReplacement::Reload : BufferReplacement::Load))
+    // With CCSC_option=1 the part the file names comes with it, in the same step.
+    QString unsupported;
+    std::optional<PartChange> change;
+    if (ctx.settings.value(QStringLiteral("CCSC_option"), QStringLiteral("0")).trimmed().toInt() ==
+        1)
+        change = partNamedInFile(ctx, path, unsupported);
+    if (!mayReplaceBuffer(ctx, change   ? BufferReplacement::PartChange
+                               : reopen ? BufferReplacement::Reload
+                                        : BufferReplacement::Load))
         return;
     QString folder;
     if (!reopen) {
         folder = folderOfPath(path);
         ctx.settings.setValue(QStringLiteral("OPEN_DIR0"), folder);
     }
-    if (ctx.settings.value(QStringLiteral("CCSC_option"), QStringLiteral("0")).trimmed().toInt() ==
-        1)
-        selectDeviceNamedInFile(ctx, path);
+    if (!unsupported.isEmpty()) tellUnsupportedPart(ctx, unsupported);
 
-    if (loadWithTheFamilyLoader(ctx, path)) {
+    if (loadWithTheFamilyLoader(ctx, path, change ? &*change : nullptr)) {
         RecomputeConfigFromGrid(s, ui, ctx.view.configTabShown() + 1);
         if (isPic18Type(s.device.ProgramType)) showPic18Id(ctx);
     }
@@ -305,12 +341,8 @@ void OpenHistoryEntry(MainContext& ctx, int entry) {
     if (!mayReplaceBuffer(ctx, otherPart ? BufferReplacement::PartChange : BufferReplacement::Load))
         return;
     rememberOpenFolder(ctx, path);
-    if (otherPart) {
-        ctx.view.selectDeviceInList(index);
-        SelectDevice(ctx, ctx.s.device.DeviceNames.at(index), index);
-        if (!CheckDeviceSelected(ctx.s, ctx.ui, ctx.s.run.OperationResult)) return;
-    }
-    loadWithTheFamilyLoader(ctx, path);
+    const PartChange change{otherPart ? ctx.s.device.DeviceNames.at(index) : QString(), index};
+    loadWithTheFamilyLoader(ctx, path, otherPart ? &change : nullptr);
 }
 
 void ClearFolderHistory(MainContext& ctx) {

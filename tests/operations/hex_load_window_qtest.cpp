@@ -1,0 +1,261 @@
+// Opening HEX files through the real main window onto the strict emulator over a pty, answered
+// with Enter at every box unless a test says otherwise: compiler output whose words carry the
+// bits above the core set opens without a question and programs the core's words; a file that
+// does not fit, or was cut short, is asked about once, and Enter keeps the buffer; a load that
+// also changes the part changes nothing when it is declined.
+#include "window_bench.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+const QString kDoesNotFit = QStringLiteral("に合いません。");
+const QString kCutShort = QStringLiteral("途中で切れています");
+const QString kDeclined =
+    QStringLiteral("ファイルのロードを中止しました。 ＰＣバッファは変更していません。");
+
+// One Intel HEX line with its checksum.
+QByteArray record(int type, int address, const QByteArray& data) {
+    QByteArray bytes;
+    bytes += char(data.size());
+    bytes += char(address >> 8);
+    bytes += char(address);
+    bytes += char(type);
+    bytes += data;
+    std::uint8_t sum = 0;
+    for (const char c : bytes)
+        sum = std::uint8_t(sum + std::uint8_t(c));
+    bytes += char(std::uint8_t(-sum));
+    return ':' + bytes.toHex().toUpper() + "\r\n";
+}
+
+QByteArray endOfFile() {
+    return record(1, 0, {});
+}
+
+// A 14-bit program as a C compiler writes it: the configuration word in 16 bits, the bits above
+// the core set (0xFF32 for 0x3F32).
+QByteArray compilerOutput() {
+    return record(0, 0, QByteArray("\x05\x28\x00\x00", 4)) +
+           record(0, 0x400E, QByteArray("\x32\xFF", 2)) + endOfFile();
+}
+
+// A PIC18 program as its tools write it: code below 0x10000 (words such as 9015), ID locations
+// and configuration bytes under their extended addresses.
+QByteArray pic18File() {
+    return record(4, 0, QByteArray("\x00\x00", 2)) +
+           record(0, 0, QByteArray("\x15\x90\x0E\x0E\x12\xEF\x00\xF0", 8)) +
+           record(4, 0, QByteArray("\x00\x20", 2)) +
+           record(0, 0, QByteArray("\x01\x02\x03\x04", 4)) +
+           record(4, 0, QByteArray("\x00\x30", 2)) +
+           record(0, 0, QByteArray("\x00\x22\x0F\x0E", 4)) + endOfFile();
+}
+
+// The counter program without its end record and its last data record, or with the first
+// characters of that record.
+QByteArray cutShort(const QByteArray& whole, bool midLine) {
+    const QByteArray text = whole.left(whole.indexOf(":00000001FF"));
+    const qsizetype lastRecord = text.lastIndexOf(':');
+    return text.left(midLine ? lastRecord + 5 : lastRecord);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// What the window shows of the part, the buffer and its file.
+struct Held {
+    QString part;
+    QString listed;
+    QString view;
+    QString title;
+    QString file;
+    QString id;
+};
+Held held(const Bench& bench) {
+    return {bench.session.device.SelectedDevice,
+            bench.find<QComboBox>("Combo_device")->currentText(),
+            bench.programView(),
+            bench.window->windowTitle(),
+            bench.session.app.HexFilePath,
+            bench.find<QLineEdit>("Text_ID")->text()};
+}
+
+void checkHeldAsBefore(const Bench& bench, const Held& before) {
+    const Held now = held(bench);
+    QCOMPARE(now.part, before.part);
+    QCOMPARE(now.listed, before.listed);
+    QCOMPARE(now.view, before.view);
+    QCOMPARE(now.title, before.title);
+    QCOMPARE(now.file, before.file);
+    QCOMPARE(now.id, before.id);
+}
+
+// The one box seen, with Enter keeping the buffer; its text.
+QString onlyQuestion(const EnterAtEveryBox& enter) {
+    if (enter.seen.size() != 1) return QStringLiteral("%1 boxes").arg(enter.seen.size());
+    if (!enter.seen[0].enterKeeps) return QStringLiteral("Enter loads");
+    return enter.seen[0].text;
+}
+
+} // namespace
+
+class HexLoadWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void compilerOutputOpensWithoutAQuestion();
+    void aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce_data();
+    void aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce();
+    void aDeclinedLoadThatWouldChangeThePartChangesNothing_data();
+    void aDeclinedLoadThatWouldChangeThePartChangesNothing();
+};
+
+// A PIC16F876A file whose configuration word is 0xFF32 opens with no question, and the chip gets
+// 0x3F32 from the strict board's point of view.
+void HexLoadWindow::compilerOutputOpensWithoutAQuestion() {
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("compiled.hex"));
+    QVERIFY(writeBytes(path, compilerOutput()));
+    Bench bench({"--part", "PIC16F876A"}, path);
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC16F876A"));
+    bench.click("Cmd_open");
+    QCOMPARE(bench.boxes.size(), std::size_t(0));
+    QCOMPARE(bench.status(), QStringLiteral("ファイルロード完了 "));
+    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + path);
+
+    bench.click("Command_pogram");
+    const QStringList lines = bench.logLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("プログラミング成功。")), qPrintable(lines[0]));
+    QCOMPARE(bench.boxes.size(), std::size_t(0));
+    const auto words = bench.chipWords(0x2007, 1); // stops the board: any refused word fails
+    QCOMPARE(words.size(), std::size_t(1));
+    QCOMPARE(words[0], std::uint16_t(0x3F32));
+    QCOMPARE(bench.chipProgram(1).at(0), std::uint16_t(0x2805));
+}
+
+// Each opened onto a buffer that holds its file: one question names the file as not fitting the
+// part or as cut short, and Enter keeps part, buffer, views, ID, title and file name; told yes,
+// the file loads with no second box repeating the question.
+void HexLoadWindow::aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("heldFile");
+    QTest::addColumn<QByteArray>("other");
+    QTest::addColumn<QString>("told");
+    const QString counter = QString::fromUtf8(kCounter14Bit);
+    const QString blink877a = QString::fromUtf8(kBlink16f877a);
+    QTest::newRow("a PIC18 file for PIC16F84A")
+        << QStringLiteral("PIC16F84A") << counter << pic18File() << kDoesNotFit;
+    QTest::newRow("a PIC18 file for PIC16F877A")
+        << QStringLiteral("PIC16F877A") << blink877a << pic18File() << kDoesNotFit;
+    QTest::newRow("cut after a record") << QStringLiteral("PIC16F84A") << counter
+                                        << cutShort(fileBytes(counter), false) << kCutShort;
+    QTest::newRow("cut in the middle of a record")
+        << QStringLiteral("PIC16F84A") << counter << cutShort(fileBytes(counter), true)
+        << kCutShort;
+}
+
+void HexLoadWindow::aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce() {
+    QFETCH(QString, part);
+    QFETCH(QString, heldFile);
+    QFETCH(QByteArray, other);
+    QFETCH(QString, told);
+    QTemporaryDir files;
+    const QString otherPath = files.filePath(QStringLiteral("other.hex"));
+    QVERIFY(writeBytes(otherPath, other));
+    Bench bench({"--part", part.toStdString()}, heldFile);
+    QVERIFY(bench.started);
+    bench.select(part);
+    bench.click("Cmd_open");
+    const Held before = held(bench);
+    QCOMPARE(before.title, QStringLiteral("TW - ") + heldFile);
+
+    bench.hex = otherPath;
+    bench.window->setMessageBoxAnswer({});
+    {
+        EnterAtEveryBox enter;
+        bench.click("Cmd_open");
+        const QString question = onlyQuestion(enter);
+        QVERIFY2(question.contains(told), qPrintable(question));
+    }
+    QCOMPARE(bench.status(), kDeclined);
+    checkHeldAsBefore(bench, before);
+
+    bench.recordBoxes();
+    bench.boxes.clear();
+    bench.answers = {MessageAnswer::Yes};
+    bench.click("Cmd_open");
+    QCOMPARE(bench.boxes.size(), std::size_t(1));
+    QVERIFY2(bench.boxes[0].text.contains(told), qPrintable(bench.boxes[0].text));
+    QCOMPARE(bench.session.run.HexLoadResult, QStringLiteral("OK"));
+    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + otherPath);
+}
+
+// PIC16F84A holding its file; a PIC18 file whose text names PIC16F877A is opened with
+// CCSC_option=1, or through the folder history entry of PIC16F877A. Judged for PIC16F877A it does
+// not fit: Enter at every box leaves the part, the list, the buffer and the title as they were.
+void HexLoadWindow::aDeclinedLoadThatWouldChangeThePartChangesNothing_data() {
+    QTest::addColumn<bool>("byHistory");
+    QTest::newRow("the part the file names") << false;
+    QTest::newRow("the folder history entry of another part") << true;
+}
+
+void HexLoadWindow::aDeclinedLoadThatWouldChangeThePartChangesNothing() {
+    QFETCH(bool, byHistory);
+    QTemporaryDir files;
+    const QString counter = files.filePath(QStringLiteral("counter.hex"));
+    const QString blink = files.filePath(QStringLiteral("blink877a.hex"));
+    const QString other = files.filePath(QStringLiteral("other.hex"));
+    QVERIFY(writeBytes(counter, fileBytes(QString::fromUtf8(kCounter14Bit))));
+    QVERIFY(writeBytes(blink, fileBytes(QString::fromUtf8(kBlink16f877a))));
+    QVERIFY(writeBytes(other, pic18File() + ";PIC16F877A\r\n"));
+    Bench bench({"--part", "PIC16F84A"}, counter);
+    QVERIFY(bench.started);
+    if (byHistory) {
+        // The folder is remembered with PIC16F877A, then with PIC16F84A: the second entry is
+        // PIC16F877A's.
+        bench.select(QStringLiteral("PIC16F877A"));
+        bench.hex = blink;
+        bench.click("Cmd_open");
+        bench.hex = counter;
+    } else {
+        bench.settings->setValue(QStringLiteral("CCSC_option"), QStringLiteral("1"));
+    }
+    bench.select(QStringLiteral("PIC16F84A"));
+    bench.click("Cmd_open");
+    const Held before = held(bench);
+    QCOMPARE(before.part, QStringLiteral("PIC16F84A"));
+    QCOMPARE(before.title, QStringLiteral("TW - ") + counter);
+    QAction* entry = bench.find<QAction>("nmuFile2");
+    if (byHistory)
+        QVERIFY2(entry->text().endsWith(QLatin1String("PIC16F877A")), qPrintable(entry->text()));
+
+    bench.hex = other;
+    bench.window->setMessageBoxAnswer({});
+    {
+        EnterAtEveryBox enter;
+        if (byHistory)
+            entry->trigger();
+        else
+            bench.click("Cmd_open");
+        const QString question = onlyQuestion(enter);
+        QVERIFY2(question.contains(QStringLiteral("（PIC16F877A）") + kDoesNotFit),
+                 qPrintable(question));
+    }
+    QCOMPARE(bench.status(), kDeclined);
+    checkHeldAsBefore(bench, before);
+    QCOMPARE(bench.session.app.LastHexFilePath, counter);
+}
+
+QTEST_MAIN(HexLoadWindow)
+#include "hex_load_window_qtest.moc"
