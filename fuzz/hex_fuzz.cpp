@@ -113,10 +113,11 @@ using Ranges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 // question a load asks is whether to load a file that does not fit the part.
 class QuestionCountingUi : public NullOperatorUi {
   public:
-    MessageAnswer messageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
-                             const QString& text, MessageDefault defaultButton) override {
+  protected:
+    MessageAnswer displayMessageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
+                                    const QString& text, MessageDefault defaultButton) override {
         if (buttons != MessageButtons::Ok) ++questions;
-        return NullOperatorUi::messageBox(icon, buttons, title, text, defaultButton);
+        return NullOperatorUi::displayMessageBox(icon, buttons, title, text, defaultButton);
     }
     int questions = 0;
 };
