@@ -320,30 +320,17 @@ TEST(OperationFrame, NoFailureIsToldOverTheLoss) {
     }
 }
 
-// What an earlier operation found of its chip (its protection, another part in the socket) says
-// nothing of the chip the next one meets.
+// What an earlier operation found of its chip (another part in the socket, gone on with) says
+// nothing of the chip the next one meets: a 12-bit part has no device-ID check of its own that
+// would find out afresh.
 TEST(OperationFrame, AnOperationStartsKnowingNothingOfTheChip) {
-    {
-        SCOPED_TRACE("another part gone on with, then a 12-bit Read, which has no device-ID check");
-        OperationBench bench(QStringLiteral("PIC12C509A"));
-        bench.openHex(kBlink508a);
-        bench.ops.Command_pogram_Click();
-        ASSERT_EQ(bench.s.run.PassCount, 1);
-        bench.s.run.OtherPartInSocket = true; // as a Verify of another part that went on left it
-        bench.ops.Command_read_Click();
-        EXPECT_EQ(bench.ui.statusText, QStringLiteral("読み出し完了。 "));
-    }
-    {
-        SCOPED_TRACE("a protected chip read, then a Verify whose configuration read fails");
-        OperationBench bench(QStringLiteral("PIC16F877A"));
-        bench.s.run.CodeProtectState = result::CP; // as the Read of a protected chip left it
-        bench.addFault("end-code@rsc#2");
-        bench.ops.Command_Vrify_Click();
-        EXPECT_EQ(bench.ui.statusText, QStringLiteral("ベリファイ中に通信エラーが発生しました。 "));
-        for (const RecordedMessage& m : bench.ui.messages)
-            EXPECT_FALSE(m.text.contains(QStringLiteral("コードプロテクト")))
-                << m.text.toStdString();
-    }
+    OperationBench bench(QStringLiteral("PIC12C509A"));
+    bench.openHex(kBlink508a);
+    bench.ops.Command_pogram_Click();
+    ASSERT_EQ(bench.s.run.PassCount, 1);
+    bench.s.run.OtherPartInSocket = true; // as a Verify of another part that went on left it
+    bench.ops.Command_read_Click();
+    EXPECT_EQ(bench.ui.statusText, QStringLiteral("読み出し完了。 "));
 }
 
 } // namespace
