@@ -65,6 +65,13 @@ std::function<bool()> afterReply(OperationBench& bench, std::string letters, int
     };
 }
 
+std::string boxes(const OperationBench& bench) {
+    QStringList texts;
+    for (const RecordedMessage& m : bench.ui.messages)
+        texts << m.text;
+    return texts.join(QStringLiteral(" // ")).toStdString();
+}
+
 // The loss is the last word: the red status, nothing shown after it, the only box.
 void expectEndedOnTheLoss(OperationBench& bench) {
     EXPECT_TRUE(bench.emu.port.pulled());
@@ -75,7 +82,7 @@ void expectEndedOnTheLoss(OperationBench& bench) {
     EXPECT_EQ(loss + 1, told.end()) << told.join(QStringLiteral(" // ")).toStdString();
     EXPECT_TRUE(bench.ui.statusText.startsWith(kLost)) << bench.ui.statusText.toStdString();
     EXPECT_EQ(bench.ui.statusColor, StatusColor::Red);
-    ASSERT_EQ(bench.ui.messages.size(), 1u) << bench.ui.messages.back().text.toStdString();
+    ASSERT_EQ(bench.ui.messages.size(), 1u) << boxes(bench);
     EXPECT_TRUE(bench.ui.messages[0].text.startsWith(kLost));
     EXPECT_TRUE(bench.ui.lastStatusMessage().startsWith(QStringLiteral("red") + kLost) ||
                 bench.ui.lastStatusMessage().startsWith(kLost));
@@ -195,7 +202,7 @@ TEST(LossRule, NothingIsSaidAfterTheLossWhoeverSaysIt) {
             EXPECT_EQ(bench.ui.statusText, told);
             EXPECT_EQ(bench.ui.statusHistory, statuses)
                 << bench.ui.statusHistory.join(QStringLiteral(" // ")).toStdString();
-            EXPECT_EQ(bench.ui.messages.size(), 1u) << bench.ui.messages.back().text.toStdString();
+            EXPECT_EQ(bench.ui.messages.size(), 1u) << boxes(bench);
             EXPECT_TRUE(bench.ui.lastStatusMessage().contains(kLost));
         }
         ShowStatusMessage(bench.ui, QStringLiteral("ファイルをロードしました。"));
