@@ -114,12 +114,14 @@ using Ranges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 // question a load asks is whether to load a file that does not fit the part.
 class QuestionCountingUi : public NullOperatorUi {
   public:
-    MessageAnswer messageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
-                             const QString& text, MessageDefault defaultButton) override {
-        if (buttons != MessageButtons::Ok) ++questions;
-        return NullOperatorUi::messageBox(icon, buttons, title, text, defaultButton);
-    }
     int questions = 0;
+
+  protected:
+    MessageAnswer displayMessageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
+                                    const QString& text, MessageDefault defaultButton) override {
+        if (buttons != MessageButtons::Ok) ++questions;
+        return NullOperatorUi::displayMessageBox(icon, buttons, title, text, defaultButton);
+    }
 };
 
 // The ID text before each load: no load produces it, so a load that leaves it is seen.

@@ -1,5 +1,6 @@
 #include "operation_guard.h"
 
+#include "operator_ui.h"
 #include "session.h"
 #include "status.h"
 
@@ -15,15 +16,18 @@ bool refuseDuringOperation(const Session& s, OperatorUi& ui) {
     return true;
 }
 
-OperationScope::OperationScope(Session& s, OperatorUi& ui) : session_(s) {
+OperationScope::OperationScope(Session& s, OperatorUi& ui) : session_(s), ui_(ui) {
     if (refuseDuringOperation(s, ui)) return;
     s.run.OperationRunning = true;
     held_ = true;
     s.run.forgetChipFindings();
+    ui.operationStarts();
 }
 
 OperationScope::~OperationScope() {
-    if (held_) session_.run.OperationRunning = false;
+    if (!held_) return;
+    session_.run.OperationRunning = false;
+    ui_.operationEnds();
 }
 
 } // namespace tavrin

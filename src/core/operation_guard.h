@@ -22,8 +22,9 @@ bool operationRunning(const Session& s);
 bool refuseDuringOperation(const Session& s, OperatorUi& ui);
 
 // Holds the guard for its lifetime; taking it starts the operation knowing nothing of the chip
-// (RunState::forgetChipFindings). When another operation already holds it, held() is false, the
-// person has been told, and nothing is released at the end.
+// (RunState::forgetChipFindings) and with nothing said of a lost board (OperatorUi's
+// quietAfterLoss holds from a loss to the end of the operation). When another operation already
+// holds it, held() is false, the person has been told, and nothing is released at the end.
 class OperationScope {
   public:
     OperationScope(Session& s, OperatorUi& ui);
@@ -35,6 +36,7 @@ class OperationScope {
 
   private:
     Session& session_;
+    OperatorUi& ui_;
     bool held_ = false;
 };
 

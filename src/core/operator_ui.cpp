@@ -24,8 +24,14 @@ MessageAnswer defaultAnswer(MessageButtons buttons, MessageDefault defaultButton
     return index < order.size() ? order[index] : order.front();
 }
 
-MessageAnswer NullOperatorUi::messageBox(MessageIcon, MessageButtons buttons, const QString&,
-                                         const QString&, MessageDefault defaultButton) {
+MessageAnswer OperatorUi::messageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
+                                     const QString& text, MessageDefault defaultButton) {
+    if (quietAfterLoss()) return defaultAnswer(buttons, defaultButton);
+    return displayMessageBox(icon, buttons, title, text, defaultButton);
+}
+
+MessageAnswer NullOperatorUi::displayMessageBox(MessageIcon, MessageButtons buttons, const QString&,
+                                                const QString&, MessageDefault defaultButton) {
     return defaultAnswer(buttons, defaultButton);
 }
 

@@ -121,18 +121,28 @@ class OperatorUi {
   public:
     virtual ~OperatorUi() = default;
 
-    // The status line: the text already stripped of its colour prefix, and its colour.
-    virtual void showStatusLine(const QString& text, StatusColor color) = 0;
+    // The status line: the text already stripped of its colour prefix, and its colour. Nothing
+    // once the board's loss has been told (quietAfterLoss).
+    void showStatusLine(const QString& text, StatusColor color) {
+        if (!quietAfterLoss()) displayStatusLine(text, color);
+    }
 
     // The progress bar and its percentage label ("28%"); visible = false hides both.
     virtual void showProgressBar(bool visible, double minimum, double maximum, double value,
                                  const QString& percentText) = 0;
 
     // A modal message box; returns the button the person chose (closing it counts as Cancel or
-    // No, whichever the box offers, or Ok for a single button).
-    virtual MessageAnswer messageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
-                                     const QString& text,
-                                     MessageDefault defaultButton = MessageDefault::First) = 0;
+    // No, whichever the box offers, or Ok for a single button). Once the board's loss has been
+    // told (quietAfterLoss) no box is shown and the answer is the one Enter would give.
+    MessageAnswer messageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
+                             const QString& text,
+                             MessageDefault defaultButton = MessageDefault::First);
+    // A box about the program's own files rather than the chip (the result log could not be
+    // written): the person needs it even after the board went away.
+    MessageAnswer messageBoxBesideLoss(MessageIcon icon, MessageButtons buttons,
+                                       const QString& title, const QString& text) {
+        return displayMessageBox(icon, buttons, title, text, MessageDefault::First);
+    }
 
     // Texts, visibility, enabled state and focus of named controls.
     virtual void setControlText(Control control, const QString& text) = 0;
@@ -166,17 +176,41 @@ class OperatorUi {
     const QString& lastStatusMessage() const { return lastStatusMessage_; }
     void keepStatusMessage(const QString& message) { lastStatusMessage_ = message; }
 
+    // Once an operation has told the person that the board went away, nothing more it says
+    // reaches them until the port is opened again: no status, verdict, failure, box or question.
+    // Whatever a step or a module would still say judges a chip nobody can reach, or is the
+    // loss seen again as a failure on the closed port; it would bury the loss and what the loss
+    // says the person must do. Decided here, once, so that no module or step has to remember it.
+    // The operation guard marks the operation's bounds, the board channel the loss and the open.
+    void operationStarts() {
+        inOperation_ = true;
+        lossTold_ = false;
+    }
+    void operationEnds() {
+        inOperation_ = false;
+        lossTold_ = false;
+    }
+    void boardLossTold() { lossTold_ = inOperation_; }
+    void boardPortOpened() { lossTold_ = false; }
+    bool quietAfterLoss() const { return inOperation_ && lossTold_; }
+
+  protected:
+    // What the window draws and shows; called only through the two above.
+    virtual void displayStatusLine(const QString& text, StatusColor color) = 0;
+    virtual MessageAnswer displayMessageBox(MessageIcon icon, MessageButtons buttons,
+                                            const QString& title, const QString& text,
+                                            MessageDefault defaultButton) = 0;
+
   private:
     QString lastStatusMessage_;
+    bool inOperation_ = false;
+    bool lossTold_ = false;
 };
 
 // An OperatorUi that shows nothing and answers every question with its default button.
 class NullOperatorUi : public OperatorUi {
   public:
-    void showStatusLine(const QString&, StatusColor) override {}
     void showProgressBar(bool, double, double, double, const QString&) override {}
-    MessageAnswer messageBox(MessageIcon, MessageButtons buttons, const QString&, const QString&,
-                             MessageDefault defaultButton = MessageDefault::First) override;
     void setControlText(Control, const QString&) override {}
     void setControlVisible(Control, bool) override {}
     void setControlEnabled(Control, bool) override {}
@@ -189,6 +223,11 @@ class NullOperatorUi : public OperatorUi {
     void setDeviceList(const QStringList&) override {}
     void setBusy(bool) override {}
     void pumpEvents() override {}
+
+  protected:
+    void displayStatusLine(const QString&, StatusColor) override {}
+    MessageAnswer displayMessageBox(MessageIcon, MessageButtons buttons, const QString&,
+                                    const QString&, MessageDefault defaultButton) override;
 };
 
 const char* controlName(Control control);

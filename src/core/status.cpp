@@ -21,6 +21,8 @@ QString statusLineText(const QString& message) {
 }
 
 void ShowStatusMessage(OperatorUi& ui, const QString& message, const QString& detail) {
+    // Not even kept: a run that stops names the loss, not what it would have said after it.
+    if (ui.quietAfterLoss()) return;
     const bool red =
         message.startsWith(QStringLiteral("<<注意>>")) || colourPrefixLength(message) > 0;
     ui.keepStatusMessage(statusLineText(message));

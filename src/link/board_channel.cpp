@@ -33,7 +33,11 @@ PortStatus BoardChannel::openPort() {
     if (port_.isOpen()) return {};
     port_.setPortName(session_.link.ComPortName);
     PortStatus status = port_.open();
-    if (status.ok()) lossReported_ = false;
+    if (status.ok()) {
+        lossReported_ = false;
+        chipChanging_ = false;
+        ui_.boardPortOpened();
+    }
     return status;
 }
 
@@ -44,6 +48,15 @@ bool BoardChannel::portUsable() {
     return false;
 }
 
+bool BoardChannel::lostOnLooking() {
+    if (lossReported_) return true;
+    if (!port_.isOpen()) return false;
+    pumpEvents();
+    port_.waitForData(0);
+    portUsable();
+    return lossReported_;
+}
+
 bool BoardChannel::lossFoundNow() {
     const bool before = lossReported_;
     portUsable();
@@ -52,11 +65,15 @@ bool BoardChannel::lossFoundNow() {
 
 void BoardChannel::reportLoss() {
     lossReported_ = true;
-    const PortStatus status = port_.status();
+    lossStatus_ = port_.status();
     port_.close();
     session_.link.ProgrammerDetected = false;
     showFirmwareLabelNoBoard(ui_, session_.link.ComPortName);
-    reportPortLost(ui_, session_.link.ComPortName, status, lossNote_);
+    QStringList notes;
+    if (chipChanging_) notes << chipPartlyChangedNote();
+    if (!lossNote_.isEmpty()) notes << lossNote_;
+    reportPortLost(ui_, session_.link.ComPortName, lossStatus_, notes);
+    ui_.boardLossTold();
 }
 
 void BoardChannel::write(const QByteArray& bytes) {

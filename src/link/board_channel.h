@@ -79,11 +79,21 @@ class BoardChannel {
     // True when the port went away (and was reported) since it was last opened: an operation
     // that finds it so ends at once.
     bool lostSinceOpened() const { return lossReported_; }
+    // The same, after looking at the port now: a board pulled right after its last reply leaves
+    // no further exchange to find it gone, and a verdict built on that reply would be told over
+    // a loss nobody mentions. Window events run first, as in every wait, so that the port's own
+    // notice of the hang-up is taken in.
+    bool lostOnLooking();
+    // What the port said when it went away (its system text is for the record, not the box).
+    const PortStatus& lossStatus() const { return lossStatus_; }
     // Every byte written to the board so far: a run that sent any has reached the board.
     std::uint64_t bytesSent() const { return bytesSent_; }
     // What the person must know should the board go away from here on (an erased chip's
     // calibration values, known then nowhere else): told with the loss. Empty: nothing.
     void setLossNote(QString note) { lossNote_ = std::move(note); }
+    // The chip is being erased or written from here until the port is closed: a loss from now on
+    // leaves it partly so, and the person is told to program it again.
+    void chipChangeBegins() { chipChanging_ = true; }
 
     // --- sending ----------------------------------------------------------------------------
     // Each of these is followed by the 1 ms pause.
@@ -148,7 +158,9 @@ class BoardChannel {
     SerialPort& port_;
     Clock& clock_;
     bool lossReported_ = false;
+    PortStatus lossStatus_;
     QString lossNote_;
+    bool chipChanging_ = false;
     // From discardInput() until the host looks for a reply: the input holds nothing of it yet.
     bool requestUnanswered_ = false;
     std::uint64_t bytesSent_ = 0;

@@ -92,15 +92,51 @@ QString portLostText(const QString& portName) {
     return QStringLiteral("通信ポート ") + portName + QStringLiteral(" との接続が切れました。");
 }
 
+QString portLostRecord(const QString& portName, const PortStatus& status) {
+    if (status.detail.isEmpty()) return portLostText(portName);
+    return portLostText(portName) + QStringLiteral("（") + status.detail + QStringLiteral("）");
+}
+
+PortLossCause portLossCause(const QString& portName) {
+    const QFileInfo file(deviceFilePath(portName));
+    if (!file.exists()) return PortLossCause::Removed;
+    if (!file.isReadable() || !file.isWritable()) return PortLossCause::NoPermission;
+    return PortLossCause::Unusable;
+}
+
+QString portLossCauseText(const QString& portName, PortLossCause cause) {
+    const QString path = deviceFilePath(portName);
+    switch (cause) {
+    case PortLossCause::Removed:
+        return QStringLiteral("通信ポートのデバイス ") + path +
+               QStringLiteral(" がなくなりました。ケーブルかＵＳＢアダプタが外れたか、"
+                              "ライターの電源が切れた可能性があります。");
+    case PortLossCause::NoPermission:
+        return QStringLiteral("通信ポート ") + path +
+               QStringLiteral(" を使う権限がなくなりました。");
+    case PortLossCause::Unusable:
+        break;
+    }
+    return QStringLiteral("通信ポート ") + path +
+           QStringLiteral(" が使えなくなりました。他のソフトウエアが使用しているか、"
+                          "ポートのデバイスに異常があります。");
+}
+
+QString chipPartlyChangedNote() {
+    return QStringLiteral("チップは消去か書き込みの途中でした。一部だけ消去・書き込みされている"
+                          "可能性があります。もう一度書き込んでください。");
+}
+
 void reportPortLost(OperatorUi& ui, const QString& portName, const PortStatus& status,
-                    const QString& note) {
-    const QString text = portLostText(portName) + CRLF +
-                         QStringLiteral("ライターの接続を確認してから、もう一度実行してください。");
-    const QString noted = note.isEmpty() ? QString() : CRLF + note;
-    ShowStatusMessage(ui, QStringLiteral("red") + text + noted);
-    ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, InfoTitle,
-                  text + (status.detail.isEmpty() ? QString() : CRLF + status.detail) + noted +
-                      CRLF);
+                    const QStringList& notes) {
+    // The cause stands where the system's text stood: the reason in the person's words.
+    const QString text =
+        portLostText(portName) + CRLF +
+        QStringLiteral("ライターの接続を確認してから、もう一度実行してください。") + CRLF +
+        portLossCauseText(portName, portLossCause(portName));
+    const QString noted = notes.isEmpty() ? QString() : CRLF + notes.join(CRLF);
+    ShowStatusMessage(ui, QStringLiteral("red") + text + noted, status.detail);
+    ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, InfoTitle, text + noted + CRLF);
 }
 
 } // namespace tavrin

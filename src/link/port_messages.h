@@ -6,6 +6,7 @@
 #include "core/serial_port.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tavrin {
 
@@ -18,11 +19,26 @@ QString deviceGroupOf(const QString& portName);
 
 // Status line and message box for a port that did not open.
 void reportOpenFailure(OperatorUi& ui, const QString& portName, const PortStatus& status);
-// Status line and message box for a port that disappeared while open; a note (what the person
-// must know now that the board is gone) follows the report.
+// What became of a port that went away, as the host can tell it afterwards from its device file:
+// gone (a USB adapter pulled, the board's pseudo-terminal ended), there but no longer the user's
+// to open, or there and open to the user but not answering (held by another program, or its
+// device failing).
+enum class PortLossCause { Removed, NoPermission, Unusable };
+PortLossCause portLossCause(const QString& portName);
+// That cause in the person's words: the box's own reason, in place of the system's text.
+QString portLossCauseText(const QString& portName, PortLossCause cause);
+
+// Status line and message box for a port that disappeared while open. The box says what became of
+// the port and what to do; the notes (what the person must know now that the board is gone)
+// follow, each on its line. The system's own text goes only where someone tracing the fault looks
+// (the status line's detail, and portLostRecord for the result log), never into the box.
 void reportPortLost(OperatorUi& ui, const QString& portName, const PortStatus& status,
-                    const QString& note = {});
-// The first line of that report: what a run that ended for the loss tells in the result log.
+                    const QStringList& notes = {});
+// The first line of that report.
 QString portLostText(const QString& portName);
+// What a run that ended for the loss leaves in the result log: that line, and the system's text.
+QString portLostRecord(const QString& portName, const PortStatus& status);
+// The note of a loss while the chip was being erased or written.
+QString chipPartlyChangedNote();
 
 } // namespace tavrin

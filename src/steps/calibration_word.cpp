@@ -97,6 +97,7 @@ void WriteCalibrationWord(BoardChannel& channel, QString& result, CalibrationSou
         return;
     }
     channel.sendPowerLetter();
+    channel.chipChangeBegins();
     channel.sendLetters("bw");
     channel.sendCount16(s.device.ProgramWordCount);
     channel.sendByte(Retlw);

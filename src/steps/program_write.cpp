@@ -98,20 +98,6 @@ PacedWriteOutcome sendWordStream(BoardChannel& ch, const std::vector<std::uint8_
         [&](int k) { ShowProgress(ch.ui(), ProgressMode::On, 0, progressMax, 2.0 * k); });
 }
 
-// An erased calibration word (0x0FFF) is put back as MOVLW with the value kept in the
-// calibration instruction, so that the part keeps a working calibration.
-void restoreCalibration12(Session& s) {
-    const DeviceRecord& dev = s.device;
-    const std::int32_t n = dev.ProgramWordCount;
-    if (dev.CalibrationInstruction.isEmpty() || n <= 0) return;
-    if (s.run.CalibWordHigh * 256 + s.run.CalibWordLow != 0x0FFF) return;
-    auto& image = s.buffer.ProgramImage;
-    image[2 * n - 2] = 0x0C;
-    const std::int32_t value =
-        parseNumber(QStringLiteral("0x") + dev.CalibrationInstruction.right(2));
-    if (value >= 0 && value <= 0xFF) image[2 * n - 1] = std::uint8_t(value);
-}
-
 // What stream word k is: word 0 the configuration word, words 1.. the program words, then the
 // ID words, which take the addresses after the program as in the verify's report.
 QString streamItem12(int k) {
@@ -123,7 +109,6 @@ void writeStream12(BoardChannel& ch, QString& result) {
     Session& s = ch.session();
     DeviceRecord& dev = s.device;
     const std::int32_t n = dev.ProgramWordCount;
-    restoreCalibration12(s);
     const std::int32_t words = sendStreamSize(ch);
 
     auto& stream = s.link.ProgramStreamBuffer;
@@ -279,6 +264,7 @@ void WriteProgramMemory(BoardChannel& ch, QString& result) {
 void WriteProgramMemoryWith(BoardChannel& ch, const ProgramWriteRow& row, QString& result) {
     ch.discardInput();
     ch.sendPowerLetter();
+    ch.chipChangeBegins();
     switch (row.stream) {
     case Stream::Bit12:
         ch.sendLetters(row.letters);

@@ -32,6 +32,16 @@ void EmulatedPort::pump() {
     const auto arrived = board_.takeForHost(now);
     if (open_)
         input_.append(reinterpret_cast<const char*>(arrived.data()), qsizetype(arrived.size()));
+    if (open_ && pullWhen_ && pullWhen_()) {
+        pullWhen_ = nullptr;
+        pulled_ = true;
+        open_ = false;
+        input_.clear();
+        seen_ = 0;
+        status_ = {PortError::Lost, QStringLiteral("Input/output error")};
+        // A pulled adapter is not there to be opened again until it is plugged back in.
+        refuse_ = {PortError::NotFound, QStringLiteral("No such file or directory")};
+    }
 }
 
 qint64 EmulatedPort::bytesWaiting() {
@@ -51,6 +61,7 @@ QByteArray EmulatedPort::readAll() {
 bool EmulatedPort::write(const QByteArray& bytes) {
     if (!open_) return false;
     pump();
+    if (!open_) return false;
     board_.hostWrite(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                std::size_t(bytes.size())),
                      boardNow());
@@ -74,6 +85,7 @@ bool EmulatedPort::waitForData(int timeoutMs) {
     // driver already holds them.
     const auto before = seen_;
     pump();
+    if (!open_) return false;
     const std::int64_t deadlineUs = clock_.nowUs() + std::max(timeoutMs, 0) * std::int64_t(1000);
     while (input_.size() <= before) {
         const auto next = board_.nextEvent();
@@ -84,6 +96,7 @@ bool EmulatedPort::waitForData(int timeoutMs) {
         }
         clock_.advanceTo((*next + emu::kMicrosecond - 1) / emu::kMicrosecond);
         pump();
+        if (!open_) return false;
     }
     seen_ = input_.size();
     return seen_ > before;

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace tavrin::test {
 
 class EmulatedPort final : public tavrin::SerialPort {
@@ -35,6 +37,14 @@ class EmulatedPort final : public tavrin::SerialPort {
     // Test hooks: make the next opens fail (e.g. PortError::InUse), see what was asked of the port.
     void refuseOpen(PortError error, QString detail = {}) { refuse_ = {error, std::move(detail)}; }
     int openCount() const { return opens_; }
+    // Test hook: the port goes away, as a pulled adapter does, the first time `when` holds as the
+    // host uses it (looked at on every call, after the board's bytes came in); from then on it is
+    // closed with a lost status, what had come in is gone, and it cannot be opened again until
+    // refuseOpen(PortError::None) plugs it back in.
+    void pullWhen(std::function<bool()> when) { pullWhen_ = std::move(when); }
+    bool pulled() const { return pulled_; }
+    // What the host has in the port's input, not yet read.
+    qsizetype unread() const { return input_.size(); }
     bool requestToSend() const { return requestToSend_; }
     emu::Board& board() { return board_; }
 
@@ -50,6 +60,8 @@ class EmulatedPort final : public tavrin::SerialPort {
     int opens_ = 0;
     PortStatus status_;
     PortStatus refuse_;
+    std::function<bool()> pullWhen_;
+    bool pulled_ = false;
     QByteArray input_;
     qint64 seen_ = 0; // waiting bytes the host has been told about
 };

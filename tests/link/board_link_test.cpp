@@ -387,8 +387,11 @@ TEST_F(PortLoss, DuringACheckEndsWithAMessageAndTheBoardForgotten) {
     EXPECT_EQ(ui.statusColor, StatusColor::Red);
     EXPECT_TRUE(
         ui.statusText.startsWith(QStringLiteral("通信ポート /dev/ttyUSB0 との接続が切れました。")));
+    // The system's text is for whoever traces the fault: the status line has it, the box says
+    // what happened in the program's words.
+    EXPECT_TRUE(ui.statusText.endsWith(QStringLiteral(" Input/output error")));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("Input/output error")));
+    EXPECT_FALSE(ui.messages[0].text.contains(QStringLiteral("Input/output error")));
     EXPECT_EQ(ui.texts[Control::Label_FirmwareVersion], LabelNoBoard);
     // No second attempt on a port that is gone, and it took no time.
     EXPECT_EQ(port.wire(), QByteArray("***?"));

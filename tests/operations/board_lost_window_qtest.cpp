@@ -20,6 +20,9 @@ class BoardLostWindow : public QObject {
     void anOperationEndsCleanlyAndTheNextWorks();
     void aBlankEndsOnTheLoss_data();
     void aBlankEndsOnTheLoss();
+    void aBlankPulledAfterItsLastReplyEndsOnTheLoss();
+    void theBoxSaysWhatBecameOfThePortAndTheChip_data();
+    void theBoxSaysWhatBecameOfThePortAndTheChip();
 };
 
 void BoardLostWindow::anOperationEndsCleanlyAndTheNextWorks_data() {
@@ -159,6 +162,106 @@ void BoardLostWindow::aBlankEndsOnTheLoss() {
     if (QTest::currentTestFailed()) return;
     QCOMPARE(bench.link->channel().bytesSent(), *sentAtLoss);
     QVERIFY2(lines[0].startsWith(QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t")), qPrintable(lines[0]));
+}
+
+// A 12-bit part has no device-ID word: the configuration read is the last exchange of its Blank.
+// A board pulled right after that reply leaves nothing more sent to notice it by; the Blank looks
+// at the port before its verdict all the same and ends on the loss, instead of calling the
+// written chip not blank.
+void BoardLostWindow::aBlankPulledAfterItsLastReplyEndsOnTheLoss() {
+    // Lenient: the board's strict record goes with its process.
+    Bench bench(
+        {"--part", "PIC12C509A", "--load", kBlink508a},
+        BenchOptions{QString::fromLatin1(kBlink508a), EmulatorProcess::Strictness::Lenient});
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC12C509A"));
+    bench.boxes.clear();
+    // No reply gives this high byte: a 12-bit configuration word has none. Once it changes, the
+    // host has taken the configuration read's whole reply.
+    constexpr std::uint8_t kNotRead = 0xAB;
+    bench.session.run.ConfigAndHigh = kNotRead;
+    {
+        const PullBoardWhen pull(bench,
+                                 [&] { return bench.session.run.ConfigAndHigh != kNotRead; });
+        bench.click("Command_blank");
+        QVERIFY(pull.pulled());
+    }
+    QStringList lines;
+    checkEndedOnTheLoss(bench, lines);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(!bench.status().contains(QStringLiteral("消去されてません")),
+             qPrintable(bench.status()));
+    QVERIFY2(lines[0].startsWith(QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t")), qPrintable(lines[0]));
+}
+
+void BoardLostWindow::theBoxSaysWhatBecameOfThePortAndTheChip_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("letters");  // the command whose reply never comes
+    QTest::addColumn<bool>("chipChanged"); // the chip was being erased or written then
+    QTest::addColumn<bool>("calibration"); // the calibration values are owed then
+    QTest::newRow("PIC16F84A verify") << "PIC16F84A"
+                                      << "Command_Vrify"
+                                      << "rsp" << false << false;
+    QTest::newRow("PIC16F84A program at its blank check") << "PIC16F84A"
+                                                          << "Command_pogram"
+                                                          << "bs" << false << false;
+    QTest::newRow("PIC16F84A program after the erase") << "PIC16F84A"
+                                                       << "Command_pogram"
+                                                       << "wef" << true << false;
+    QTest::newRow("PIC16F877A program after the erase") << "PIC16F877A"
+                                                        << "Command_pogram"
+                                                        << "wed" << true << false;
+    QTest::newRow("PIC12F675 program after the erase") << "PIC12F675"
+                                                       << "Command_pogram"
+                                                       << "we8" << true << true;
+}
+
+// The board's emulator ends inside a command: the box says in the person's words what became of
+// the port (its device is gone) where the system's text stood, and, when the run had begun to
+// erase or write the chip, that the chip may be partly written and is to be programmed again (a
+// 12F6 part's calibration values after it, as before). The system's own text is kept for whoever
+// traces the fault: on the status line, and in a program run's record.
+void BoardLostWindow::theBoxSaysWhatBecameOfThePortAndTheChip() {
+    QFETCH(QString, part);
+    QFETCH(QString, button);
+    QFETCH(QString, letters);
+    QFETCH(bool, chipChanged);
+    QFETCH(bool, calibration);
+    QTemporaryDir logDir;
+    const QString received = logDir.filePath(QStringLiteral("board.log"));
+    // Lenient: a board cut off in mid-command cannot judge the host.
+    Bench bench(
+        stalledAtCommand(part, letters, received),
+        BenchOptions{QString::fromLatin1(kCounter14Bit), EmulatorProcess::Strictness::Lenient});
+    QVERIFY(bench.started);
+    bench.select(part);
+    bench.click("Cmd_open");
+    bench.boxes.clear();
+    QVERIFY(pressAndPullAtCommand(bench, qPrintable(button), received, letters));
+
+    QStringList lines;
+    checkEndedOnTheLoss(bench, lines);
+    if (QTest::currentTestFailed()) return;
+    const QString& box = bench.boxes[0].text;
+    const QString port = bench.session.link.ComPortName;
+    const QString system = bench.link->channel().lossStatus().detail;
+    QVERIFY(!system.isEmpty());
+    QVERIFY2(!box.contains(system), qPrintable(box));
+    QVERIFY2(bench.status().contains(system), qPrintable(bench.status()));
+    QStringList boxLines = box.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QString cause = portLossCauseText(port, PortLossCause::Removed);
+    QVERIFY2(boxLines.contains(cause), qPrintable(box));
+    QCOMPARE(box.contains(chipPartlyChangedNote()), chipChanged);
+    QCOMPARE(box.contains(QStringLiteral("キャリブレーションデータ")), calibration);
+    // Whatever follows the loss's own lines is the program's Japanese.
+    if (!chipChanged) QCOMPARE(boxLines.last(), cause);
+    if (calibration)
+        QVERIFY2(box.indexOf(chipPartlyChangedNote()) <
+                     box.indexOf(QStringLiteral("キャリブレーションデータ")),
+                 qPrintable(box));
+    if (button == QLatin1String("Command_pogram"))
+        QVERIFY2(lines[0].contains(system), qPrintable(lines[0]));
 }
 
 QTEST_MAIN(BoardLostWindow)

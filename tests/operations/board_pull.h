@@ -6,6 +6,8 @@
 
 #include "window_bench.h"
 
+#include "link/port_messages.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
@@ -23,6 +25,11 @@ namespace tavrin::test {
 inline QString lostPortText(const Bench& bench) {
     return QStringLiteral("通信ポート ") + bench.session.link.ComPortName +
            QStringLiteral(" との接続が切れました。");
+}
+
+// What a program run that ended on that loss records: the loss and the system's own text of it.
+inline QString lostPortRecord(const Bench& bench) {
+    return portLostRecord(bench.session.link.ComPortName, bench.link->channel().lossStatus());
 }
 
 // Pulls the board once, while an operation runs and `when` holds; armed from construction until

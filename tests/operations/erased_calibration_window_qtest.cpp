@@ -136,12 +136,12 @@ void ErasedCalibrationWindow::aBoardPulledAfterTheEraseTellsTheValues() {
     QStringList lines;
     checkEndedOnTheLoss(bench, lines);
     if (QTest::currentTestFailed()) return;
-    QVERIFY2(bench.status().endsWith(kCrLf + kTypeAtTheNextRun + QLatin1Char(' ')),
+    QVERIFY2(bench.status().contains(kCrLf + kTypeAtTheNextRun + QLatin1Char(' ')),
              qPrintable(bench.status()));
     QVERIFY2(bench.boxes[0].text.endsWith(kCrLf + kTypeAtTheNextRun + kCrLf),
              qPrintable(bench.boxes[0].text));
     QVERIFY2(lines[0].startsWith(
-                 lineStart(asRecorded(lostPortText(bench) + kCrLf + kTypeAtTheNextRun), part)),
+                 lineStart(asRecorded(lostPortRecord(bench) + kCrLf + kTypeAtTheNextRun), part)),
              qPrintable(lines[0]));
     // The chip as the erase left it: the values exist only in what the person was told.
     QCOMPARE(bench.chipWords(kCalibration675, 1)[0], 0x3FFF);

@@ -108,7 +108,7 @@ void ExtendedProgramRecord::everyWriteLeavesOneRecord() {
         QVERIFY2(status.contains(QStringLiteral("敗")), qPrintable(status));
         break;
     case Way::Lost:
-        QVERIFY2(line.startsWith(lineStart(lost, part)), qPrintable(line));
+        QVERIFY2(line.startsWith(lineStart(lostPortRecord(bench), part)), qPrintable(line));
         QVERIFY2(status.startsWith(lost), qPrintable(status));
         // The loss is told once.
         QCOMPARE(bench.boxes.size(), std::size_t(1));

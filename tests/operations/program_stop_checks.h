@@ -149,8 +149,8 @@ inline void checkLostBoardEndsTheRunAtOnce() {
     checkEndedOnTheLoss(bench, lines);
     if (QTest::currentTestFailed()) return;
     // A chip erased of its calibration by the run has the values told with the loss, in the box
-    // and in the record alike.
-    const QString lost = lostPortText(bench);
+    // and in the record alike; the record keeps the system's text of the loss too.
+    const QString lost = lostPortRecord(bench);
     const QString told = lines[0].section(QStringLiteral("  "), 0, 0);
     QVERIFY2(told == lost ||
                  (told.startsWith(lost + QStringLiteral("　")) &&

@@ -185,7 +185,7 @@ void RunLogLineWindow::aBoardLostAtTheBlankCheckEndsTheRun() {
     checkEndedOnTheLoss(bench, lines);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(bench.link->channel().bytesSent(), *sentAtLoss);
-    QVERIFY2(lines[0].startsWith(lineStart(lostPortText(bench), part)), qPrintable(lines[0]));
+    QVERIFY2(lines[0].startsWith(lineStart(lostPortRecord(bench), part)), qPrintable(lines[0]));
     QCOMPARE(bench.session.run.PassCount, 0);
     QCOMPARE(bench.session.run.FailCount, 0);
 }

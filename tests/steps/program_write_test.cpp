@@ -78,7 +78,10 @@ TEST_F(StepFixture, TwelveBitStreamCarriesConfigurationProgramAndIds) {
     part("12C5", 4, 0, "PIC12C509A");
     session.device.CodeProtectMask = 0x0008;
     session.device.CalibrationInstruction = QStringLiteral("movlw 0x5A");
-    session.run.CalibWordHigh = 0x0F; // the part's calibration word was found erased
+    // The part's calibration word was found erased: the write still sends the word the image
+    // holds there. Only the calibration entry puts a calibration word into the image, after its
+    // refusals; the write step is no second writer of one.
+    session.run.CalibWordHigh = 0x0F;
     session.run.CalibWordLow = 0xFF;
     auto& image = session.buffer.ProgramImage;
     for (int i = 0; i < 8; ++i)
@@ -94,12 +97,12 @@ TEST_F(StepFixture, TwelveBitStreamCarriesConfigurationProgramAndIds) {
     EXPECT_EQ(board.items[0], bytes({0x0F, 0xFA})); // protection forced off
     EXPECT_EQ(board.items[1], bytes({0x01, 0x02}));
     EXPECT_EQ(board.items[3], bytes({0x05, 0x06}));
-    EXPECT_EQ(board.items[4], bytes({0x0C, 0x5A})); // calibration put back as MOVLW
+    EXPECT_EQ(board.items[4], bytes({0x07, 0x08})); // the image's last word, as it is
     // The ID words on the twelve bits the core holds.
     EXPECT_EQ(board.items[5], bytes({0x00, 0x21}));
     EXPECT_EQ(board.items[8], bytes({0x06, 0x27}));
-    EXPECT_EQ(image[6], 0x0C);
-    EXPECT_EQ(image[7], 0x5A);
+    EXPECT_EQ(image[6], 0x07);
+    EXPECT_EQ(image[7], 0x08);
     EXPECT_EQ(result, "OK");
 }
 

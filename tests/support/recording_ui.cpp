@@ -2,7 +2,7 @@
 
 namespace tavrin::test {
 
-void RecordingUi::showStatusLine(const QString& text, StatusColor color) {
+void RecordingUi::displayStatusLine(const QString& text, StatusColor color) {
     statusText = text;
     statusColor = color;
     statusHistory << text;
@@ -18,9 +18,9 @@ void RecordingUi::showProgressBar(bool isVisible, double, double maximum, double
     ++progressUpdates;
 }
 
-MessageAnswer RecordingUi::messageBox(MessageIcon icon, MessageButtons buttons,
-                                      const QString& title, const QString& text,
-                                      MessageDefault defaultButton) {
+MessageAnswer RecordingUi::displayMessageBox(MessageIcon icon, MessageButtons buttons,
+                                             const QString& title, const QString& text,
+                                             MessageDefault defaultButton) {
     MessageAnswer answer;
     if (!answers.empty()) {
         answer = answers.front();

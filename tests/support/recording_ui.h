@@ -24,12 +24,8 @@ struct RecordedMessage {
 
 class RecordingUi : public OperatorUi {
   public:
-    void showStatusLine(const QString& text, StatusColor color) override;
     void showProgressBar(bool visible, double minimum, double maximum, double value,
                          const QString& percentText) override;
-    MessageAnswer messageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
-                             const QString& text,
-                             MessageDefault defaultButton = MessageDefault::First) override;
     void setControlText(Control control, const QString& text) override;
     void setControlVisible(Control control, bool visible) override;
     void setControlEnabled(Control control, bool enabled) override;
@@ -71,6 +67,11 @@ class RecordingUi : public OperatorUi {
     int pumpCount = 0;
     // Every call, one line each, for order checks: "status:<text>", "box:<title>", ...
     QStringList calls;
+
+  protected:
+    void displayStatusLine(const QString& text, StatusColor color) override;
+    MessageAnswer displayMessageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
+                                    const QString& text, MessageDefault defaultButton) override;
 };
 
 } // namespace tavrin::test

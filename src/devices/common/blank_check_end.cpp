@@ -12,7 +12,7 @@ void runBlankCheck(ModuleContext& ctx, std::initializer_list<std::function<void(
         if (boardLost(ctx)) break;
         check();
     }
-    if (!boardLost(ctx)) tellVerdict();
+    if (!boardLostBeforeVerdict(ctx)) tellVerdict();
     writeLogLine(ctx.ui, ctx.dataDir, operationEndLine(OperationEnd::BlankCheck, ctx.now()));
 }
 

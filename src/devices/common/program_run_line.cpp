@@ -23,6 +23,10 @@ bool boardLost(ModuleContext& ctx) {
     return ctx.link.channel().lostSinceOpened();
 }
 
+bool boardLostBeforeVerdict(ModuleContext& ctx) {
+    return ctx.link.channel().lostOnLooking();
+}
+
 ProgramRunLine::ProgramRunLine(ModuleContext& ctx, OperationSettings settings)
     : ctx_(ctx), settings_(std::move(settings)), sentBefore_(ctx.link.channel().bytesSent()) {}
 
@@ -33,6 +37,8 @@ QString ProgramRunLine::settleCalibration() {
 }
 
 void ProgramRunLine::judge(bool passed, const QString& failureReport) {
+    // Gone after the last reply: the run ends on the loss, and close() records it.
+    if (boardLostBeforeVerdict(ctx_)) return;
     const QString calibration = settleCalibration();
     RunState& run = ctx_.s.run;
     const std::int64_t elapsedSeconds = (ctx_.clock.nowUs() - run.OperationStartTimeUs) / 1000000;
@@ -79,7 +85,7 @@ void ProgramRunLine::close() {
     const QString calibration = settleCalibration();
     if (boardLost(ctx_)) {
         // The loss was told with the values when they were owed then.
-        write(portLostText(ctx_.s.link.ComPortName) +
+        write(portLostRecord(ctx_.s.link.ComPortName, ctx_.link.channel().lossStatus()) +
                   (calibrationNote_.isEmpty() ? QString() : kLineBreak + calibrationNote_),
               ctx_.now());
         return;

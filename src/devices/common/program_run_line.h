@@ -25,6 +25,9 @@ class ErasedCalibrationGuard;
 
 // The board went away during this run; the loss has been told (status line, box).
 bool boardLost(ModuleContext& ctx);
+// The same, after looking at the port: what every verdict asks first, since a board pulled right
+// after its last reply leaves nothing else to notice the loss by (BoardChannel::lostOnLooking).
+bool boardLostBeforeVerdict(ModuleContext& ctx);
 
 class ProgramRunLine {
   public:

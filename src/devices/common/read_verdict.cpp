@@ -1,6 +1,7 @@
 #include "read_verdict.h"
 
 #include "module_context.h"
+#include "program_run_line.h"
 
 #include "core/buffer_origin.h"
 #include "core/operator_ui.h"
@@ -28,6 +29,8 @@ QString findingText(ReadFinding finding) {
 } // namespace
 
 void tellReadVerdict(ModuleContext& ctx, ReadFinding finding) {
+    // A read whose board went away ends on the loss, however much of the chip came in.
+    if (boardLostBeforeVerdict(ctx)) return;
     if (finding == ReadFinding::Erased || !tellReadOfOtherPart(ctx))
         ShowStatusMessage(ctx.ui, findingText(finding));
     finishCompleteRead(ctx, finding == ReadFinding::Protected);

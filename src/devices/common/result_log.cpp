@@ -71,9 +71,10 @@ QString appendLogLine(const QString& dataDir, const QString& line) {
 void writeLogLine(OperatorUi& ui, const QString& dataDir, const QString& line) {
     const QString error = appendLogLine(dataDir, line);
     if (error.isEmpty()) return;
-    ui.messageBox(MessageIcon::Exclamation, MessageButtons::Ok, QStringLiteral("ログファイル"),
-                  QStringLiteral("ログファイルに書き込めませんでした。\r\n") +
-                      QDir(dataDir).filePath(currentLogName()) + QStringLiteral("\r\n") + error);
+    ui.messageBoxBesideLoss(
+        MessageIcon::Exclamation, MessageButtons::Ok, QStringLiteral("ログファイル"),
+        QStringLiteral("ログファイルに書き込めませんでした。\r\n") +
+            QDir(dataDir).filePath(currentLogName()) + QStringLiteral("\r\n") + error);
 }
 
 } // namespace tavrin

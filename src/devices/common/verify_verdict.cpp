@@ -28,7 +28,7 @@ void tellVerifySkippedForProtection(ModuleContext& ctx) {
 }
 
 void tellVerifyVerdict(ModuleContext& ctx, bool allMatched, const QString& mismatchReport) {
-    if (boardLost(ctx)) return;
+    if (boardLostBeforeVerdict(ctx)) return;
     if (verifyExchangeFailed(ctx.s.run)) {
         reportVerifyExchangeFailure(ctx.ui, ctx.link.channel());
     } else if (allMatched) {

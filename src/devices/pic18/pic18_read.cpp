@@ -194,7 +194,8 @@ void Pic18Module::ReadDevice() {
             complete = run.ConfigStepResult != result::NG && !boardLost(ctx_);
         }
     }
-    if (complete) {
+    // Its own verdict, in its own words: it looks at the port first, as every verdict does.
+    if (complete && !boardLostBeforeVerdict(ctx_)) {
         run.ProgramAndHigh = run.ProgramAndHigh * 256 + run.ProgramAndLow;
         run.EepromAndHigh = run.EepromAndHigh * 256 + run.EepromAndLow;
         run.ConfigAndHigh = run.ConfigAndHigh * 256 + run.ConfigAndLow;

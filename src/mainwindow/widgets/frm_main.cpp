@@ -173,7 +173,7 @@ QObject* frmMain::control(Control c) const {
 
 // ---- OperatorUi ----
 
-void frmMain::showStatusLine(const QString& text, StatusColor color) {
+void frmMain::displayStatusLine(const QString& text, StatusColor color) {
     LabelCmt->showText(text);
     QPalette p = LabelCmt->palette();
     p.setColor(QPalette::WindowText,
@@ -192,8 +192,9 @@ void frmMain::showProgressBar(bool visible, double minimum, double maximum, doub
     Lbl_Persent->setVisible(visible);
 }
 
-MessageAnswer frmMain::messageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
-                                  const QString& text, MessageDefault defaultButton) {
+MessageAnswer frmMain::displayMessageBox(MessageIcon icon, MessageButtons buttons,
+                                         const QString& title, const QString& text,
+                                         MessageDefault defaultButton) {
     if (messageBoxAnswer_) return messageBoxAnswer_(icon, buttons, title, text);
     QMessageBox box(messageBoxOwner());
     box.setWindowTitle(title);

@@ -98,12 +98,11 @@ class frmMain : public QMainWindow, public OperatorUi, public MainWindowView, pu
     OperationSettings operationSettings() const;
 
     // OperatorUi
-    void showStatusLine(const QString& text, StatusColor color) override;
+    void displayStatusLine(const QString& text, StatusColor color) override;
     void showProgressBar(bool visible, double minimum, double maximum, double value,
                          const QString& percentText) override;
-    MessageAnswer messageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
-                             const QString& text,
-                             MessageDefault defaultButton = MessageDefault::First) override;
+    MessageAnswer displayMessageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
+                                    const QString& text, MessageDefault defaultButton) override;
     void setControlText(Control control, const QString& text) override;
     void setControlVisible(Control control, bool visible) override;
     void setControlEnabled(Control control, bool enabled) override;
