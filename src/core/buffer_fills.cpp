@@ -19,7 +19,7 @@ std::size_t programBytes(const Session& s) {
 }
 
 void fillProgram(Session& s, bool erased) {
-    bufferPartlyFilled(s);
+    bufferAreasFilled(s, ProgramArea);
     const QString& type = s.device.ProgramType;
     std::uint8_t hi, lo;
     switch (coreGroupOf(type)) {
@@ -45,7 +45,7 @@ void fillProgram(Session& s, bool erased) {
 }
 
 void fillEeprom(Session& s, bool erased) {
-    bufferPartlyFilled(s);
+    bufferAreasFilled(s, EepromArea);
     const QString& type = s.device.ProgramType;
     std::uint8_t hi, lo;
     if (hasEepromFill(type)) {
@@ -88,8 +88,7 @@ void limitPic18ConfigWordsToPart(Session& s) {
             d.ConfigValue[k] = pic18PartConfigWord(d, k, d.ConfigValue[k]);
 }
 
-void fillIdConfig(Session& s, bool erased) {
-    bufferPartlyFilled(s);
+void fillIdConfigImage(Session& s, bool erased) {
     const QString& type = s.device.ProgramType;
     auto& image = s.buffer.ConfigIdImage;
     auto fillWords = [&](std::size_t bytes, std::uint8_t hi, std::uint8_t lo) {
@@ -122,6 +121,11 @@ void fillIdConfig(Session& s, bool erased) {
     }
 }
 
+void fillIdConfig(Session& s, bool erased) {
+    bufferAreasFilled(s, IdArea | ConfigArea);
+    fillIdConfigImage(s, erased);
+}
+
 } // namespace
 
 void FillProgramErased(Session& s) {
@@ -141,6 +145,9 @@ void FillIdConfigErased(Session& s) {
 }
 void FillIdConfigZero(Session& s) {
     fillIdConfig(s, false);
+}
+void EraseIdConfigImage(Session& s) {
+    fillIdConfigImage(s, true);
 }
 
 } // namespace tavrin

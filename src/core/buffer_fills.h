@@ -1,5 +1,6 @@
 // The six fills of the PC buffer: erased or all-zero program, EEPROM and ID/configuration
-// images, for the selected programming type and sizes.
+// images, for the selected programming type and sizes. Each tells the buffer's origin that its
+// area was filled.
 #pragma once
 
 namespace tavrin {
@@ -12,5 +13,10 @@ void FillEepromErased(Session& s);
 void FillEepromZero(Session& s);
 void FillIdConfigErased(Session& s);
 void FillIdConfigZero(Session& s);
+
+// The erased ID/configuration image alone, the buffer's origin left untold: for a read that is
+// about to put the chip's words there and judges by itself whether the buffer still holds what
+// it held (ChipReadIntoBuffer). Its words equal FillIdConfigErased's.
+void EraseIdConfigImage(Session& s);
 
 } // namespace tavrin

@@ -3,6 +3,7 @@
 #include "program_type.h"
 #include "session.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace tavrin {
@@ -11,7 +12,39 @@ namespace {
 const QString kNotInBuffer = QStringLiteral("　（ＰＣバッファの内容はこのファイルではありません）");
 const QString kFromProtectedChip = QStringLiteral(
     "　（ＰＣバッファの内容はコードプロテクトされたマイコンから読み出したデータです）");
+// Both at once: a protected chip's read replaced the file.
+const QString kNotInBufferFromProtectedChip = QStringLiteral(
+    "　（このファイルではなく、コードプロテクトされたマイコンから読み出したデータです）");
+const QString kEditedMark = QStringLiteral("*");
+
+// Each area with what its images may hold that is found nowhere else, and its name.
+struct AreaChanges {
+    BufferArea area;
+    unsigned read;
+    unsigned edited;
+    const char16_t* name;
+};
+constexpr AreaChanges kAreas[] = {
+    {ProgramArea, ProgramReadFromChip, 0, u"プログラム"},
+    {EepromArea, EepromReadFromChip, EepromEdited, u"ＥＥＰＲＯＭ"},
+    {IdArea, IdReadFromChip, IdEdited, u"ＩＤ"},
+    {ConfigArea, ConfigReadFromChip, ConfigEdited, u"コンフィグレーション"},
+};
+
+unsigned readMarksOf(unsigned areas) {
+    unsigned marks = 0;
+    for (const AreaChanges& a : kAreas)
+        if (areas & a.area) marks |= a.read;
+    return marks;
+}
 } // namespace
+
+unsigned changesIn(unsigned areas) {
+    unsigned changes = 0;
+    for (const AreaChanges& a : kAreas)
+        if (areas & a.area) changes |= a.read | a.edited;
+    return changes;
+}
 
 void bufferHoldsFile(Session& s, const QString& path) {
     s.app.LastHexFilePath = path;
@@ -23,6 +56,11 @@ void bufferPartlyFilled(Session& s) {
     s.buffer.FromProtectedChip = false;
 }
 
+void bufferAreasFilled(Session& s, unsigned areas) {
+    bufferPartlyFilled(s);
+    s.buffer.UnsavedChanges &= ~changesIn(areas);
+}
+
 void bufferFilled(Session& s) {
     s.app.LastHexFilePath.clear();
     s.buffer.UnsavedChanges &= ~kImageChanges;
@@ -30,8 +68,12 @@ void bufferFilled(Session& s) {
 }
 
 void bufferReadFromChip(Session& s) {
+    bufferAreasReadFromChip(s, kAllAreas);
+}
+
+void bufferAreasReadFromChip(Session& s, unsigned areas) {
     s.app.LastHexFilePath.clear();
-    s.buffer.UnsavedChanges |= ChipRead;
+    s.buffer.UnsavedChanges = (s.buffer.UnsavedChanges & ~changesIn(areas)) | readMarksOf(areas);
 }
 
 void bufferReadCompletely(Session& s, bool fromProtectedChip) {
@@ -49,12 +91,19 @@ struct ChipReadIntoBuffer::Images {
           configId(s.buffer.ConfigIdImage), id18(s.buffer.Id18Image),
           configValue(s.device.ConfigValue) {}
 
-    bool stillIn(const Session& s) const {
+    // The areas whose images no longer hold what they held.
+    unsigned changedAreas(const Session& s) const {
         const DeviceRecord& d = s.device;
         const bool pic18 = isPic18Type(d.ProgramType);
-        return sameProgram(s.buffer.ProgramImage, d) && sameEeprom(s.buffer.EepromImage, pic18) &&
-               (pic18 ? sameId18(s.buffer.Id18Image) : sameIdConfig(s.buffer.ConfigIdImage, d)) &&
-               sameConfigValues(d);
+        unsigned areas = 0;
+        if (!sameProgram(s.buffer.ProgramImage, d)) areas |= ProgramArea;
+        if (!sameEeprom(s.buffer.EepromImage, pic18)) areas |= EepromArea;
+        if (!(pic18 ? sameId18(s.buffer.Id18Image) : sameId(s.buffer.ConfigIdImage, d)))
+            areas |= IdArea;
+        const bool sameConfig =
+            (pic18 || sameConfigWords(s.buffer.ConfigIdImage, d)) && sameConfigValues(d);
+        if (!sameConfig) areas |= ConfigArea;
+        return areas;
     }
 
   private:
@@ -83,13 +132,17 @@ struct ChipReadIntoBuffer::Images {
         return true;
     }
 
-    // The 12/14-bit ID words on their digit (the 12-bit "12C5" parts hold whole words there) and
-    // configuration words 1 and 2 on the bits the part implements.
-    bool sameIdConfig(const std::vector<std::uint8_t>& now, const DeviceRecord& d) const {
+    // The 12/14-bit ID words on their digit (the 12-bit "12C5" parts hold whole words there).
+    bool sameId(const std::vector<std::uint8_t>& now, const DeviceRecord& d) const {
         const std::uint16_t idBits =
             d.ProgramType == QLatin1String("12C5") ? programWordBits(d.ProgramType) : 0x0F;
         for (std::size_t k = 0; k < 4; ++k)
             if ((word(configId, k) ^ word(now, k)) & idBits) return false;
+        return true;
+    }
+
+    // The 12/14-bit configuration words 1 and 2 on the bits the part implements.
+    bool sameConfigWords(const std::vector<std::uint8_t>& now, const DeviceRecord& d) const {
         for (std::size_t k = 1; k <= 2; ++k)
             if ((word(configId, 6 + k) ^ word(now, 6 + k)) & implementedBits(d, int(k)))
                 return false;
@@ -126,7 +179,7 @@ ChipReadIntoBuffer::ChipReadIntoBuffer(Session& s)
     : s_(s), before_(std::make_unique<const Images>(s)) {}
 
 ChipReadIntoBuffer::~ChipReadIntoBuffer() {
-    if (!before_->stillIn(s_)) bufferReadFromChip(s_);
+    if (const unsigned areas = before_->changedAreas(s_)) bufferAreasReadFromChip(s_, areas);
 }
 
 void bufferEdited(Session& s, BufferChange change) {
@@ -139,6 +192,10 @@ void calibrationEntryReset(Session& s) {
 
 unsigned unsavedChanges(const Session& s, unsigned changes) {
     return s.buffer.UnsavedChanges & changes;
+}
+
+unsigned unsavedChangesIn(const Session& s, unsigned areas) {
+    return unsavedChanges(s, changesIn(areas));
 }
 
 QString unsavedChangesText(unsigned changes) {
@@ -155,12 +212,33 @@ QString unsavedChangesText(unsigned changes) {
     return lines.join(QStringLiteral("\r\n"));
 }
 
+unsigned areasEditedFromFile(const Session& s) {
+    if (s.app.LastHexFilePath.isEmpty()) return 0;
+    unsigned areas = 0;
+    for (const AreaChanges& a : kAreas)
+        if (s.buffer.UnsavedChanges & a.edited) areas |= a.area;
+    return areas;
+}
+
+QString bufferAreaNames(unsigned areas) {
+    QStringList names;
+    for (const AreaChanges& a : kAreas)
+        if (areas & a.area) names << QString::fromUtf16(a.name);
+    return names.join(QStringLiteral("・"));
+}
+
 QString bufferCaption(const Session& s) {
     const QString& file = s.app.HexFilePath;
-    QString caption = s.app.MainTitle + file;
-    if (!file.isEmpty() && file != s.app.LastHexFilePath) caption += kNotInBuffer;
-    if (s.buffer.FromProtectedChip) caption += kFromProtectedChip;
-    return caption;
+    const bool fromProtectedChip = s.buffer.FromProtectedChip;
+    if (file.isEmpty())
+        return s.app.MainTitle + (fromProtectedChip ? kFromProtectedChip : QString());
+    const bool holdsFile = file == s.app.LastHexFilePath;
+    if (holdsFile && !fromProtectedChip)
+        return s.app.MainTitle + file + (areasEditedFromFile(s) ? kEditedMark : QString());
+    const QString& note = !holdsFile
+                              ? (fromProtectedChip ? kNotInBufferFromProtectedChip : kNotInBuffer)
+                              : kFromProtectedChip;
+    return s.app.MainTitle + QFileInfo(file).fileName() + note;
 }
 
 } // namespace tavrin

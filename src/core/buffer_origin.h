@@ -1,7 +1,7 @@
 // Where the PC buffer's contents are found besides the buffer: the HEX file it holds, and what it
-// holds that is nowhere else (a chip read into it, the person's edits). Whatever changes the
-// buffer tells it here, so that the commands that would replace the buffer know whether to ask
-// first, and nothing names a file the buffer no longer holds.
+// holds that is nowhere else (a chip read into it, the person's edits), area by area. Whatever
+// changes the buffer tells it here, so that the commands that would replace the buffer or one of
+// its areas know whether to ask first, and nothing names a file the buffer no longer holds.
 #pragma once
 
 #include <QString>
@@ -12,14 +12,30 @@ namespace tavrin {
 
 struct Session;
 
+// The areas of the PC buffer a command reads, fills or empties, each with its own images: the
+// program memory, the data EEPROM, the ID words (the PIC18 ID bytes) and the configuration words.
+enum BufferArea : unsigned {
+    ProgramArea = 1u << 0,
+    EepromArea = 1u << 1,
+    IdArea = 1u << 2,
+    ConfigArea = 1u << 3,
+};
+inline constexpr unsigned kAllAreas = ProgramArea | EepromArea | IdArea | ConfigArea;
+
 enum BufferChange : unsigned {
-    ChipRead = 1u << 0,
     IdEdited = 1u << 1,
     ConfigEdited = 1u << 2,
     EepromEdited = 1u << 3,
     // The typed calibration value lives in its field and in no HEX file: a load or a save leaves
     // it as it is; choosing a part resets it.
     CalibrationEdited = 1u << 4,
+    // What a read from the chip brought into each area. A read of one area replaces only that
+    // area's images, so what it brought is lost only to what replaces that area.
+    ProgramReadFromChip = 1u << 5,
+    EepromReadFromChip = 1u << 6,
+    IdReadFromChip = 1u << 7,
+    ConfigReadFromChip = 1u << 8,
+    ChipRead = ProgramReadFromChip | EepromReadFromChip | IdReadFromChip | ConfigReadFromChip,
 };
 
 // Not a change: a program run and the calibration-preserving erase put the calibration word into
@@ -33,24 +49,33 @@ enum BufferChange : unsigned {
 // The changes a load, a save or a fill of the images makes good.
 inline constexpr unsigned kImageChanges = ChipRead | IdEdited | ConfigEdited | EepromEdited;
 
+// The changes held in the images of these areas.
+unsigned changesIn(unsigned areas);
+
 // The images now hold the file (loaded from it or saved into it).
 void bufferHoldsFile(Session& s, const QString& path);
 // One image was filled: the buffer holds no file any more; the other images keep what they held.
 void bufferPartlyFilled(Session& s);
+// The images of these areas were filled (erased, zeros): the buffer holds no file any more, what
+// those images held is gone, the other areas keep what they held.
+void bufferAreasFilled(Session& s, unsigned areas);
 // Every image was filled: no file, and nothing in the images is lost by replacing them.
 void bufferFilled(Session& s);
-// A read from the chip went into the images: they hold the chip's contents, no file's.
+// A read from the chip went into every image: they hold the chip's contents, no file's.
 void bufferReadFromChip(Session& s);
+// A read from the chip went into the images of these areas: they hold the chip's contents, and
+// what they held before (an earlier read, the person's edits) is gone; the buffer holds no file.
+void bufferAreasReadFromChip(Session& s, unsigned areas);
 // A Read got every area of the chip: whether the chip was found code-protected, so that what the
 // images hold is what it hides its words behind. A load or a fill of the images forgets it.
 void bufferReadCompletely(Session& s, bool fromProtectedChip);
 
-// A read from the chip that is about to run: when it ends, the buffer counts as read from the
-// chip (bufferReadFromChip) if the read changed any image on what the verify judges (program
-// words on the core's bits, EEPROM data, ID digits, configuration words on their implemented
-// bits; not the chip's calibration word or device ID). A read that stopped before any data came
+// A read from the chip that is about to run: when it ends, each area whose images the read changed
+// on what the verify judges (program words on the core's bits, EEPROM data, ID digits,
+// configuration words on their implemented bits; not the chip's calibration word or device ID)
+// counts as read from the chip (bufferAreasReadFromChip). A read that stopped before any data came
 // in (another part in the socket, a board that did not answer) leaves the buffer holding what it
-// held, and naming its file; so does one that read back what the buffer held.
+// held, and naming its file; so does one that read back what the buffer held, area by area.
 class ChipReadIntoBuffer {
   public:
     explicit ChipReadIntoBuffer(Session& s);
@@ -71,12 +96,22 @@ void calibrationEntryReset(Session& s);
 
 // The changes among `changes` that replacing the buffer would lose.
 unsigned unsavedChanges(const Session& s, unsigned changes = ~0u);
+// What filling, emptying or reading into these areas would lose.
+unsigned unsavedChangesIn(const Session& s, unsigned areas);
 // One line for each change, in the program's words.
 QString unsavedChangesText(unsigned changes);
 
-// The window's caption: the title and the current HEX file, with a note when the buffer does not
-// hold that file; the title alone without a current file. A note follows when the buffer holds
-// what a protected chip gave.
+// The areas in which the buffer differs from the file it holds by the person's edits; none when
+// it holds no file.
+unsigned areasEditedFromFile(const Session& s);
+// The areas by name, in the order program, EEPROM, ID, configuration, joined by "・".
+QString bufferAreaNames(unsigned areas);
+
+// The window's caption: the title and the current HEX file, marked "*" when the buffer holds it
+// with the person's edits, as an editor marks a document not saved; the title alone without a
+// current file. When the buffer does not hold that file, or holds what a protected chip gave, one
+// note says so, and the file is named without its folder so that title, name and note stay
+// readable across the window.
 QString bufferCaption(const Session& s);
 
 } // namespace tavrin

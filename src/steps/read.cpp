@@ -76,7 +76,7 @@ void readProgram12(BoardChannel& ch, const ReadCommands& cmd, QString& result) {
     image[S2 - 12] = r[S2 - 10];
     image[S2 - 11] = r[S2 - 9];
 
-    FillIdConfigErased(s);
+    EraseIdConfigImage(s);
     run.IdAndHigh = 255;
     run.IdAndLow = 255;
     for (int k = 0; k < 8; ++k) {

@@ -1,11 +1,14 @@
-// The commands that replace the PC buffer ask first while it holds what is found nowhere else (a
-// chip's read, the person's edits), keeping it under Enter; kept, nothing changes. A buffer that
-// holds just its file, or a fill, is replaced without a question, and the buffer fills never ask.
+// The commands that replace, fill or empty the PC buffer ask first while it holds what is found
+// nowhere else (a chip's read, the person's edits), keeping it under Enter; kept, nothing changes.
+// A buffer that holds just its file, or a fill, is replaced without a question; the fills a
+// command makes on its way (a load, a part change) are asked about by that command.
 #include "logic_fixture.h"
 
+#include "core/buffer_fills.h"
 #include "core/buffer_origin.h"
 #include "core/config_grids.h"
 #include "mainwindow/logic/buffer_commands.h"
+#include "mainwindow/logic/buffer_replacement.h"
 #include "mainwindow/logic/device_selection.h"
 #include "mainwindow/logic/eeprom_editor.h"
 #include "mainwindow/logic/hex_file_commands.h"
@@ -155,9 +158,9 @@ TEST(BufferReplacement, TheTypedCalibrationValueIsLostOnlyToAPartChange) {
     EXPECT_TRUE(f.ui.messages[0].text.contains(QStringLiteral("キャリブレーション")));
 }
 
-// The fills are requests of their own: no question, and nothing names the file afterwards. A
-// save makes the buffer the saved file's.
-TEST(BufferReplacement, FillsDoNotAskAndLeaveNoFileNamed) {
+// A fill a command makes on its way asks nothing itself, and nothing names the file afterwards.
+// A save makes the buffer the saved file's.
+TEST(BufferReplacement, AFillOnTheWayDoesNotAskAndLeavesNoFileNamed) {
     BufferFixture f;
     EXPECT_EQ(f.s.app.LastHexFilePath, f.file);
     EXPECT_EQ(f.view.caption, QStringLiteral("TW - ") + f.file);
@@ -167,7 +170,7 @@ TEST(BufferReplacement, FillsDoNotAskAndLeaveNoFileNamed) {
     EXPECT_EQ(f.s.app.LastHexFilePath, QString());
     EXPECT_EQ(unsavedChanges(f.s), 0u);
     EXPECT_EQ(bufferCaption(f.s),
-              QStringLiteral("TW - ") + f.file +
+              QStringLiteral("TW - a.hex") +
                   QStringLiteral("　（ＰＣバッファの内容はこのファイルではありません）"));
     EXPECT_EQ(f.s.app.HexFilePath, f.file); // the reload still knows it
 
@@ -178,6 +181,153 @@ TEST(BufferReplacement, FillsDoNotAskAndLeaveNoFileNamed) {
     EXPECT_EQ(f.s.app.LastHexFilePath, f.other);
     EXPECT_EQ(unsavedChanges(f.s), 0u);
     EXPECT_EQ(f.view.caption, QStringLiteral("TW - ") + f.other);
+}
+
+// Every question keeps the buffer under Enter and names exactly what its command would lose: a
+// part change and the end of the program lose the typed calibration value too. Kept, a Read or a
+// fill says so on the status line, as a declined load does.
+struct QuestionRow {
+    const char* name;
+    BufferReplacement replacement;
+    bool losesCalibration;
+    const char* kept; // the status line when kept; empty: left as it was
+};
+
+const QuestionRow kQuestionRows[] = {
+    {"PartChange", BufferReplacement::PartChange, true, ""},
+    {"Load", BufferReplacement::Load, false, ""},
+    {"Reload", BufferReplacement::Reload, false, ""},
+    {"AssembleReload", BufferReplacement::AssembleReload, false, ""},
+    {"SerialEnable", BufferReplacement::SerialEnable, false, ""},
+    {"Read", BufferReplacement::Read, false, "リードを中止しました。"},
+    {"Exit", BufferReplacement::Exit, true, ""},
+    {"Clear", BufferReplacement::Clear, false, "ＰＣバッファのクリアを中止しました。"},
+    {"ZeroFill", BufferReplacement::ZeroFill, false, "ＰＣバッファを０にする操作を中止しました。"},
+};
+
+class EveryQuestion : public ::testing::TestWithParam<QuestionRow> {};
+
+TEST_P(EveryQuestion, KeepsUnderEnterAndNamesWhatItsCommandLoses) {
+    const QuestionRow& row = GetParam();
+    BufferFixture f;
+    bufferAreasReadFromChip(f.s, ProgramArea);
+    bufferEdited(f.s, IdEdited);
+    bufferEdited(f.s, CalibrationEdited);
+    f.ui.statusText = QStringLiteral("before");
+
+    EXPECT_FALSE(mayReplaceBuffer(f.ctx, row.replacement));
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    const RecordedMessage& asked = f.ui.messages[0];
+    EXPECT_EQ(asked.title, kTitle);
+    EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(asked.defaultButton, MessageDefault::Second);
+    EXPECT_TRUE(
+        asked.text.contains(QStringLiteral("・マイコンからリードしたデータ\r\n・ＩＤの変更")))
+        << asked.text.toStdString();
+    EXPECT_EQ(asked.text.contains(QStringLiteral("キャリブレーション")), row.losesCalibration);
+    EXPECT_EQ(f.ui.statusText, *row.kept ? QString::fromUtf8(row.kept) +
+                                               QStringLiteral(" ＰＣバッファは変更していません。")
+                                         : QStringLiteral("before"));
+
+    f.ui.answers = {MessageAnswer::Yes};
+    EXPECT_TRUE(mayReplaceBuffer(f.ctx, row.replacement));
+}
+
+INSTANTIATE_TEST_SUITE_P(BufferReplacement, EveryQuestion, ::testing::ValuesIn(kQuestionRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The option menu's two fills ask as a load does when the buffer holds something found nowhere
+// else, and keep it under Enter; a buffer that holds just its file is filled without a word.
+TEST(BufferReplacement, TheOptionMenuFillsAskBeforeTheyDropAnything) {
+    for (const BufferFill fill : {BufferFill::Erased, BufferFill::Zero}) {
+        SCOPED_TRACE(fill == BufferFill::Erased ? "erased" : "zeros");
+        BufferFixture f;
+        EepromEditor editor(f.s);
+        editor.select(0);
+        editor.typeHex(QStringLiteral("5A"));
+        editor.writeBack();
+        FillPcBufferOnRequest(f.ctx, fill);
+        ASSERT_EQ(f.ui.messages.size(), 1u);
+        EXPECT_TRUE(f.ui.messages[0].text.contains(QStringLiteral("・ＥＥＰＲＯＭデータの変更")));
+        EXPECT_EQ(f.s.buffer.EepromImage[1], 0x5A);
+        EXPECT_EQ(f.s.app.LastHexFilePath, f.file);
+
+        f.ui.answers = {MessageAnswer::Yes};
+        FillPcBufferOnRequest(f.ctx, fill);
+        EXPECT_NE(f.s.buffer.EepromImage[1], 0x5A);
+        EXPECT_EQ(unsavedChanges(f.s), 0u);
+
+        FillPcBufferOnRequest(f.ctx, fill); // nothing left to lose
+        EXPECT_EQ(f.ui.messages.size(), 2u);
+    }
+}
+
+// An area's command asks only about what that area holds: the EEPROM is not asked about a program
+// memory read, nor the program memory about an EEPROM edit.
+TEST(BufferReplacement, AnAreaIsAskedAboutOnlyForWhatItHolds) {
+    BufferFixture f;
+    bufferAreasReadFromChip(f.s, ProgramArea | IdArea | ConfigArea);
+    EXPECT_TRUE(mayReplaceBufferAreas(f.ctx, BufferReplacement::Read, EepromArea));
+    EXPECT_TRUE(f.ui.messages.empty());
+
+    bufferEdited(f.s, EepromEdited);
+    EXPECT_FALSE(mayReplaceBufferAreas(f.ctx, BufferReplacement::Clear, EepromArea));
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_TRUE(f.ui.messages[0].text.contains(QStringLiteral("・ＥＥＰＲＯＭデータの変更")));
+    EXPECT_FALSE(f.ui.messages[0].text.contains(QStringLiteral("リードしたデータ")));
+}
+
+// A Read that replaced the edited ID and configuration ends those edits: the close names only the
+// Read. The EEPROM editor's OK over a read keeps the read and adds its edit, with no question: it
+// edits what it was opened on.
+TEST(BufferReplacement, AReadEndsTheEditsItReplaced) {
+    BufferFixture f;
+    StoreIdText(f.s, QStringLiteral("1234"));
+    const auto choice = configOptionChoice(f.s, 1, 0);
+    ASSERT_TRUE(choice && choice->options.size() > 1);
+    ChooseGridOption(f.ctx, 0, 0, (choice->current + 1) % int(choice->options.size()));
+    ASSERT_EQ(unsavedChanges(f.s), unsigned(IdEdited | ConfigEdited));
+    {
+        const ChipReadIntoBuffer read(f.s);
+        // What a blank chip but for one program word gives.
+        f.s.buffer.ProgramImage[1] ^= 0x01;
+        EraseIdConfigImage(f.s);
+        f.s.device.ConfigValue[1] = f.s.device.ConfigMask[1];
+    }
+    EXPECT_FALSE(mayReplaceBuffer(f.ctx, BufferReplacement::Exit));
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_TRUE(f.ui.messages[0].text.contains(
+        QStringLiteral("ます。\r\n・マイコンからリードしたデータ\r\n\r\n")))
+        << f.ui.messages[0].text.toStdString();
+
+    EepromEditor editor(f.s);
+    editor.select(0);
+    editor.typeHex(QStringLiteral("5A"));
+    editor.writeBack();
+    EXPECT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(unsavedChanges(f.s, ChipRead | EepromEdited),
+              unsigned(ProgramReadFromChip | IdReadFromChip | ConfigReadFromChip | EepromEdited));
+}
+
+// Saved over its file (after the save-over question), the buffer holds that file: the close has
+// nothing to ask. Declined, the edits are still the buffer's alone, and the close asks.
+TEST(BufferReplacement, ASaveOverTheFileLeavesTheCloseNothingToAsk) {
+    BufferFixture f;
+    StoreIdText(f.s, QStringLiteral("1234"));
+    f.view.fileAnswers = {f.file};
+    f.ui.answers = {MessageAnswer::Cancel};
+    SaveHexFile(f.ctx);
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].defaultButton, MessageDefault::Second);
+    EXPECT_FALSE(mayReplaceBuffer(f.ctx, BufferReplacement::Exit));
+    EXPECT_EQ(f.ui.messages.size(), 2u);
+
+    f.view.fileAnswers = {f.file};
+    f.ui.answers = {MessageAnswer::Ok};
+    SaveHexFile(f.ctx);
+    EXPECT_EQ(f.view.caption, QStringLiteral("TW - ") + f.file);
+    EXPECT_TRUE(mayReplaceBuffer(f.ctx, BufferReplacement::Exit));
+    EXPECT_EQ(f.ui.messages.size(), 3u);
 }
 
 } // namespace

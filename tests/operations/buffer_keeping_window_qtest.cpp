@@ -9,6 +9,7 @@
 #include "tools/widgets/frm_serial_pgm_setting.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QtTest>
 #include <QWheelEvent>
 
@@ -19,6 +20,12 @@ namespace {
 
 const QString kPart = QStringLiteral("PIC16F84A");
 const QString kNotTheFile = QStringLiteral("　（ＰＣバッファの内容はこのファイルではありません）");
+
+// The title over a buffer that no longer holds the file: the file's name, without its folder, and
+// the note.
+QString notTheFileTitle(const QString& file) {
+    return QStringLiteral("TW - ") + QFileInfo(file).fileName() + kNotTheFile;
+}
 
 // The file field of a program line: what follows the ID field, up to the TAB.
 QString loggedFile(const QString& line) {
@@ -128,7 +135,7 @@ void BufferKeepingWindow::aReadIsKeptUnlessThePersonLetsItGo() {
     bench.click("Command_read");
     const QString read = bench.programView();
     QVERIFY(read.contains(QStringLiteral("2805")));
-    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + other + kNotTheFile);
+    QCOMPARE(bench.window->windowTitle(), notTheFileTitle(other));
 
     QComboBox* list = partList(bench);
     const int index = list->currentIndex();
@@ -165,7 +172,7 @@ void BufferKeepingWindow::aReadIsKeptUnlessThePersonLetsItGo() {
              qPrintable(lines.last()));
     QCOMPARE(loggedFile(lines.last()), QString());
     QCOMPARE(offeredSaveName(bench), QString());
-    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + other + kNotTheFile);
+    QCOMPARE(bench.window->windowTitle(), notTheFileTitle(other));
 }
 
 // A Read that stops before any data comes (the device check finds no chip, or another part the
@@ -224,7 +231,7 @@ void BufferKeepingWindow::aClearedBufferIsNamedByNoFile() {
         QTest::mouseClick(extended->findChild<QPushButton*>(clear), Qt::LeftButton);
         extended->close();
     }
-    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + bench.hex + kNotTheFile);
+    QCOMPARE(bench.window->windowTitle(), notTheFileTitle(bench.hex));
 
     checkProgramNamesNoFile(bench);
 }

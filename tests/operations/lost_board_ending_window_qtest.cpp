@@ -426,6 +426,7 @@ void LostBoardEnding::aProtectedChipIsToldSo() {
     const QString note = QStringLiteral("コードプロテクトされたマイコンから読み出した");
     const bool read = button == QLatin1String("Command_read");
     QCOMPARE(bench->window->windowTitle().contains(note), read);
+    bench->answers = {MessageAnswer::Yes}; // what was read may go
     bench->find<QAction>("mnuPcBufferMemoryClear")->trigger();
     QVERIFY2(!bench->window->windowTitle().contains(note),
              qPrintable(bench->window->windowTitle()));

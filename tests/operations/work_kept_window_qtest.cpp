@@ -6,6 +6,7 @@
 // a read from either window keeps an edit and sends nothing.
 #include "window_bench.h"
 
+#include <QFileInfo>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QtTest>
@@ -433,7 +434,8 @@ void WorkKeptWindow::aReadKeepsAnEditUnlessThePersonLetsItGo() {
         QVERIFY(enter.seen[0].enterKeeps);
     }
     QCOMPARE(editedValue(bench, what), edited);
-    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + file);
+    // The buffer holds the file as the person edited it.
+    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + file + QStringLiteral("*"));
     QCOMPARE(hostWrites(boardLog), 0);
 
     bench.recordBoxes();
@@ -443,7 +445,8 @@ void WorkKeptWindow::aReadKeepsAnEditUnlessThePersonLetsItGo() {
     QVERIFY(hostWrites(boardLog) > 0);
     // The chip is erased: its words replace the edit.
     QCOMPARE(editedValue(bench, what), what == Edit::Config ? 0x3FFF : 0xFF);
-    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + file + kNotTheFile);
+    QCOMPARE(bench.window->windowTitle(),
+             QStringLiteral("TW - ") + QFileInfo(file).fileName() + kNotTheFile);
 }
 
 QTEST_MAIN(WorkKeptWindow)

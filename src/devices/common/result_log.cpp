@@ -2,6 +2,7 @@
 
 #include "calibration_entry.h"
 
+#include "core/buffer_origin.h"
 #include "core/log_files.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
@@ -51,6 +52,10 @@ QString programLogLine(const Session& s, const QString& resultText, const QStrin
     QStringList fields{resultText, s.device.SelectedDevice, QStringLiteral("ID:") + idText};
     if (isCalibratedType(s.device.ProgramType)) fields << calibrationLabel;
     fields << s.app.LastHexFilePath;
+    // The chip got the file as the person changed it: the record says where it differs, after
+    // the fields it has always had.
+    if (const unsigned edited = areasEditedFromFile(s))
+        fields << QStringLiteral("ファイルと異なる領域：") + bufferAreaNames(edited);
     return fields.join(kFieldSeparator) + QLatin1Char('\t') + logDateTime(when);
 }
 

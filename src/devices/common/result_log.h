@@ -19,7 +19,8 @@ enum class OperationEnd { BlankCheck, Verify, Read };
 QString operationEndText(OperationEnd end);
 
 // The programming line: result, device, "ID:" and the ID text, the calibration label for the
-// calibrated types, the HEX path; TAB and the date and time. Without the line end.
+// calibrated types, the HEX path and, when the buffer differs from that file by the person's
+// edits, the areas that differ; TAB and the date and time. Without the line end.
 QString programLogLine(const Session& s, const QString& resultText, const QString& idText,
                        const QString& calibrationLabel, const QDateTime& when);
 // TAB, the operation text, TAB, the date and time.

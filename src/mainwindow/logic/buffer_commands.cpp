@@ -1,5 +1,6 @@
 #include "buffer_commands.h"
 
+#include "buffer_replacement.h"
 #include "main_context.h"
 
 #include "core/buffer_fills.h"
@@ -76,6 +77,13 @@ void FillPcBuffer(MainContext& ctx, BufferFill fill) {
         ui.setControlText(Control::Label_DEV_id, QStringLiteral("--"));
         ui.setControlText(Control::Label_DEV_rev, QStringLiteral("--"));
     }
+}
+
+void FillPcBufferOnRequest(MainContext& ctx, BufferFill fill) {
+    if (!mayReplaceBuffer(ctx, fill == BufferFill::Erased ? BufferReplacement::Clear
+                                                          : BufferReplacement::ZeroFill))
+        return;
+    FillPcBuffer(ctx, fill);
 }
 
 } // namespace tavrin

@@ -12,4 +12,9 @@ enum class BufferFill { Erased, Zero };
 // happens without a selected part.
 void FillPcBuffer(MainContext& ctx, BufferFill fill);
 
+// The option menu's fill, asked for by the person: when the buffer holds something found nowhere
+// else it asks first, as a load does, naming what would be lost; kept (the answer under Enter),
+// nothing changes.
+void FillPcBufferOnRequest(MainContext& ctx, BufferFill fill);
+
 } // namespace tavrin

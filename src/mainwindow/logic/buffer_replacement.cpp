@@ -3,6 +3,7 @@
 #include "main_context.h"
 
 #include "core/buffer_origin.h"
+#include "core/status.h"
 
 namespace tavrin {
 
@@ -10,14 +11,16 @@ namespace {
 
 const QString kTitle = QStringLiteral("ＰＣバッファ");
 
-// How the question names the command, what it asks, and what the command would lose: a load or
-// a read keeps the typed calibration value, a part change resets it, the end of the program loses
-// everything.
+// How the question names the command, what it asks, what the command would lose (a load, a read
+// or a fill keeps the typed calibration value, a part change resets it, the end of the program
+// loses everything) and what the status line says when the person keeps the buffer; nothing where
+// the command tells that its own way or there is nothing to tell.
 struct Question {
     BufferReplacement replacement;
     const char16_t* command;
     const char16_t* ask;
     unsigned lost;
+    const char16_t* kept = nullptr;
 };
 
 constexpr const char16_t* kGoOn =
@@ -32,9 +35,14 @@ constexpr Question kQuestions[] = {
      u"破棄して続けますか？（［いいえ］でＰＣバッファをそのまま残し、HEXファイルを再ロードせずに"
      u"シリアライゼーションを有効にします）",
      kImageChanges},
-    {BufferReplacement::Read, u"マイコンからリードする", kGoOn, kImageChanges},
+    {BufferReplacement::Read, u"マイコンからリードする", kGoOn, kImageChanges,
+     u"リードを中止しました。"},
     {BufferReplacement::Exit, u"終了する",
      u"破棄して終了しますか？（［いいえ］で終了せずにＰＣバッファをそのまま残します）", ~0u},
+    {BufferReplacement::Clear, u"ＰＣバッファをクリアする", kGoOn, kImageChanges,
+     u"ＰＣバッファのクリアを中止しました。"},
+    {BufferReplacement::ZeroFill, u"ＰＣバッファをすべて０にする", kGoOn, kImageChanges,
+     u"ＰＣバッファを０にする操作を中止しました。"},
 };
 
 const Question& questionFor(BufferReplacement replacement) {
@@ -45,19 +53,36 @@ const Question& questionFor(BufferReplacement replacement) {
 
 } // namespace
 
-bool mayReplaceBuffer(MainContext& ctx, BufferReplacement replacement) {
+namespace {
+
+bool mayLose(MainContext& ctx, BufferReplacement replacement, unsigned changes) {
     if (ctx.bufferReplacementAgreed) return true;
     const Question& question = questionFor(replacement);
-    const unsigned lost = unsavedChanges(ctx.s, question.lost);
+    const unsigned lost = unsavedChanges(ctx.s, question.lost & changes);
     if (lost == 0) return true;
-    return ctx.ui.messageBox(MessageIcon::Exclamation, MessageButtons::YesNo, kTitle,
-                             QStringLiteral("ＰＣバッファには、ファイルに保存していない次の内容が"
-                                            "あります。\r\n") +
-                                 unsavedChangesText(lost) + QStringLiteral("\r\n\r\n") +
-                                 QString::fromUtf16(question.command) +
-                                 QStringLiteral("と、この内容は失われます。\r\n") +
-                                 QString::fromUtf16(question.ask),
-                             MessageDefault::Second) == MessageAnswer::Yes;
+    const bool agreed =
+        ctx.ui.messageBox(MessageIcon::Exclamation, MessageButtons::YesNo, kTitle,
+                          QStringLiteral("ＰＣバッファには、ファイルに保存していない次の内容が"
+                                         "あります。\r\n") +
+                              unsavedChangesText(lost) + QStringLiteral("\r\n\r\n") +
+                              QString::fromUtf16(question.command) +
+                              QStringLiteral("と、この内容は失われます。\r\n") +
+                              QString::fromUtf16(question.ask),
+                          MessageDefault::Second) == MessageAnswer::Yes;
+    if (!agreed && question.kept)
+        ShowStatusMessage(ctx.ui, QString::fromUtf16(question.kept),
+                          QStringLiteral("ＰＣバッファは変更していません。"));
+    return agreed;
+}
+
+} // namespace
+
+bool mayReplaceBuffer(MainContext& ctx, BufferReplacement replacement) {
+    return mayLose(ctx, replacement, ~0u);
+}
+
+bool mayReplaceBufferAreas(MainContext& ctx, BufferReplacement replacement, unsigned areas) {
+    return mayLose(ctx, replacement, changesIn(areas));
 }
 
 BufferReplacementAgreed::BufferReplacementAgreed(MainContext& ctx)

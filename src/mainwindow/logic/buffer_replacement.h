@@ -1,6 +1,7 @@
-// The question asked before a command empties or replaces a PC buffer that holds something found
-// nowhere else (a chip's contents read into it, the person's edits), or ends the program with it.
-// A buffer that holds just its file, or a fill, is replaced without a question.
+// The question asked before a command empties, fills or replaces a PC buffer, or one of its areas,
+// that holds something found nowhere else (a chip's contents read into it, the person's edits), or
+// ends the program with it. It names what would be lost; a buffer that holds just its file, or a
+// fill, is replaced without a question.
 #pragma once
 
 namespace tavrin {
@@ -15,11 +16,18 @@ enum class BufferReplacement {
     SerialEnable,   // the serial-number window's tick, which reloads the current HEX file
     Read,           // the chip read into the buffer
     Exit,           // the program ended (the File menu, the window's close box)
+    Clear,          // the buffer filled with the erased state (the option menu, an area's clear)
+    ZeroFill,       // the buffer filled with zeros (the option menu)
 };
 
 // True when the command may go on: nothing would be lost, the person already agreed for this
 // command, or the person agrees now. Keeping the buffer is the answer under Enter.
+// A command kept this way says on the status line, where it has words for it, that it was not
+// done and the buffer is as it was.
 bool mayReplaceBuffer(MainContext& ctx, BufferReplacement replacement);
+// The same for a command that replaces only the images of these areas (BufferArea bits): it asks
+// only about what they hold.
+bool mayReplaceBufferAreas(MainContext& ctx, BufferReplacement replacement, unsigned areas);
 
 // Lets a command that asked once replace the buffer again in its later steps without a second
 // question, for as long as it lives.

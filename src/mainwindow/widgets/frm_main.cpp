@@ -540,7 +540,8 @@ void frmMain::showBoardWindow(bool shown) {
 
 void frmMain::followBufferInCaption() {
     if ((!captionFile_.isEmpty() && captionFile_ != ctx_.s.app.LastHexFilePath) ||
-        captionProtected_ != ctx_.s.buffer.FromProtectedChip)
+        captionProtected_ != ctx_.s.buffer.FromProtectedChip ||
+        captionEdited_ != (areasEditedFromFile(ctx_.s) != 0))
         setWindowCaption(bufferCaption(ctx_.s));
 }
 
@@ -548,6 +549,7 @@ void frmMain::setWindowCaption(const QString& caption) {
     setWindowTitle(caption);
     captionFile_ = ctx_.s.app.LastHexFilePath;
     captionProtected_ = ctx_.s.buffer.FromProtectedChip;
+    captionEdited_ = areasEditedFromFile(ctx_.s) != 0;
 }
 
 void frmMain::showFolderHistory(const QStringList& captions) {

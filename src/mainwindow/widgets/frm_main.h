@@ -213,8 +213,9 @@ class frmMain : public QMainWindow, public OperatorUi, public MainWindowView, pu
     // operation's bounded waits for the board run out.
     bool refusedDuringOperation();
     // A buffer that no longer holds the file the caption names (cleared, read, another part
-    // chosen), or that now holds or no longer holds what a protected chip gave, takes the caption
-    // that says so. Runs with every redraw of the buffer's views.
+    // chosen), that now holds or no longer holds what a protected chip gave, or whose file the
+    // person edited, takes the caption that says so. Runs with every redraw of the buffer's views
+    // and after an ID is stored.
     void followBufferInCaption();
 
     MainContext ctx_;
@@ -242,6 +243,8 @@ class frmMain : public QMainWindow, public OperatorUi, public MainWindowView, pu
     QString captionFile_;
     // The caption says the buffer holds what a protected chip gave.
     bool captionProtected_ = false;
+    // The caption marks the file as edited in the buffer.
+    bool captionEdited_ = false;
 
     QComboBox* Combo_device = nullptr;
     QPlainTextEdit* RichTxtPgmMem = nullptr;

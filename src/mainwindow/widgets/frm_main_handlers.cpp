@@ -61,12 +61,12 @@ void frmMain::Cmd_save_Click() {
 
 void frmMain::mnuPcBufferMemoryClear_Click() {
     if (refusedDuringOperation()) return;
-    FillPcBuffer(ctx_, BufferFill::Erased);
+    FillPcBufferOnRequest(ctx_, BufferFill::Erased);
 }
 
 void frmMain::mnuPcBufferMemory_0_Click() {
     if (refusedDuringOperation()) return;
-    FillPcBuffer(ctx_, BufferFill::Zero);
+    FillPcBufferOnRequest(ctx_, BufferFill::Zero);
 }
 
 void frmMain::nmuHistryClear_Click() {
@@ -80,6 +80,7 @@ void frmMain::Text_ID_LostFocus() {
     // storing it unchanged would rewrite IDs loaded from a file.
     if (!Text_ID->isModified()) return;
     Text_ID->setText(StoreIdText(ctx_.s, Text_ID->text()));
+    followBufferInCaption();
 }
 
 void frmMain::Text_ID_Click() {

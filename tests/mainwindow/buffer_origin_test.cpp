@@ -1,0 +1,179 @@
+// What the buffer holds, area by area: a read from the chip counts only where it changed what the
+// verify judges, and ends there what the area held before (an earlier read, the person's edits);
+// the window's caption says whether the buffer holds its file, edited or not, in one note.
+#include "logic_fixture.h"
+
+#include "core/buffer_origin.h"
+#include "mainwindow/logic/device_selection.h"
+#include "mainwindow/logic/hex_file_commands.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+const QString kFile = QStringLiteral("/bench/blink.hex");
+constexpr unsigned kEdits = IdEdited | ConfigEdited | EepromEdited;
+
+// The part chosen, its file in the buffer, and every area edited.
+struct HeldFile : LogicFixture {
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("blink.hex"));
+    explicit HeldFile(const QString& part) {
+        QFile hex(file);
+        EXPECT_TRUE(hex.open(QIODevice::WriteOnly));
+        hex.write(":00000001FF\n");
+        hex.close();
+        SelectDevice(ctx, part, indexOf(part));
+        view.fileAnswers = {file};
+        OpenHexFile(ctx);
+        bufferEdited(s, IdEdited);
+        bufferEdited(s, ConfigEdited);
+        bufferEdited(s, EepromEdited);
+    }
+};
+
+// The lowest bit the part implements in configuration word 1.
+std::uint16_t implementedConfigBit(const DeviceRecord& d) {
+    const auto mask = std::uint16_t(d.ConfigMask[1]);
+    return std::uint16_t(mask & -mask);
+}
+
+struct ReadRow {
+    const char* name;
+    const char* part;
+    std::function<void(Session&)> read; // what the read put into the images
+    unsigned changed;                   // the areas it changed
+};
+
+const ReadRow kReads[] = {
+    {"NothingNew", "PIC16F84A", [](Session&) {}, 0},
+    {"ProgramWord", "PIC16F84A", [](Session& s) { s.buffer.ProgramImage[1] ^= 0x01; }, ProgramArea},
+    {"ProgramBitAboveTheCore", "PIC16F84A", [](Session& s) { s.buffer.ProgramImage[0] ^= 0x40; },
+     0},
+    {"CalibrationWordOfA12BitPart", "PIC12C508A",
+     [](Session& s) {
+         const auto last = std::size_t(s.device.ProgramWordCount - 1) * 2;
+         s.buffer.ProgramImage[last + 1] ^= 0x5A;
+     },
+     0},
+    {"EepromData", "PIC16F84A", [](Session& s) { s.buffer.EepromImage[1] ^= 0x01; }, EepromArea},
+    {"EepromHighByte", "PIC16F84A", [](Session& s) { s.buffer.EepromImage[0] ^= 0x01; }, 0},
+    {"IdDigit", "PIC16F84A", [](Session& s) { s.buffer.ConfigIdImage[1] ^= 0x01; }, IdArea},
+    {"IdBitAboveTheDigit", "PIC16F84A", [](Session& s) { s.buffer.ConfigIdImage[1] ^= 0x10; }, 0},
+    {"IdWordOfA12BitPart", "PIC12C508A", [](Session& s) { s.buffer.ConfigIdImage[1] ^= 0x10; },
+     IdArea},
+    {"ConfigurationWord", "PIC16F84A",
+     [](Session& s) { s.buffer.ConfigIdImage[15] ^= implementedConfigBit(s.device) & 0xFF; },
+     ConfigArea},
+    {"ConfigurationValue", "PIC16F84A",
+     [](Session& s) { s.device.ConfigValue[1] ^= implementedConfigBit(s.device); }, ConfigArea},
+    {"Pic18Id", "PIC18F452", [](Session& s) { s.buffer.Id18Image[0] ^= 0x01; }, IdArea},
+    {"Pic18Configuration", "PIC18F452",
+     [](Session& s) { s.device.ConfigValue[1] ^= implementedConfigBit(s.device); }, ConfigArea},
+    {"ProgramAndEeprom", "PIC16F877A",
+     [](Session& s) {
+         s.buffer.ProgramImage[1] ^= 0x01;
+         s.buffer.EepromImage[1] ^= 0x01;
+     },
+     ProgramArea | EepromArea},
+};
+
+class AReadIntoTheBuffer : public ::testing::TestWithParam<ReadRow> {};
+
+// A read that brought back what an area held leaves the area as it was, its edits included, and
+// the buffer naming its file; where it brought something else, the area holds the chip's
+// contents and nothing of what it held before.
+TEST_P(AReadIntoTheBuffer, CountsOnlyWhereItChangedWhatTheVerifyJudges) {
+    const ReadRow& row = GetParam();
+    HeldFile f(QString::fromUtf8(row.part));
+    ASSERT_EQ(f.s.app.LastHexFilePath, f.file);
+    {
+        const ChipReadIntoBuffer read(f.s);
+        row.read(f.s);
+    }
+    unsigned readMarks = 0;
+    for (const auto& [area, mark] : {std::pair{ProgramArea, ProgramReadFromChip},
+                                     {EepromArea, EepromReadFromChip},
+                                     {IdArea, IdReadFromChip},
+                                     {ConfigArea, ConfigReadFromChip}})
+        if (row.changed & area) readMarks |= mark;
+    EXPECT_EQ(unsavedChanges(f.s), (kEdits & ~changesIn(row.changed)) | readMarks);
+    EXPECT_EQ(f.s.app.LastHexFilePath, row.changed ? QString() : f.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(BufferOrigin, AReadIntoTheBuffer, ::testing::ValuesIn(kReads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What each area may lose, and what replacing some areas would lose.
+TEST(BufferOrigin, EachAreaLosesOnlyWhatItsImagesHold) {
+    HeldFile f(QStringLiteral("PIC16F84A"));
+    bufferAreasReadFromChip(f.s, ProgramArea | IdArea);
+    EXPECT_EQ(unsavedChangesIn(f.s, EepromArea), unsigned(EepromEdited));
+    EXPECT_EQ(unsavedChangesIn(f.s, ProgramArea), unsigned(ProgramReadFromChip));
+    EXPECT_EQ(unsavedChangesIn(f.s, IdArea | ConfigArea), unsigned(IdReadFromChip | ConfigEdited));
+    EXPECT_EQ(unsavedChanges(f.s, ChipRead), unsigned(ProgramReadFromChip | IdReadFromChip));
+
+    bufferAreasFilled(f.s, EepromArea | ProgramArea);
+    EXPECT_EQ(unsavedChangesIn(f.s, EepromArea | ProgramArea), 0u);
+    EXPECT_EQ(unsavedChanges(f.s), unsigned(IdReadFromChip | ConfigEdited));
+}
+
+// The areas the buffer's edits changed from the file it holds, by name; none once it holds no
+// file, or holds it again.
+TEST(BufferOrigin, TheEditedAreasAreNamedWhileTheBufferHoldsItsFile) {
+    HeldFile f(QStringLiteral("PIC16F84A"));
+    EXPECT_EQ(areasEditedFromFile(f.s), EepromArea | IdArea | ConfigArea);
+    EXPECT_EQ(bufferAreaNames(areasEditedFromFile(f.s)),
+              QStringLiteral("ＥＥＰＲＯＭ・ＩＤ・コンフィグレーション"));
+    EXPECT_EQ(bufferAreaNames(kAllAreas),
+              QStringLiteral("プログラム・ＥＥＰＲＯＭ・ＩＤ・コンフィグレーション"));
+    bufferHoldsFile(f.s, f.file);
+    EXPECT_EQ(areasEditedFromFile(f.s), 0u);
+    bufferEdited(f.s, ConfigEdited);
+    EXPECT_EQ(bufferAreaNames(areasEditedFromFile(f.s)), QStringLiteral("コンフィグレーション"));
+    bufferAreasFilled(f.s, EepromArea);
+    EXPECT_EQ(areasEditedFromFile(f.s), 0u);
+}
+
+// One caption for each state of the buffer: the file alone, marked when edited; with one note,
+// and the file without its folder, when the buffer is not the file or a protected chip gave it.
+TEST(BufferOrigin, TheCaptionCarriesAtMostOneNote) {
+    const QString kNotTheFile =
+        QStringLiteral("　（ＰＣバッファの内容はこのファイルではありません）");
+    const QString kProtected = QStringLiteral(
+        "　（ＰＣバッファの内容はコードプロテクトされたマイコンから読み出したデータです）");
+    const QString kNotTheFileButProtected = QStringLiteral(
+        "　（このファイルではなく、コードプロテクトされたマイコンから読み出したデータです）");
+    LogicFixture f;
+    Session& s = f.s;
+    s.app.MainTitle = QStringLiteral("TW - ");
+    EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - "));
+    s.buffer.FromProtectedChip = true;
+    EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - ") + kProtected);
+
+    s.buffer.FromProtectedChip = false;
+    s.app.HexFilePath = kFile;
+    bufferHoldsFile(s, kFile);
+    EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - ") + kFile);
+    bufferEdited(s, CalibrationEdited); // no part of the file
+    EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - ") + kFile);
+    bufferEdited(s, IdEdited);
+    EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - ") + kFile + QStringLiteral("*"));
+
+    bufferReadFromChip(s);
+    EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - blink.hex") + kNotTheFile);
+    bufferReadCompletely(s, true);
+    EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - blink.hex") + kNotTheFileButProtected);
+    bufferHoldsFile(s, kFile); // a protected chip that read back the file
+    EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - blink.hex") + kProtected);
+}
+
+} // namespace

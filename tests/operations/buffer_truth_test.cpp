@@ -1,0 +1,91 @@
+// What the buffer's origin says after the operations, against the emulated board: a Read of the
+// chip programmed from the buffer reads back what the buffer holds and leaves it holding its file,
+// on every core and module; a program run from a file the person edited records which areas
+// differed from the file.
+#include "operation_bench.h"
+
+#include "core/buffer_origin.h"
+#include "core/config_grids.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+const QString kBlink877a =
+    QStringLiteral(TAVRIN_SOURCE_DIR "/tests/devices/pic16f87x/data/blink16f877a.hex");
+const QString kCounter = testDataPath(QStringLiteral("counter84a.hex"));
+
+// Four program words and a configuration word (XT, watchdog on, no protection) that every
+// 12-bit part takes.
+const QByteArray kTwelveBit = ":08000000250C0600010CA6010D\r\n:021FFE00FD0FD5\r\n:00000001FF\r\n";
+
+// Four PIC18 program words: goto 0, movlw 12, movwf 34.
+const QByteArray kPic18 = ":0800000000EF00F0120E346E57\r\n:00000001FF\r\n";
+
+struct ReadBackRow {
+    const char* part;
+    const QString* file; // none: the file written from `text`
+    const QByteArray* text;
+};
+
+const ReadBackRow kReadBacks[] = {
+    {"PIC16C57", nullptr, &kTwelveBit}, {"PIC12C509A", nullptr, &kTwelveBit},
+    {"PIC16F84A", &kCounter, nullptr},  {"PIC16F877A", &kBlink877a, nullptr},
+    {"PIC18F452", nullptr, &kPic18},
+};
+
+class AReadBack : public ::testing::TestWithParam<ReadBackRow> {};
+
+TEST_P(AReadBack, EqualToTheBufferChangesNothing) {
+    QTemporaryDir dir;
+    const QString file =
+        GetParam().file ? *GetParam().file : dir.filePath(QStringLiteral("written.hex"));
+    if (!GetParam().file) {
+        QFile hex(file);
+        ASSERT_TRUE(hex.open(QIODevice::WriteOnly));
+        hex.write(*GetParam().text);
+    }
+    OperationBench bench(QString::fromUtf8(GetParam().part));
+    bench.openHex(file);
+    bench.ops.Command_pogram_Click();
+    ASSERT_EQ(bench.s.run.PassCount, 1) << bench.ui.statusText.toStdString();
+
+    bench.ops.Command_read_Click();
+    EXPECT_EQ(bench.s.app.LastHexFilePath, file) << bench.ui.statusText.toStdString();
+    EXPECT_EQ(unsavedChanges(bench.s), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BufferTruth, AReadBack, ::testing::ValuesIn(kReadBacks),
+                         [](const auto& info) { return std::string(info.param.part); });
+
+// The record keeps its fields in their order; after the file's name it says where the chip got
+// something other than the file. A run from the file as it is says nothing more.
+TEST(BufferTruth, TheRecordNamesTheAreasEditedFromTheFile) {
+    OperationBench bench(QStringLiteral("PIC16F84A"));
+    bench.openHex(kCounter);
+    bench.ops.Command_pogram_Click();
+    const QString asLoaded = bench.logText().section(QLatin1Char('\t'), 0, 0);
+    EXPECT_TRUE(asLoaded.endsWith(QStringLiteral("  ") + kCounter)) << asLoaded.toStdString();
+
+    const auto choice = configOptionChoice(bench.s, 1, 0);
+    ASSERT_TRUE(choice && choice->options.size() > 1);
+    ChooseConfigOption(bench.s, bench.ui, 1, 0,
+                       (choice->current + 1) % int(choice->options.size()));
+    QFile::remove(bench.logPath());
+    bench.answer({MessageAnswer::Yes}); // the chip is written: overwrite it
+    bench.ops.Command_pogram_Click();
+    ASSERT_EQ(bench.s.run.PassCount, 2) << bench.ui.statusText.toStdString();
+    const QString edited = bench.logText().section(QLatin1Char('\t'), 0, 0);
+    EXPECT_TRUE(edited.endsWith(QStringLiteral("  ") + kCounter +
+                                QStringLiteral("  ファイルと異なる領域：コンフィグレーション")))
+        << edited.toStdString();
+    EXPECT_TRUE(edited.startsWith(QStringLiteral("プログラミング成功。"))) << edited.toStdString();
+}
+
+} // namespace
