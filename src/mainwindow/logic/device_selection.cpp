@@ -43,11 +43,13 @@ void testFirmware(MainContext& ctx) {
 class DefinitionReasonsOnly : public NullOperatorUi {
   public:
     explicit DefinitionReasonsOnly(OperatorUi& ui) : ui_(ui) {}
-    void showStatusLine(const QString& text, StatusColor color) override {
+
+  protected:
+    void displayStatusLine(const QString& text, StatusColor color) override {
         ui_.showStatusLine(text, color);
     }
-    MessageAnswer messageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
-                             const QString& text, MessageDefault defaultButton) override {
+    MessageAnswer displayMessageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
+                                    const QString& text, MessageDefault defaultButton) override {
         return ui_.messageBox(icon, buttons, title, text, defaultButton);
     }
 
