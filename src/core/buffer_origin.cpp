@@ -11,11 +11,17 @@ namespace {
 const QString kNotInBuffer = QStringLiteral("　（ＰＣバッファの内容はこのファイルではありません）");
 const QString kFromProtectedChip = QStringLiteral(
     "　（ＰＣバッファの内容はコードプロテクトされたマイコンから読み出したデータです）");
+
+// The images a chip's contents were read into (BufferImage bits), kept in UnsavedChanges above
+// the changes themselves until the buffer holds a file or a fill again.
+constexpr unsigned kReadIntoShift = 16;
+constexpr unsigned kChangeBits = (1u << kReadIntoShift) - 1;
+constexpr unsigned kReadIntoBits = kAllImages << kReadIntoShift;
 } // namespace
 
 void bufferHoldsFile(Session& s, const QString& path) {
     s.app.LastHexFilePath = path;
-    s.buffer.UnsavedChanges &= ~kImageChanges;
+    s.buffer.UnsavedChanges &= ~(kImageChanges | kReadIntoBits);
 }
 
 void bufferPartlyFilled(Session& s) {
@@ -25,7 +31,7 @@ void bufferPartlyFilled(Session& s) {
 
 void bufferFilled(Session& s) {
     s.app.LastHexFilePath.clear();
-    s.buffer.UnsavedChanges &= ~kImageChanges;
+    s.buffer.UnsavedChanges &= ~(kImageChanges | kReadIntoBits);
     s.buffer.FromProtectedChip = false;
 }
 
@@ -49,12 +55,17 @@ struct ChipReadIntoBuffer::Images {
           configId(s.buffer.ConfigIdImage), id18(s.buffer.Id18Image),
           configValue(s.device.ConfigValue) {}
 
-    bool stillIn(const Session& s) const {
+    // The images (BufferImage bits) the read changed.
+    unsigned changedIn(const Session& s) const {
         const DeviceRecord& d = s.device;
         const bool pic18 = isPic18Type(d.ProgramType);
-        return sameProgram(s.buffer.ProgramImage, d) && sameEeprom(s.buffer.EepromImage, pic18) &&
-               (pic18 ? sameId18(s.buffer.Id18Image) : sameIdConfig(s.buffer.ConfigIdImage, d)) &&
-               sameConfigValues(d);
+        unsigned changed = 0;
+        if (!sameProgram(s.buffer.ProgramImage, d)) changed |= ProgramImagePart;
+        if (!sameEeprom(s.buffer.EepromImage, pic18)) changed |= EepromImagePart;
+        if (!(pic18 ? sameId18(s.buffer.Id18Image) : sameIdConfig(s.buffer.ConfigIdImage, d)) ||
+            !sameConfigValues(d))
+            changed |= IdConfigImagePart;
+        return changed;
     }
 
   private:
@@ -126,7 +137,10 @@ ChipReadIntoBuffer::ChipReadIntoBuffer(Session& s)
     : s_(s), before_(std::make_unique<const Images>(s)) {}
 
 ChipReadIntoBuffer::~ChipReadIntoBuffer() {
-    if (!before_->stillIn(s_)) bufferReadFromChip(s_);
+    const unsigned changed = before_->changedIn(s_);
+    if (changed == 0) return;
+    bufferReadFromChip(s_);
+    s_.buffer.UnsavedChanges |= changed << kReadIntoShift;
 }
 
 void bufferEdited(Session& s, BufferChange change) {
@@ -138,7 +152,20 @@ void calibrationEntryReset(Session& s) {
 }
 
 unsigned unsavedChanges(const Session& s, unsigned changes) {
-    return s.buffer.UnsavedChanges & changes;
+    return s.buffer.UnsavedChanges & changes & kChangeBits;
+}
+
+unsigned unsavedChangesIn(const Session& s, unsigned images, unsigned changes) {
+    unsigned lost = unsavedChanges(s, changes);
+    if ((images & kAllImages) == kAllImages) return lost;
+    lost &= ~unsigned(CalibrationEdited);
+    if (!(images & EepromImagePart)) lost &= ~unsigned(EepromEdited);
+    if (!(images & IdConfigImagePart)) lost &= ~unsigned(IdEdited | ConfigEdited);
+    // A chip read that went nowhere known counts for every image.
+    const unsigned kept = (s.buffer.UnsavedChanges & kReadIntoBits) >> kReadIntoShift;
+    const unsigned readInto = kept ? kept : kAllImages;
+    if (!(readInto & images)) lost &= ~unsigned(ChipRead);
+    return lost;
 }
 
 QString unsavedChangesText(unsigned changes) {

@@ -33,6 +33,15 @@ enum BufferChange : unsigned {
 // The changes a load, a save or a fill of the images makes good.
 inline constexpr unsigned kImageChanges = ChipRead | IdEdited | ConfigEdited | EepromEdited;
 
+// The images of the buffer, some of which a command replaces alone (a read or a clear of one
+// area).
+enum BufferImage : unsigned {
+    ProgramImagePart = 1u << 0,
+    EepromImagePart = 1u << 1,
+    IdConfigImagePart = 1u << 2,
+};
+inline constexpr unsigned kAllImages = ProgramImagePart | EepromImagePart | IdConfigImagePart;
+
 // The images now hold the file (loaded from it or saved into it).
 void bufferHoldsFile(Session& s, const QString& path);
 // One image was filled: the buffer holds no file any more; the other images keep what they held.
@@ -71,6 +80,9 @@ void calibrationEntryReset(Session& s);
 
 // The changes among `changes` that replacing the buffer would lose.
 unsigned unsavedChanges(const Session& s, unsigned changes = ~0u);
+// The same when only the images `images` are replaced: a chip's contents where a read put them,
+// each edit with its image; the typed calibration value lives in no image.
+unsigned unsavedChangesIn(const Session& s, unsigned images, unsigned changes = ~0u);
 // One line for each change, in the program's words.
 QString unsavedChangesText(unsigned changes);
 

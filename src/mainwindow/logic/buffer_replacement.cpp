@@ -33,6 +33,14 @@ constexpr Question kQuestions[] = {
      u"シリアライゼーションを有効にします）",
      kImageChanges},
     {BufferReplacement::Read, u"マイコンからリードする", kGoOn, kImageChanges},
+    {BufferReplacement::ProgramRead, u"プログラムメモリをマイコンからリードする", kGoOn,
+     kImageChanges},
+    {BufferReplacement::EepromRead, u"ＥＥＰＲＯＭデータメモリをマイコンからリードする", kGoOn,
+     kImageChanges},
+    {BufferReplacement::ProgramClear, u"ＰＣバッファのプログラムメモリをクリアする", kGoOn,
+     kImageChanges},
+    {BufferReplacement::EepromClear, u"ＰＣバッファのＥＥＰＲＯＭデータメモリをクリアする", kGoOn,
+     kImageChanges},
     {BufferReplacement::Exit, u"終了する",
      u"破棄して終了しますか？（［いいえ］で終了せずにＰＣバッファをそのまま残します）", ~0u},
 };
@@ -45,10 +53,10 @@ const Question& questionFor(BufferReplacement replacement) {
 
 } // namespace
 
-bool mayReplaceBuffer(MainContext& ctx, BufferReplacement replacement) {
+bool mayReplaceBuffer(MainContext& ctx, BufferReplacement replacement, unsigned images) {
     if (ctx.bufferReplacementAgreed) return true;
     const Question& question = questionFor(replacement);
-    const unsigned lost = unsavedChanges(ctx.s, question.lost);
+    const unsigned lost = unsavedChangesIn(ctx.s, images, question.lost);
     if (lost == 0) return true;
     return ctx.ui.messageBox(MessageIcon::Exclamation, MessageButtons::YesNo, kTitle,
                              QStringLiteral("ＰＣバッファには、ファイルに保存していない次の内容が"

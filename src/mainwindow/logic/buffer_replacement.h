@@ -14,12 +14,19 @@ enum class BufferReplacement {
     AssembleReload, // the assembler's run, which reloads the HEX file it makes
     SerialEnable,   // the serial-number window's tick, which reloads the current HEX file
     Read,           // the chip read into the buffer
+    ProgramRead,    // the chip's program memory and ID and configuration words read (the extended
+                    // window)
+    EepromRead,     // the chip's data EEPROM read (the extended window)
+    ProgramClear,   // the program image cleared (the extended window)
+    EepromClear,    // the EEPROM image cleared (the extended window)
     Exit,           // the program ended (the File menu, the window's close box)
 };
 
 // True when the command may go on: nothing would be lost, the person already agreed for this
-// command, or the person agrees now. Keeping the buffer is the answer under Enter.
-bool mayReplaceBuffer(MainContext& ctx, BufferReplacement replacement);
+// command, or the person agrees now. Keeping the buffer is the answer under Enter. images: the
+// images of the buffer the command replaces (BufferImage bits); what the others hold is not
+// asked about.
+bool mayReplaceBuffer(MainContext& ctx, BufferReplacement replacement, unsigned images = ~0u);
 
 // Lets a command that asked once replace the buffer again in its later steps without a second
 // question, for as long as it lives.
