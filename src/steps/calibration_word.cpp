@@ -16,10 +16,6 @@ constexpr std::size_t SingleWordReplyBytes = 3;
 constexpr std::uint8_t Retlw = 0x34;
 constexpr std::uint8_t Movlw = 0x0C;
 
-bool readServes(const QString& type) {
-    return type == QLatin1String("12F6") || type == QLatin1String("12C6");
-}
-
 bool writeServes(const QString& type) {
     static const QStringList types{"12F6",   "12C6",   "EPROM",    "EPROM2", "FLASH0", "FLASH1",
                                    "FLASH2", "FLASH4", "FLASH4.9", "FLASH8", "WRT400"};
@@ -37,6 +33,10 @@ std::uint8_t calibrationInstructionHigh(const QString& programType) {
     return programType == QLatin1String("12C5") ? Movlw : Retlw;
 }
 
+bool readsCalibrationWord(const QString& type) {
+    return type == QLatin1String("12F6") || type == QLatin1String("12C6");
+}
+
 bool chipCalibrationKeepable(const Session& s) {
     return s.run.CalibWordRead &&
            s.run.CalibWordHigh == calibrationInstructionHigh(s.device.ProgramType);
@@ -50,7 +50,7 @@ void ReadCalibrationWord(BoardChannel& channel, QString& result) {
     channel.sendPowerLetter();
     // Other types have no word to read; "b r" without its count would leave the board waiting
     // for one that the next re-identification would supply.
-    if (!readServes(s.device.ProgramType)) {
+    if (!readsCalibrationWord(s.device.ProgramType)) {
         ShowStatusMessage(channel.ui(), ReadFailed);
         return;
     }

@@ -29,6 +29,9 @@ enum class CalibrationSource {
     Typed,
 };
 
+// Whether the type carries a calibration word that ReadCalibrationWord reads ("12F6", "12C6").
+bool readsCalibrationWord(const QString& programType);
+
 // "12F6" and "12C6": reads the last program word into CalibWordHigh/CalibWordLow and marks it
 // read (CalibWordRead). result: "OK" or "ER"; a reply with bytes too many is "ER" as well. Other
 // types: only the power letter goes out and result keeps what the caller passed.

@@ -3,13 +3,14 @@
 // given, so a part of that type would seem to pass a step nothing did; the generic program
 // sequence, without its row, refuses the part. The types whose every part is served by a device
 // module of its own, from the main window and from the extended window alike, never reach the
-// generic steps and are left out. A table that lacks a type fails naming the table, the type and
-// the parts of that type.
+// generic steps and are left out, but for the extended window's rows, which every part's buttons
+// and image clears use. A table that lacks a type fails naming the table, the type and the parts
+// of that type.
 #include "support/shipped_parts.h"
 
 #include "devices/common/area_procedures.h"
 #include "devices/common/device_modules.h"
-#include "mainwindow/operations/extended_operations.h"
+#include "mainwindow/operations/extended_type_rows.h"
 #include "mainwindow/operations/program_type_steps.h"
 #include "steps/blank_check.h"
 #include "steps/config_area_read.h"
@@ -27,15 +28,10 @@ namespace tavrin::test {
 namespace {
 
 // Whether some button runs a generic sequence for the part: the main window's four for a part no
-// module serves, and every button of the extended window that its group leaves to the generic
-// sequences. The extended window's program of program memory is the main window's program run,
-// which goes to the part's module when it has one.
+// module serves, and every button of the extended window where its group leaves the buttons to
+// the generic sequences.
 bool reachesTheGenericSteps(const QString& part) {
-    if (moduleNameFor(part).isEmpty()) return true;
-    for (const Area area : {Area::ChipErase, Area::ProgramErase, Area::EepromErase,
-                            Area::EepromProgram, Area::ProgramRead, Area::EepromRead})
-        if (dispatchGroupFor(part, area) == DeviceGroup::Generic) return true;
-    return false;
+    return moduleNameFor(part).isEmpty() || deviceGroupFor(part) == DeviceGroup::Generic;
 }
 
 struct TypeUse {
@@ -62,6 +58,8 @@ struct StepTable {
     std::function<bool(const QString& type)> knows;
     // Only a type with data EEPROM needs a row.
     bool eepromOnly = false;
+    // Every type needs a row, whichever sequences serve its parts.
+    bool everyType = false;
 };
 
 const StepTable kTables[] = {
@@ -88,14 +86,19 @@ const StepTable kTables[] = {
      [](const QString& t) { return configWriteRowFor(t) != nullptr; }},
     {"program_type_steps.cpp (ProgramTypeSteps: erase before writing, configuration merge)",
      [](const QString& t) { return programTypeStepsFor(t) != nullptr; }},
+    // The extended window's buttons and image clears serve every part; its chip erase runs the
+    // generic follow-up erases on the parts its group leaves to the generic sequences.
+    {"extended_type_rows.cpp (ExtendedTypeRow: chip erase follow-ups, program image clear, area "
+     "buttons)",
+     [](const QString& t) { return extendedTypeRowFor(t) != nullptr; }, false, true},
 };
 
 TEST(StepTypeTables, EveryTableKnowsEveryTypeOfTheDeviceFile) {
     const std::map<QString, TypeUse> types = typesOfTheDeviceFile();
     ASSERT_GT(types.size(), 10u) << "the shipped device file did not load";
     for (const auto& [type, use] : types) {
-        if (!use.generic) continue;
         for (const StepTable& table : kTables) {
+            if (!use.generic && !table.everyType) continue;
             if (table.eepromOnly && !use.eeprom) continue;
             if (!table.knows(type))
                 ADD_FAILURE() << table.name << " has no row for programming type "

@@ -78,13 +78,15 @@ TEST(Dispatch, AModuleOwnsTheWholeOperation) {
 
 // The host's list of module parts is the one place where a part joins a module: every part in it
 // reaches its module for all four operations; a part reaches its module's area procedures exactly
-// when its module's group of the extended window is not the generic one, so that neither a
-// module's procedures lie unused nor its parts' buttons run the generic sequences; every module
+// when its module's group of the extended window is not the generic one, and the generic
+// sequences otherwise, for every area of the window; every module
 // of the list serves a part, and so does every variant of a family's table. A part, module or
 // variant added in one place and missed in another is named.
 TEST(Dispatch, EveryPartOfTheListIsServedByItsModule) {
     OperationBench bench(QStringLiteral("PIC16F84A"));
     const OperationEnvironment& env = bench.ops.environment();
+    const AreaProcedures* generic = env.areas.forDevice(QStringLiteral("PIC16F84A"));
+    ASSERT_NE(generic, nullptr);
     for (const ModulePart& part : moduleParts()) {
         const QString device = QString::fromLatin1(part.device);
         for (const auto& [kind, button] :
@@ -94,16 +96,19 @@ TEST(Dispatch, EveryPartOfTheListIsServedByItsModule) {
             EXPECT_NE(env.modules.procedureFor(device, kind), nullptr)
                 << part.device << ": module " << part.module << " has no " << button
                 << " procedure";
-        const bool anyArea = std::any_of(std::begin(kAreas), std::end(kAreas),
-                                         [&](Area a) { return env.areas.has(device, a); });
-        if (deviceGroupFor(device) != DeviceGroup::Generic)
-            EXPECT_TRUE(env.areas.has(device, Area::ChipErase))
-                << part.device << ": module " << part.module
-                << " has no procedures of the extended window";
-        else
-            EXPECT_FALSE(anyArea) << part.device << ": module " << part.module
-                                  << " has procedures of the extended window, but its group "
-                                     "sends the window's buttons to the generic sequences";
+        // Every part has the window's procedures of every area: its module's, or the generic
+        // sequences where its group leaves the window's buttons to them.
+        for (Area a : kAreas)
+            EXPECT_TRUE(env.areas.has(device, a))
+                << part.device << ": module " << part.module << " has no procedure of area "
+                << int(a) << " of the extended window";
+        EXPECT_EQ(env.areas.forDevice(device) == generic,
+                  deviceGroupFor(device) == DeviceGroup::Generic)
+            << part.device << ": module " << part.module
+            << (deviceGroupFor(device) == DeviceGroup::Generic
+                    ? " runs procedures of its own, but its group sends the window's buttons to "
+                      "the generic sequences"
+                    : " runs the generic sequences in the extended window");
     }
 
     const auto servesAPart = [](const QString& module) {

@@ -108,6 +108,35 @@ TEST_P(ProgramEveryType, AChipFromTheSocketIsWrittenAndPasses) {
     }
 }
 
+// A code-protected flash chip takes a new program only after the chip erase that releases its
+// protection: a type whose row leaves the erase out would write over hidden cells and fail.
+TEST_P(ProgramEveryType, AProtectedFlashChipIsErasedBeforeItIsWritten) {
+    const emu::PartFacts* facts = emu::findPart(GetParam().part.toStdString());
+    ASSERT_NE(facts, nullptr);
+    if (facts->cells != emu::Cells::Flash) GTEST_SKIP() << "one-time cells are never erased";
+    OperationBench bench(GetParam().part);
+    Session& s = bench.s;
+    emu::Chip& chip = bench.chip();
+    if (chip.is(emu::Core::Pic18)) {
+        chip.config18[8] = 0x00; // CONFIG5L, CONFIG5H: every block and the data EEPROM
+        chip.config18[9] = 0x00;
+    } else {
+        chip.config[0] = 0x0000;
+    }
+    // Protection hides the chip's calibration word: the typed one goes in its place.
+    bench.settings.keepChipCalibration = false;
+    bench.settings.calibrationText = QStringLiteral("80");
+    bench.settings.bandgapText = QStringLiteral("2");
+    bench.settings.skipBlankCheck = true;
+    for (std::int32_t w = 0; w < 16; ++w)
+        bench.setBufferWord(w, std::uint16_t(0x0100 + w));
+
+    bench.ops.Command_pogram_Click();
+    EXPECT_EQ(s.run.PassCount, 1) << GetParam().type.toStdString() << ": "
+                                  << bench.ui.statusText.toStdString();
+    EXPECT_FALSE(chip.is(emu::Core::Pic18) ? chip.config18[8] == 0 : chip.programProtected());
+}
+
 INSTANTIATE_TEST_SUITE_P(Parts, ProgramEveryType, ::testing::ValuesIn(shippedParts()), caseName);
 
 // A type the sequence has no row for would be written with or without an erase by guess: the

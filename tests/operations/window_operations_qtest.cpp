@@ -209,17 +209,21 @@ void WindowOperations::extendedWindowWorksOneAreaOfAFlashPart() {
     QVERIFY(bench.boxes.empty());
     press("Cmd_DATA_PcbufferClear");
     QCOMPARE(int(eeprom[1]), 0xFF);
-    // The buffer holds the program read from the chip: the read asks first, as every read does.
-    bench.answers = {MessageAnswer::Yes};
+    // The buffer holds the program read from the chip, which the EEPROM read does not replace:
+    // it asks nothing.
     press("Cmd_DATA_Read");
-    QCOMPARE(bench.boxes.size(), std::size_t(1));
-    QVERIFY2(bench.boxes[0].text.contains(QStringLiteral("マイコンからリードすると")),
-             qPrintable(bench.boxes[0].text));
+    QVERIFY(bench.boxes.empty());
     QCOMPARE(bench.status(), QStringLiteral("ＥＥＰＲＯＭデータメモリ読み出し成功。 "));
     for (int i = 0; i < 128; ++i)
         QCOMPARE(int(eeprom[2 * i + 1]), int(written[2 * i + 1]));
-    // The program memory was not touched by the EEPROM buttons.
+    // The program memory was not touched by the EEPROM buttons; its clear drops the read, and
+    // asks first.
+    bench.answers = {MessageAnswer::Yes};
     press("Cmd_PGM_PcbufferClear");
+    QCOMPARE(bench.boxes.size(), std::size_t(1));
+    QVERIFY2(
+        bench.boxes[0].text.contains(QStringLiteral("ＰＣバッファのプログラムメモリをクリアする")),
+        qPrintable(bench.boxes[0].text));
     QCOMPARE(int(image[0] * 256 + image[1]), 0x3FFF);
     bench.answers = {MessageAnswer::Yes};
     press("Cmd_PGM_Read");

@@ -1,8 +1,9 @@
-// The per-area procedures of a device module, called by the extended-programming window: one
-// memory area erased, programmed or read instead of a whole operation. A module registers them
-// once under its module name; a device name reaches them through the module serving it
-// (moduleNameFor). A name with nothing registered has no such procedure, and the window says so
-// instead of running anything.
+// The per-area procedures the extended-programming window calls: one memory area erased,
+// programmed or read instead of a whole operation. Every part has them: a module registers its
+// own once under its module name, and every part whose extended-window group is the generic one
+// gets the generic procedures. A device name reaches them through its group (deviceGroupFor) and
+// the module serving it (moduleNameFor). A module part with nothing registered for an area has no
+// such procedure, and the window says so instead of running anything.
 #pragma once
 
 #include "device_modules.h"
@@ -10,28 +11,11 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace tavrin {
 
 struct ModuleContext;
-class ProgramRunLine;
-
-// Each procedure reports its own outcome (status, message boxes). The window holds the operation
-// guard, disables the controls around the call and closes the port afterwards.
-struct AreaProcedures {
-    std::function<void()> eraseChip;
-    std::function<void()> eraseProgramMemory;
-    std::function<void()> eraseEepromMemory;
-    std::function<void()> programEepromMemory;
-    // Program memory with the ID and configuration words, the data EEPROM left alone: a program
-    // run, whose record in the result log is the line it is given (a verdict worded its own way
-    // goes in with logResult; without one the line keeps the last status, or the loss of the
-    // board).
-    std::function<void(ProgramRunLine&)> programProgramMemoryAndConfig;
-    // Program memory, then the ID and configuration words.
-    std::function<void()> readProgramMemoryAndConfig;
-    std::function<void()> readEepromMemory;
-};
 
 enum class Area {
     ChipErase,
@@ -43,18 +27,51 @@ enum class Area {
     EepromRead,
 };
 
+// Each procedure reports its own outcome (status, message boxes), apart from the reads, whose end
+// the window tells the same way for every part. The window holds the operation guard, checks the
+// selection and the board, disables the controls around the call and closes the port afterwards.
+struct AreaProcedures {
+    // Asked at the click, before the board is: whether the area may start. A refusal has told
+    // why, and nothing reaches the board. Unset: every area may start.
+    std::function<bool(Area)> mayStart;
+
+    std::function<void()> eraseChip;
+    std::function<void()> eraseProgramMemory;
+    std::function<void()> eraseEepromMemory;
+    std::function<void()> programEepromMemory;
+    // Program memory with the ID and configuration words, the data EEPROM left alone (the window
+    // sets ProgramMemoryOnlyMode and IncludeConfigInPartial around it): a program run, which
+    // leaves its one record in the result log however it ends.
+    std::function<void()> programProgramMemoryAndConfig;
+    // The reads put what they get into the buffer and leave their result in ProgramStepResult,
+    // ConfigStepResult and EepromStepResult. The configuration read also leaves in
+    // CodeProtectState whether the chip is code protected (codeProtectStateProtects).
+    std::function<void()> readProgramMemory;
+    std::function<void()> readConfigWords;
+    std::function<void()> readEepromMemory;
+    // What the status says when the program-memory read is done; empty: the module's own last
+    // word stays.
+    QString programReadDone = QStringLiteral("プログラムメモリ読み出し成功。");
+};
+
+// Whether a CodeProtectState left by a configuration read says the chip is code protected: "CP",
+// or a PIC18 module's "P-", "-D" or "PD".
+bool codeProtectStateProtects(const QString& state);
+
 class AreaProcedureTable {
   public:
     void add(const QString& moduleName, AreaProcedures procedures);
-    // Whether something is registered for the name and area.
+    // The procedures of every part no module serves in the extended window.
+    void addGeneric(AreaProcedures procedures);
+    // The procedures serving the device name; nullptr for a module part whose module registered
+    // none.
+    const AreaProcedures* forDevice(const QString& deviceName) const;
+    // Whether the procedure of the area exists for the name (a read: each of its steps).
     bool has(const QString& deviceName, Area area) const;
-    // Runs what is registered for the name and area, if anything. The program of program memory
-    // runs within its program-run line, made here for every module: each write of it that reached
-    // the board leaves exactly one record in the result log, whatever way it ends.
-    void run(ModuleContext& ctx, const QString& deviceName, Area area) const;
 
   private:
     ByModule<AreaProcedures> byModule_;
+    std::optional<AreaProcedures> generic_;
 };
 
 } // namespace tavrin

@@ -36,6 +36,15 @@ void tellReadVerdict(ModuleContext& ctx, ReadFinding finding) {
     finishCompleteRead(ctx, finding == ReadFinding::Protected);
 }
 
+void tellAreaReadVerdict(ModuleContext& ctx, bool protectedChip, const QString& done) {
+    if (!protectedChip) {
+        if (!done.isEmpty()) ShowStatusMessage(ctx.ui, done);
+        return;
+    }
+    ShowStatusMessage(ctx.ui, findingText(ReadFinding::Protected));
+    bufferReadCompletely(ctx.s, true);
+}
+
 bool tellReadOfOtherPart(ModuleContext& ctx) {
     if (!ctx.s.run.OtherPartInSocket) return false;
     ShowStatusMessage(ctx.ui, QStringLiteral("red読み出し完了。　指定しているマイコンとソケットにセ"

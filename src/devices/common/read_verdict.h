@@ -3,6 +3,8 @@
 // (operation_end_line.h), written however the read ended.
 #pragma once
 
+#include <QString>
+
 namespace tavrin {
 
 struct ModuleContext;
@@ -23,6 +25,11 @@ inline ReadFinding readFinding(bool erased, bool protectedChip) {
 // that is not erased is judged only as the part chosen: when the person went on with another part
 // in the socket, that is what is said (tellReadOfOtherPart).
 void tellReadVerdict(ModuleContext& ctx, ReadFinding finding);
+
+// The end of a read of one area of the chip (the extended window's) that got its words: a
+// code-protected chip is told as a Read tells it, and the buffer counts as what a protected chip
+// gave; any other ends on `done` (nothing when empty).
+void tellAreaReadVerdict(ModuleContext& ctx, bool protectedChip, const QString& done);
 
 // When the person went on with another part at the device-ID check, the status says what was
 // read is that part's, and true: its words, laid out as the chosen part's are not, tell nothing

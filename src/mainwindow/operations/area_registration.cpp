@@ -1,5 +1,6 @@
 #include "area_registration.h"
 
+#include "generic_area_procedures.h"
 #include "operation_environment.h"
 
 #include "core/session.h"
@@ -13,9 +14,20 @@
 
 namespace tavrin {
 
-void registerAreaProcedures(OperationEnvironment& env) {
+namespace {
+
+// The module parts whose program-memory read the window ends with the words of the PIC12F683 and
+// PIC16F87x modules; the PIC18 modules' own last word stays.
+const QString kFlashReadDone =
+    QStringLiteral("Ｆｌａｓｈプログラムメモリ＆コンフィグレーションワード 読み出し終了");
+
+} // namespace
+
+void registerAreaProcedures(OperationEnvironment& env, const std::function<void()>& programRun) {
     ModuleContext& ctx = env;
     RunState& run = env.s.run;
+
+    env.areas.addGeneric(genericAreaProcedures(env, programRun));
 
     using pic12::Pic12F683;
     AreaProcedures f683;
@@ -29,14 +41,16 @@ void registerAreaProcedures(OperationEnvironment& env) {
         Pic12F683(ctx).EraseEepromMemory(run.EepromStepResult);
     };
     f683.programEepromMemory = [&ctx] { Pic12F683(ctx).ProgramEepromMemory(); };
-    // A board lost during a read or write ends the procedure there: a further step would only
-    // fail on the closed port and bury the loss under its own failure.
-    f683.readProgramMemoryAndConfig = [&ctx, &run] {
-        Pic12F683 m(ctx);
-        m.ReadProgramMemory(run.ProgramStepResult);
-        if (!boardLost(ctx)) m.ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
+    // The main window's program run, which gives it to the module's own with the window's flags.
+    f683.programProgramMemoryAndConfig = programRun;
+    f683.readProgramMemory = [&ctx, &run] {
+        Pic12F683(ctx).ReadProgramMemory(run.ProgramStepResult);
+    };
+    f683.readConfigWords = [&ctx, &run] {
+        Pic12F683(ctx).ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
     };
     f683.readEepromMemory = [&ctx, &run] { Pic12F683(ctx).ReadEepromMemory(run.EepromStepResult); };
+    f683.programReadDone = kFlashReadDone;
     env.areas.add(QString::fromLatin1(pic12::kPic12F683Module), std::move(f683));
 
     int familyCount = 0;
@@ -54,15 +68,20 @@ void registerAreaProcedures(OperationEnvironment& env) {
         };
         p.eraseEepromMemory = [module, &run] { module()->EraseEepromMemory(run.EepromStepResult); };
         p.programEepromMemory = [module] { module()->ProgramEepromMemory(); };
-        p.programProgramMemoryAndConfig = [module](ProgramRunLine&) {
+        // Each write of it that reached the board leaves one record: the last status, or the
+        // loss of the board.
+        p.programProgramMemoryAndConfig = [module, &ctx] {
+            ProgramRunLine line(ctx, ctx.currentSettings());
             module()->ProgramProgramMemoryAndConfig();
         };
-        p.readProgramMemoryAndConfig = [module, &ctx, &run] {
-            auto m = module();
-            m->ReadProgramMemory(run.ProgramStepResult);
-            if (!boardLost(ctx)) m->ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
+        p.readProgramMemory = [module, &run] {
+            module()->ReadProgramMemory(run.ProgramStepResult);
+        };
+        p.readConfigWords = [module, &run] {
+            module()->ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
         };
         p.readEepromMemory = [module, &run] { module()->ReadEepromMemory(run.EepromStepResult); };
+        p.programReadDone = kFlashReadDone;
         env.areas.add(QString::fromLatin1(family[i].moduleName), std::move(p));
     }
 
@@ -85,18 +104,22 @@ void registerAreaProcedures(OperationEnvironment& env) {
             if (run.EepromStepResult == result::OK && !boardLost(ctx))
                 m.VerifyEepromMemory(run.EepromVerifyResult);
         };
-        // The program run, told by the window to leave the data EEPROM alone.
-        p.programProgramMemoryAndConfig = [&ctx, v](ProgramRunLine& line) {
+        // The program run, told by the window to leave the data EEPROM alone; its verdict worded
+        // its own way goes into the line with logResult.
+        p.programProgramMemoryAndConfig = [&ctx, v] {
+            ProgramRunLine line(ctx, ctx.currentSettings());
             Pic18Module(*v, ctx).ProgramDevice(line);
         };
-        p.readProgramMemoryAndConfig = [&ctx, &run, v] {
-            Pic18Module m(*v, ctx);
-            m.ReadProgramMemory(run.ProgramStepResult);
-            if (!boardLost(ctx)) m.ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
+        p.readProgramMemory = [&ctx, &run, v] {
+            Pic18Module(*v, ctx).ReadProgramMemory(run.ProgramStepResult);
+        };
+        p.readConfigWords = [&ctx, &run, v] {
+            Pic18Module(*v, ctx).ReadConfigWords(run.ConfigStepResult, run.CodeProtectState);
         };
         p.readEepromMemory = [&ctx, &run, v] {
             Pic18Module(*v, ctx).ReadEepromMemory(run.EepromStepResult);
         };
+        p.programReadDone.clear();
         env.areas.add(v->ModuleName, std::move(p));
     }
 }

@@ -188,8 +188,7 @@ void GenericProgram::saveChipCalibration() {
     run_.CalibWordRead = false;
     bandgapRead_ = false;
     const QString& type = s_.device.ProgramType;
-    if (type == QLatin1String("12F6") || type == QLatin1String("12C6"))
-        ReadCalibrationWord(ch_, run_.OperationResult);
+    if (readsCalibrationWord(type)) ReadCalibrationWord(ch_, run_.OperationResult);
     if (hasBandgapBits(type)) {
         QString bandgap;
         ReadBandgapBits(ch_, bandgap);
@@ -204,7 +203,9 @@ bool GenericProgram::blankCheckAllowsWriting() {
     QString cpFlag = result::Skipped;
     BlankCheckProgramMemory(ch_, program);
     if (endedForLoss() || program == result::ER) return false;
-    BlankCheckEepromMemory(ch_, eeprom);
+    // A run of program memory alone judges only what it writes: the data EEPROM it keeps asks
+    // no overwrite question.
+    if (!memoryOnly()) BlankCheckEepromMemory(ch_, eeprom);
     if (endedForLoss() || eeprom == result::ER) return false;
     BlankCheckConfigWords(ch_, cpFlag, config);
     if (endedForLoss() || config == result::ER) return false;

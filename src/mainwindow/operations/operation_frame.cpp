@@ -24,7 +24,7 @@ MainOperations::MainOperations(OperationEnvironment env) : env_(std::move(env)) 
     if (!env_.askOverwrite) env_.askOverwrite = overwriteQuestionByMessageBox(env_.ui);
     // The modules keep a reference to env_, so they are added only once it has its place.
     registerDeviceModules(env_);
-    registerAreaProcedures(env_);
+    registerAreaProcedures(env_, [this] { programWithinCheckedOperation(); });
 }
 
 void MainOperations::Command_blank_Click() {
@@ -44,13 +44,17 @@ void MainOperations::programWithinOperation() {
     runFrame(OperationKind::Program);
 }
 
+void MainOperations::programWithinCheckedOperation() {
+    runFrame(OperationKind::Program, true);
+}
+
 void MainOperations::runGuarded(OperationKind kind) {
     const OperationScope scope(env_.s, env_.ui);
     if (!scope.held()) return;
     runFrame(kind);
 }
 
-void MainOperations::runFrame(OperationKind kind) {
+void MainOperations::runFrame(OperationKind kind, bool boardChecked) {
     Session& s = env_.s;
     OperatorUi& ui = env_.ui;
     const OperationSettings settings = env_.settings ? env_.settings() : OperationSettings{};
@@ -62,11 +66,13 @@ void MainOperations::runFrame(OperationKind kind) {
         ui.setControlVisible(Control::TxtInit, false);
     }
     QString& result = s.run.OperationResult;
-    if (CheckDeviceSelected(s, ui, result)) {
-        ShowStatusMessage(ui, QStringLiteral("ライターチェック中.........."));
-        ui.pumpEvents();
-        env_.link.CheckProgrammer(result);
-        if (result != result::NG) {
+    if (boardChecked || CheckDeviceSelected(s, ui, result)) {
+        if (!boardChecked) {
+            ShowStatusMessage(ui, QStringLiteral("ライターチェック中.........."));
+            ui.pumpEvents();
+            env_.link.CheckProgrammer(result);
+        }
+        if (boardChecked || result != result::NG) {
             std::optional<ChipReadIntoBuffer> read;
             if (kind == OperationKind::Read) read.emplace(s);
             // Every Verify and Read leaves its end line, however it ends; a Blank writes its own

@@ -21,9 +21,11 @@ class MainOperations {
     void Command_Vrify_Click();
     void Command_read_Click();
 
-    // The program operation for a caller that already holds the operation guard (the
-    // extended-programming window, around its program-memory-only run).
+    // The program operation for a caller that already holds the operation guard.
     void programWithinOperation();
+    // The same for a caller that has checked the selection and the board too (the
+    // extended-programming window, around its program-memory-only run).
+    void programWithinCheckedOperation();
 
     OperationEnvironment& environment() { return env_; }
     // Lbl_Calib_ReadWrite_Data as the last program run left it.
@@ -31,7 +33,8 @@ class MainOperations {
 
   private:
     void runGuarded(OperationKind kind);
-    void runFrame(OperationKind kind);
+    // boardChecked: the caller has checked the selection and the board.
+    void runFrame(OperationKind kind, bool boardChecked = false);
     void runGeneric(OperationKind kind, const OperationSettings& settings);
 
     OperationEnvironment env_;

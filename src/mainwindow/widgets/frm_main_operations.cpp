@@ -36,9 +36,20 @@ void frmMain::attachOperations(BoardLink& link, Clock& clock, const QString& dat
     ctx_.partSelectionHook = [this](const QString& deviceName) {
         return operations_->environment().modules.partSelectionHookFor(deviceName);
     };
-    // The extended window's reads ask as the Read button does.
+    // The extended window's reads and clears ask by the rule of a load, about the images each
+    // replaces.
     extended_ = std::make_unique<ExtendedOperations>(
-        *operations_, [this] { return mayReplaceBuffer(ctx_, BufferReplacement::Read); });
+        *operations_, [this](ExtendedReplacement replacement, unsigned images) {
+            static constexpr std::pair<ExtendedReplacement, BufferReplacement> kQuestions[] = {
+                {ExtendedReplacement::ProgramRead, BufferReplacement::ProgramRead},
+                {ExtendedReplacement::EepromRead, BufferReplacement::EepromRead},
+                {ExtendedReplacement::ProgramClear, BufferReplacement::ProgramClear},
+                {ExtendedReplacement::EepromClear, BufferReplacement::EepromClear},
+            };
+            for (const auto& [asked, question] : kQuestions)
+                if (asked == replacement) return mayReplaceBufferAreas(ctx_, question, images);
+            return mayReplaceBuffer(ctx_, BufferReplacement::Read);
+        });
 }
 
 void frmMain::Cmd_Extend_Program_Click() {

@@ -1,0 +1,207 @@
+// The extended window's buttons in process, over the strict emulated board on virtual time: what
+// each read and image clear asks before it replaces an image of the buffer (and that a kept buffer
+// sends nothing), and how both reads end on a code-protected chip, on the generic sequences and on
+// every module.
+#include "operation_bench.h"
+
+#include "core/buffer_origin.h"
+#include "core/operation_guard.h"
+#include "mainwindow/operations/extended_operations.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+struct Asked {
+    ExtendedReplacement replacement;
+    unsigned images;
+    bool operator==(const Asked&) const = default;
+};
+
+enum class Button { ProgramRead, EepromRead, ProgramClear, EepromClear };
+
+void press(ExtendedOperations& x, Button b) {
+    switch (b) {
+    case Button::ProgramRead:
+        return x.Cmd_PGM_Read_Click();
+    case Button::EepromRead:
+        return x.Cmd_DATA_Read_Click();
+    case Button::ProgramClear:
+        return x.Cmd_PGM_PcbufferClear_Click();
+    case Button::EepromClear:
+        return x.Cmd_DATA_PcbufferClear_Click();
+    }
+}
+
+struct AskRow {
+    const char* part;
+    Button button;
+    Asked asked;
+};
+
+constexpr unsigned kProgramAndIdConfig = ProgramArea | (IdArea | ConfigArea);
+
+const AskRow kAskRows[] = {
+    {"PIC16F84A", Button::ProgramRead, {ExtendedReplacement::ProgramRead, kProgramAndIdConfig}},
+    {"PIC16F84A", Button::EepromRead, {ExtendedReplacement::EepromRead, EepromArea}},
+    {"PIC16F877A", Button::ProgramRead, {ExtendedReplacement::ProgramRead, kProgramAndIdConfig}},
+    {"PIC16F877A", Button::EepromRead, {ExtendedReplacement::EepromRead, EepromArea}},
+    {"PIC18F452", Button::EepromRead, {ExtendedReplacement::EepromRead, EepromArea}},
+    {"PIC16F84A", Button::EepromClear, {ExtendedReplacement::EepromClear, EepromArea}},
+    // The program image clear takes the ID and configuration image where the part's row says so.
+    {"PIC16F84A", Button::ProgramClear, {ExtendedReplacement::ProgramClear, ProgramArea}},
+    {"PIC16F877A", Button::ProgramClear, {ExtendedReplacement::ProgramClear, ProgramArea}},
+    {"PIC12F675", Button::ProgramClear, {ExtendedReplacement::ProgramClear, kProgramAndIdConfig}},
+    {"PIC12F683", Button::ProgramClear, {ExtendedReplacement::ProgramClear, kProgramAndIdConfig}},
+    {"PIC18F452", Button::ProgramClear, {ExtendedReplacement::ProgramClear, kProgramAndIdConfig}},
+};
+
+class AreaReplacementAsked : public ::testing::TestWithParam<AskRow> {};
+
+// Asked about its own images; kept, the button changes nothing and sends nothing.
+TEST_P(AreaReplacementAsked, BeforeTheImageIsReplaced) {
+    const AskRow& row = GetParam();
+    OperationBench bench(QString::fromLatin1(row.part));
+    std::vector<Asked> asked;
+    bool agree = false;
+    ExtendedOperations x(bench.ops, [&](ExtendedReplacement r, unsigned images) {
+        asked.push_back({r, images});
+        return agree;
+    });
+    bench.setBufferWord(0, 0x0123);
+    bench.s.buffer.EepromImage[1] = 0x5A;
+    const PcBuffer before = bench.s.buffer;
+    bench.recordFromHere();
+
+    press(x, row.button);
+    EXPECT_EQ(asked, std::vector<Asked>{row.asked});
+    EXPECT_TRUE(bench.sentSinceRecord().isEmpty());
+    EXPECT_EQ(bench.s.buffer.ProgramImage, before.ProgramImage);
+    EXPECT_EQ(bench.s.buffer.EepromImage, before.EepromImage);
+    EXPECT_EQ(bench.s.buffer.ConfigIdImage, before.ConfigIdImage);
+    EXPECT_FALSE(operationRunning(bench.s));
+
+    agree = true;
+    press(x, row.button);
+    EXPECT_EQ(asked.size(), 2u);
+    const bool programImage =
+        row.button == Button::ProgramRead || row.button == Button::ProgramClear;
+    if (programImage)
+        EXPECT_NE(bench.s.buffer.ProgramImage, before.ProgramImage);
+    else
+        EXPECT_NE(bench.s.buffer.EepromImage, before.EepromImage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Extended, AreaReplacementAsked, ::testing::ValuesIn(kAskRows),
+                         [](const auto& info) {
+                             std::string n = std::string(info.param.part) + "_" +
+                                             std::to_string(int(info.param.button));
+                             for (char& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
+
+// The chip in the socket protects everything its configuration can protect.
+void protect(OperationBench& bench) {
+    emu::Chip& chip = bench.chip();
+    if (chip.is(emu::Core::Pic18)) {
+        chip.config18[8] = 0x00; // CONFIG5L: program blocks
+        chip.config18[9] = 0x00; // CONFIG5H: boot block, data EEPROM
+    } else {
+        chip.config[0] = 0x0000;
+    }
+}
+
+struct ProtectedRow {
+    const char* part;
+    Button button;
+};
+
+// The generic sequences of a flash part, of a calibrated one and of a PIC18 part, and every module.
+const ProtectedRow kProtectedRows[] = {
+    {"PIC16F84A", Button::ProgramRead},  {"PIC16F84A", Button::EepromRead},
+    {"PIC16F628A", Button::EepromRead},  {"PIC12F675", Button::ProgramRead},
+    {"PIC18F242", Button::ProgramRead},  {"PIC18F242", Button::EepromRead},
+    {"PIC12F683", Button::ProgramRead},  {"PIC12F683", Button::EepromRead},
+    {"PIC16F877A", Button::ProgramRead}, {"PIC16F877A", Button::EepromRead},
+    {"QZ-WRT400A", Button::ProgramRead}, {"QZ-WRT400A", Button::EepromRead},
+    {"PIC18F452", Button::ProgramRead},  {"PIC18F452", Button::EepromRead},
+    {"PIC18F8720", Button::EepromRead},
+};
+
+class ProtectedChipRead : public ::testing::TestWithParam<ProtectedRow> {};
+
+// A read of a protected chip says so, as the Read does, and the buffer counts as what a protected
+// chip gave; the EEPROM read keeps the buffer's own ID and configuration words. The same chip
+// unprotected ends on the read done, with no mark.
+TEST_P(ProtectedChipRead, SaysTheChipIsProtected) {
+    const ProtectedRow& row = GetParam();
+    for (const bool protectedChip : {true, false}) {
+        SCOPED_TRACE(protectedChip ? "protected" : "not protected");
+        OperationBench bench(QString::fromLatin1(row.part));
+        ExtendedOperations x(bench.ops, {});
+        if (protectedChip) protect(bench);
+        const auto idConfig = bench.s.buffer.ConfigIdImage;
+        const auto config = bench.s.device.ConfigValue;
+
+        press(x, row.button);
+        const QString& status = bench.ui.statusText;
+        EXPECT_EQ(status.contains(QStringLiteral("コードプロテクトされています。")), protectedChip)
+            << status.toStdString();
+        EXPECT_EQ(status.contains(QStringLiteral("成功")) ||
+                      status.contains(QStringLiteral("終了")) ||
+                      status.contains(QStringLiteral("完了")),
+                  !protectedChip)
+            << status.toStdString();
+        EXPECT_EQ(bench.s.buffer.FromProtectedChip, protectedChip);
+        EXPECT_TRUE(bench.ui.messages.empty());
+        if (row.button == Button::EepromRead) {
+            EXPECT_EQ(bench.s.buffer.ConfigIdImage, idConfig);
+            EXPECT_EQ(bench.s.device.ConfigValue, config);
+        }
+        std::vector<std::string> violations;
+        for (const emu::Violation& v : bench.emu.takeViolations())
+            violations.push_back(v.what);
+        EXPECT_EQ(violations, std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Extended, ProtectedChipRead, ::testing::ValuesIn(kProtectedRows),
+                         [](const auto& info) {
+                             std::string n =
+                                 std::string(info.param.part) +
+                                 (info.param.button == Button::ProgramRead ? "_ProgramRead"
+                                                                           : "_EepromRead");
+                             for (char& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
+
+} // namespace
+
+namespace {
+
+// A programming type the window has no row for is served by no guess: its chip erase is refused
+// with the part and the type named before anything reaches the board, and its area buttons are
+// not offered.
+TEST(ExtendedTypeRows, ATypeWithoutItsRowIsRefused) {
+    OperationBench bench(QStringLiteral("PIC16F84A"));
+    ExtendedOperations x(bench.ops, {});
+    bench.s.device.ProgramType = QStringLiteral("FLASH9");
+    bench.recordFromHere();
+
+    x.Cmd_Chip_Erace_Click();
+    EXPECT_TRUE(bench.ui.statusText.startsWith(
+        QStringLiteral("PIC16F84A の PGM_TYPE FLASH9 はチップイレースに未対応です。")))
+        << bench.ui.statusText.toStdString();
+    EXPECT_EQ(bench.ui.statusColor, StatusColor::Red);
+    EXPECT_TRUE(bench.sentSinceRecord().isEmpty());
+    EXPECT_FALSE(operationRunning(bench.s));
+    EXPECT_FALSE(x.buttonEnabled(Control::frmExtend_Program_Cmd_PGM_Read));
+    EXPECT_TRUE(x.buttonEnabled(Control::frmExtend_Program_Cmd_Chip_Erace));
+}
+
+} // namespace
