@@ -95,6 +95,7 @@ class GenericProgram {
     void saveChipCalibration();
     bool blankCheckAllowsWriting();
     bool chipCalibrationKnown();
+    void keepChipBandgapUnlessTyped();
     bool chipProtected() const;
     bool saveChipEeprom();
     bool eraseChip();
@@ -220,6 +221,7 @@ bool GenericProgram::blankCheckAllowsWriting() {
 bool GenericProgram::chipCalibrationKnown() {
     if (!calibrated()) return true;
     if (!settings_.keepChipCalibration) {
+        if (hasBandgapBits(s_.device.ProgramType)) keepChipBandgapUnlessTyped();
         const QString refusal = oneTimeCalibrationRefusal(s_, typed_, chipProtected());
         if (refusal.isEmpty()) return true;
         refuse(refusal);
@@ -232,6 +234,16 @@ bool GenericProgram::chipCalibrationKnown() {
     // this chip's factory calibration.
     refuse(chipCalibrationRefusal(s_.device.ProgramType, chipProtected()));
     return false;
+}
+
+void GenericProgram::keepChipBandgapUnlessTyped() {
+    const std::uint8_t bits = bandgapForTypedRun(
+        typed_, settings_.bandgapTyped,
+        bandgapRead_ ? std::optional<std::uint8_t>(run_.BandgapBits) : std::nullopt);
+    if (bits == typed_.bandgap) return;
+    typed_.bandgap = bits;
+    // The field shows what goes on the chip.
+    ui_.setControlText(Control::Text_BG, QString::number(bits));
 }
 
 // Protection hides the calibration word: the blank check tells, else the configuration word the
