@@ -60,6 +60,8 @@ class ErasedCalibrationWindow : public QObject {
     void aBoardPulledAfterTheEraseTellsTheValues();
     void nothingIsSentIntoACommandThatTimedOut_data();
     void nothingIsSentIntoACommandThatTimedOut();
+    void aTypedWordKeepsTheChipsBandgapBitsUnlessTheyAreTyped_data();
+    void aTypedWordKeepsTheChipsBandgapBitsUnlessTheyAreTyped();
     void aFailedWriteBackNamesWhatDidNotGoBack_data();
     void aFailedWriteBackNamesWhatDidNotGoBack();
     void aLaterLossNamesNoValuesOfAPassedRun_data();
@@ -204,6 +206,43 @@ void ErasedCalibrationWindow::nothingIsSentIntoACommandThatTimedOut() {
                  qPrintable(QStringLiteral("word %1: %2").arg(a).arg(chip[a], 4, 16)));
     // Not written back, so not written anywhere: the calibration cell is erased or the run's.
     QVERIFY(chip[kCalibration675] == 0x3FFF || chip[kCalibration675] == kFactory675);
+}
+
+void ErasedCalibrationWindow::aTypedWordKeepsTheChipsBandgapBitsUnlessTheyAreTyped_data() {
+    QTest::addColumn<QString>("typedBandgap"); // empty: the field left as the program filled it
+    QTest::addColumn<int>("bandgap");          // the chip's band-gap bits afterwards
+    QTest::newRow("field untouched") << QString() << kFactoryBandgap675;
+    QTest::newRow("typed by the person") << QStringLiteral("1") << 1;
+}
+
+// The person types an OSCCAL value and, or not, the band-gap bits over a chip whose own bits are
+// 2 (the field shows the part's default, 3): bits nobody typed are not written over the chip's.
+void ErasedCalibrationWindow::aTypedWordKeepsTheChipsBandgapBitsUnlessTheyAreTyped() {
+    QFETCH(QString, typedBandgap);
+    QFETCH(int, bandgap);
+    Bench bench({"--part", "PIC12F675"}, kCounter14Bit);
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC12F675"));
+    bench.click("Cmd_open");
+    auto* keep = bench.find<QCheckBox>("Chk_12F_CalibData_Select");
+    if (keep->isChecked()) QTest::mouseClick(keep, Qt::LeftButton);
+    QVERIFY(!keep->isChecked());
+    auto type = [&](const char* field, const QString& text) {
+        auto* edit = bench.find<QLineEdit>(field);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+    type("Text_Calib_Data", QStringLiteral("4A"));
+    if (!typedBandgap.isEmpty()) type("Text_BG", typedBandgap);
+    QVERIFY(bench.find<QLineEdit>("Text_BG")->text() != QString::number(kFactoryBandgap675));
+
+    bench.click("Command_pogram");
+
+    QCOMPARE(bench.session.run.PassCount, 1);
+    QCOMPARE(bench.find<QLineEdit>("Text_BG")->text(), QString::number(bandgap));
+    QCOMPARE(bench.chipWords(kCalibration675, 1)[0], 0x344A);
+    QCOMPARE(bandgapOf(bench.chipWords(0x2007, 1)[0]), bandgap);
 }
 
 void ErasedCalibrationWindow::aFailedWriteBackNamesWhatDidNotGoBack_data() {
