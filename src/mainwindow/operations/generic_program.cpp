@@ -144,7 +144,14 @@ void GenericProgram::run() {
     ch_.pauseMs(300);
 
     saveChipCalibration();
-    if (endedForLoss() || !blankCheckAllowsWriting()) return;
+    if (endedForLoss()) return;
+    // A read the board left unanswered leaves nothing more to send in this run: what the person
+    // is told is that the chip's values could not be taken (or the read's own failure).
+    if (ch_.answerOverdue()) {
+        chipCalibrationKnown();
+        return;
+    }
+    if (!blankCheckAllowsWriting()) return;
     if (!chipCalibrationKnown()) return;
     ch_.pauseMs(200);
     if (!saveChipEeprom()) return;
