@@ -1,5 +1,7 @@
 #include "listing_windows.h"
 
+#include "core/window_placement.h"
+
 #include "mainwindow/widgets/frm_main.h"
 #include "mainwindow/widgets/on_screen.h"
 #include "tools/widgets/frm_mem_status.h"
@@ -17,12 +19,23 @@ namespace tavrin {
 
 namespace {
 
-// One listing window: the open one, and where the last one was closed. The place is kept for the
-// run only; nothing is stored for these windows.
+// One listing window: the open one, and where the last one was closed. The search window's place
+// is also stored, as the other tool windows keep theirs, so that it opens there after a restart
+// too; the memory-usage picture keeps its place for the run only.
 struct ListingSlot {
     QPointer<QWidget> window;
     std::optional<QPoint> closedAt;
+    SettingsStore* settings = nullptr;
+    std::optional<KeptPlace> stored;
 };
+
+std::shared_ptr<ListingSlot> storedSlot(SettingsStore& settings, const KeptPlace& keys) {
+    auto slot = std::make_shared<ListingSlot>();
+    slot->settings = &settings;
+    slot->stored = keys;
+    slot->closedAt = loadKeptPlace(settings, keys);
+    return slot;
+}
 
 // Notes the window's place (its frame's corner, as it is placed) when it closes.
 class PlaceOnClose final : public QObject {
@@ -34,8 +47,9 @@ class PlaceOnClose final : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close)
-            slot_->closedAt = frameCorner(*static_cast<QWidget*>(watched));
+        if (event->type() != QEvent::Close) return false;
+        slot_->closedAt = frameCorner(*static_cast<QWidget*>(watched));
+        if (slot_->stored) saveKeptPlace(*slot_->settings, *slot_->stored, *slot_->closedAt);
         return false;
     }
 
@@ -64,6 +78,8 @@ void openOrRaise(const std::shared_ptr<ListingSlot>& slot, frmMain& owner, Make 
     w->show();
 }
 
+const KeptPlace kSearchPlace{"SerchLeft", "SerchTop", 1}; // pixels
+
 QAction* enable(frmMain& window, const char* name) {
     auto* item = window.findChild<QAction*>(QLatin1String(name));
     if (!item) return nullptr;
@@ -76,7 +92,7 @@ QAction* enable(frmMain& window, const char* name) {
 
 void wireListingWindows(frmMain& window, Session& session, SettingsStore& settings,
                         const QString& dataDir) {
-    auto search = std::make_shared<ListingSlot>();
+    auto search = storedSlot(settings, kSearchPlace);
     auto picture = std::make_shared<ListingSlot>();
     frmMain* owner = &window;
     if (QAction* item = enable(window, "mnuSerch"))

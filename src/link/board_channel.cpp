@@ -76,8 +76,17 @@ void BoardChannel::reportLoss() {
     ui_.boardLossTold();
 }
 
+void BoardChannel::beginIdentification() {
+    answerOverdue_ = false;
+    heldBack_ = false;
+}
+
 void BoardChannel::write(const QByteArray& bytes) {
     if (!port_.isOpen()) return;
+    if (answerOverdue_) {
+        heldBack_ = true;
+        return;
+    }
     bytesSent_ += std::uint64_t(bytes.size());
     if (!port_.write(bytes)) portUsable();
 }
@@ -179,6 +188,16 @@ WaitResult BoardChannel::waitForBytes(qint64 count, WaitLimit limit, AckRule ack
     requestUnanswered_ = false;
     const std::int64_t limitUs = std::int64_t(limit.ms) * 1000;
     session_.link.WaitStartTimeUs = clock_.nowUs();
+    if (heldBack_) return portUsable() ? WaitResult::TimedOut : WaitResult::PortGone;
+    const WaitResult result = waitUnlessHeldBack(count, limit, limitUs, acks, onCount);
+    if (result == WaitResult::Complete) answerOverdue_ = false;
+    if (result == WaitResult::TimedOut && !limit.grace) answerOverdue_ = true;
+    return result;
+}
+
+WaitResult BoardChannel::waitUnlessHeldBack(qint64 count, WaitLimit limit, std::int64_t limitUs,
+                                            AckRule acks,
+                                            const std::function<void(qint64)>& onCount) {
     std::int64_t startUs = session_.link.WaitStartTimeUs;
     qint64 seen = -1;
     qint64 ackedAt = acks == AckRule::Every8FromZero ? -1 : 0;

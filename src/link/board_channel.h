@@ -45,12 +45,17 @@ enum class AckRule {
 
 // How long a wait may last. A step's own limit runs from the start of the wait; where the board
 // protocol gives none, the wait gives up when no further byte came for a block's limit.
+// A wait for bytes that may or may not follow what already came (the rest of a report that could
+// also be a lone request byte) is a grace: its time-out says only that nothing more came, not
+// that the board failed to answer.
 struct WaitLimit {
     int ms = 10000;
     bool restartOnData = false;
+    bool grace = false;
     static constexpr int BlockMs = 10000;
-    static WaitLimit total(int ms) { return {ms, false}; }
-    static WaitLimit perBlock(int ms = BlockMs) { return {ms, true}; }
+    static WaitLimit total(int ms) { return {ms, false, false}; }
+    static WaitLimit perBlock(int ms = BlockMs) { return {ms, true, false}; }
+    static WaitLimit graceOf(int ms) { return {ms, false, true}; }
 };
 
 enum class WaitResult {
@@ -94,6 +99,18 @@ class BoardChannel {
     // The chip is being erased or written from here until the port is closed: a loss from now on
     // leaves it partly so, and the person is told to program it again.
     void chipChangeBegins() { chipChanging_ = true; }
+
+    // --- a board that did not answer --------------------------------------------------------
+    // A wait that ended without the board's answer leaves the board perhaps still inside that
+    // command, where it takes whatever comes next as the command's data (a calibration value
+    // sent then becomes program words). From such a time-out on, nothing reaches the board, and
+    // a wait for the answer to what was held back ends at once as timed out, until the board is
+    // made idle and identified again (the next operation's re-identification). A later wait in
+    // which the late answer does come settles it too.
+    bool answerOverdue() const { return answerOverdue_; }
+    // The resync and identification letters that follow go out whatever came before: they are
+    // what brings the board back to idle. Its own wait decides whether it answered.
+    void beginIdentification();
 
     // --- sending ----------------------------------------------------------------------------
     // Each of these is followed by the 1 ms pause.
@@ -152,6 +169,8 @@ class BoardChannel {
     // A byte of a request after discardInput(): what came in meanwhile is left over.
     void writeRequestByte(const QByteArray& bytes);
     void reportLoss();
+    WaitResult waitUnlessHeldBack(qint64 count, WaitLimit limit, std::int64_t limitUs, AckRule acks,
+                                  const std::function<void(qint64)>& onCount);
 
     Session& session_;
     OperatorUi& ui_;
@@ -161,6 +180,9 @@ class BoardChannel {
     PortStatus lossStatus_;
     QString lossNote_;
     bool chipChanging_ = false;
+    bool answerOverdue_ = false;
+    // Bytes were held back since the board last answered: nothing will answer them.
+    bool heldBack_ = false;
     // From discardInput() until the host looks for a reply: the input holds nothing of it yet.
     bool requestUnanswered_ = false;
     std::uint64_t bytesSent_ = 0;

@@ -88,6 +88,7 @@ void BoardLink::DetectProgrammer() {
     if (wasOpen) channel_.port().setRequestToSend(*rtsAtDetection_);
 
     // Only the answer to the second request is read: the first wakes a board that was busy.
+    channel_.beginIdentification();
     channel_.discardInput();
     channel_.sendLetterNoPause(char(wire::Identify));
     channel_.pauseMs(DetectRepeatMs);
@@ -127,6 +128,7 @@ bool BoardLink::attemptIdentification(int limitMs, Answer& answer) {
     if (!openForIdentification()) return false;
     // Three resync letters end whatever the board was doing; anything it says to them is
     // thrown away before the request.
+    channel_.beginIdentification();
     for (int i = 0; i < 3; ++i)
         channel_.sendLetter(char(wire::Resync));
     channel_.pauseMs(ResyncSettleMs);

@@ -26,7 +26,7 @@ class AnswerReader {
         std::vector<std::uint8_t> answer = channel_.takeReply();
         const std::size_t want = bytesStillExpected(answer, requestDue);
         if (want > answer.size()) {
-            channel_.waitForBytes(qint64(want - answer.size()), WaitLimit::total(PieceGraceMs));
+            channel_.waitForBytes(qint64(want - answer.size()), WaitLimit::graceOf(PieceGraceMs));
             const auto& more = channel_.takeReply();
             if (more.empty()) learnRequestByte(answer);
             answer.insert(answer.end(), more.begin(), more.end());

@@ -77,7 +77,7 @@ void writeWord12(BoardChannel& ch, QString& result) {
     ch.pauseMs(1);
     std::vector<std::uint8_t> r = ch.takeReply();
     if (r.size() == 1 && !endCodeAt(r, 0) &&
-        ch.waitForBytes(1, WaitLimit::total(SecondByteGraceMs)) == WaitResult::Complete) {
+        ch.waitForBytes(1, WaitLimit::graceOf(SecondByteGraceMs)) == WaitResult::Complete) {
         const auto& more = ch.takeReply();
         r.insert(r.end(), more.begin(), more.end());
         s.link.ReceiveBuffer = r;

@@ -1,6 +1,6 @@
 // Every window whose place is kept opens where it was closed: moved by the person once, then
 // opened and closed ten times, and opened again after the program was ended and started again
-// (the disassembler and memory-usage windows keep their place for the run only). Runs offscreen,
+// (the memory-usage window keeps its place for the run only). Runs offscreen,
 // and under an X server with a window manager (tests/app/under_window_manager.sh), where a window
 // kept by its frame's corner but put down by its inside's (one resized as it is shown) moves by the
 // frame at each opening: 20 pixels up and 1 to the left under openbox. A window with no place
@@ -111,7 +111,7 @@ const Opening kOpenings[] = {
     modeless("frmBoard", true, [](Bench& b) { b.window().showBoardWindow(true); }),
     modeless("frmSerialPgmSetting", true,
              [](Bench& b) { b.item("mnuSerialPgmSetting")->trigger(); }),
-    modeless("frmSerch", false, [](Bench& b) { b.item("mnuSerch")->trigger(); }),
+    modeless("frmSerch", true, [](Bench& b) { b.item("mnuSerch")->trigger(); }),
     modeless("frmMemStatus", false, [](Bench& b) { b.item("nmuMemStatus")->trigger(); }),
     // Modal: looked at and closed from the event loop its opening runs.
     {"frmEepromDataModify", true,
@@ -172,6 +172,7 @@ const StoredPlace kStoredPlaces[] = {
     {"frmExtend_Program", {"ExtPgmLeft", "ExtPgmTop", 1}},
     {"frmSerialPgmSetting", {"SPSLeft", "SPSTop", kTwipsPerPixel}},
     {"frmEepromDataModify", {"EepromDataModifyLeft", "EepromDataModifyTop", kTwipsPerPixel}},
+    {"frmSerch", {"SerchLeft", "SerchTop", 1}},
 };
 
 // Places found in the settings at a start that the window's frame would leave the screen from:

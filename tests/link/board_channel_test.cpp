@@ -181,6 +181,50 @@ TEST_F(Framing, TimedWaitEndsOnlyWhenStrictlyMoreThanItsLimitPassed) {
     }
 }
 
+// A board that did not answer within the limit may still be inside that command, taking what
+// comes next as its data: nothing more reaches it, and a wait for the answer to what was held back
+// ends at once, until the board is identified again (the resync and the request go out then) or
+// its late answer does come. A grace (more bytes that may follow an answer) that runs out is no
+// such silence.
+TEST_F(Framing, NothingIsSentToABoardThatDidNotAnswerUntilItIsIdentifiedAgain) {
+    channel.sendLetters("bd");
+    ASSERT_EQ(channel.waitForBytes(1, WaitLimit::total(3000)), WaitResult::TimedOut);
+    EXPECT_TRUE(channel.answerOverdue());
+    const QByteArray before = port.wire();
+    const auto heldAt = clock.nowUs();
+    channel.discardInput();
+    channel.sendPowerLetter();
+    channel.sendLetters("bw");
+    channel.sendCount16(0x0400);
+    channel.sendData(QByteArray("\x34\x80", 2));
+    channel.acknowledge();
+    EXPECT_EQ(port.wire(), before);
+    port.arrive("@", 100); // the erase's late answer, not the answer to the held-back write
+    EXPECT_EQ(channel.waitForBytes(1, WaitLimit::total(3000)), WaitResult::TimedOut);
+    EXPECT_LT(clock.nowUs() - heldAt, 100000);
+
+    // The next operation's re-identification goes out, and the board may be spoken to again.
+    channel.beginIdentification();
+    channel.sendLetters("***?");
+    EXPECT_EQ(port.wire(), before + "***?");
+    EXPECT_FALSE(channel.answerOverdue());
+
+    // A late answer that comes in a later wait of the same command settles it as well.
+    clock.advanceUs(200000);
+    channel.takeReply();
+    ASSERT_EQ(channel.waitForBytes(2, WaitLimit::total(3000)), WaitResult::TimedOut);
+    port.arrive("@", 10);
+    ASSERT_EQ(channel.waitForBytes(1, WaitLimit::total(3000)), WaitResult::Complete);
+    EXPECT_FALSE(channel.answerOverdue());
+
+    // A grace that runs out leaves the board as it was.
+    channel.takeReply();
+    EXPECT_EQ(channel.waitForBytes(1, WaitLimit::graceOf(50)), WaitResult::TimedOut);
+    EXPECT_FALSE(channel.answerOverdue());
+    channel.sendLetter('N');
+    EXPECT_TRUE(port.wire().endsWith('N'));
+}
+
 TEST_F(Framing, WaitWithoutAStepLimitAllowsTenSecondsPerBlock) {
     // Bytes every 6 s keep it going well past 10 s in all; a 10 s silence ends it.
     for (int i = 1; i <= 3; ++i)

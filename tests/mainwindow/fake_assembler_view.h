@@ -15,6 +15,7 @@ class FakeAssemblerView : public AssemblerView {
 
     void showRunInformation(const QString& text) override { information << text; }
     void showToolErrors(const QString& text) override { errors << text; }
+    void withdrawToolErrors() override { errors.clear(); }
     void openInEditor(const QString& path, bool plainTextEditor) override {
         opened << (plainTextEditor ? QStringLiteral("text:") : QStringLiteral("associated:")) +
                       path;

@@ -2,7 +2,8 @@
 // settings window shows, the settings window offers the assembler found on the PATH, a PIC16F877A
 // source in a folder and file named with a blank and ";$()" is assembled by gpasm, reloaded and
 // programmed into the emulated chip on a pty; a source with an error keeps the HEX file, hands
-// the listing to the opener and shows gpasm's reason in the message window; a slow build is waited
+// the listing to the opener and shows gpasm's reason in the message window, which the build of the
+// fixed source closes; a slow build is waited
 // for and can be cancelled from its wait window; an upper-case project in Japanese-named folders,
 // built by a tool whose path holds quotes, ends in the chip.
 #include "hex_oracle.h"
@@ -63,6 +64,14 @@ void whenShown(const QString& name, std::function<void(QWidget*)> action) {
             }
     });
     poll->start();
+}
+
+// The message windows the person sees.
+QList<QWidget*> messageWindowsShown() {
+    QList<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmMsg") && w->isVisible()) windows << w;
+    return windows;
 }
 
 using Saved = std::map<QString, QString>;
@@ -305,6 +314,13 @@ void AssemblerWindow::aSourceWithAnErrorKeepsTheHexAndOpensTheListing() {
     const auto& image = bench.app->session().buffer.ProgramImage;
     QCOMPARE(image[0] * 256 + image[1], 0x3FFF);
     QCOMPARE(QDir(bench.folder).entryList({QStringLiteral("*previous*")}, QDir::Files).size(), 0);
+    QCOMPARE(messageWindowsShown().size(), 1);
+
+    // Fixed, built again: no error of the failed run is left standing over the good build.
+    copyFile(testDataPath(QStringLiteral("counter877a.asm")), bench.source);
+    bench.trigger("mnuASMwithRELOAD");
+    QCOMPARE(bench.status(), kRegenerated);
+    QCOMPARE(messageWindowsShown().size(), 0);
 }
 
 void AssemblerWindow::gpasmsReasonIsInTheMessageWindow_data() {
@@ -364,9 +380,7 @@ void AssemblerWindow::gpasmsReasonIsInTheMessageWindow() {
         QCOMPARE(bench.opened, opened);
     }
 
-    QList<QWidget*> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmMsg") && w->isVisible()) windows << w;
+    const QList<QWidget*> windows = messageWindowsShown();
     QCOMPARE(windows.size(), 1);
     QWidget* window = windows.front();
     QRect buttons;

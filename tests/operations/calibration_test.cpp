@@ -42,11 +42,26 @@ TEST_F(Calibration675, TypedValuesAreWrittenAsRetlwAndBandgapBits) {
     bench.settings.keepChipCalibration = false;
     bench.settings.calibrationText = QStringLiteral("4A");
     bench.settings.bandgapText = QStringLiteral("1");
+    bench.settings.bandgapTyped = true;
     bench.ops.Command_pogram_Click();
     ASSERT_EQ(bench.s.run.PassCount, 1) << bench.ui.statusText.toStdString();
     EXPECT_EQ(lastWord(), 0x344A);
     EXPECT_EQ(bandgapOf(bench.chip().readConfig(0)), 1);
     EXPECT_EQ(bench.ops.calibrationLabel(), QStringLiteral("R:3480,W:344A"));
+}
+
+// A typed word with the band-gap field left as the program filled it: the chip's own band-gap
+// bits, factory calibration too, are what goes back, and the field shows them.
+TEST_F(Calibration675, AnUntouchedBandgapFieldKeepsTheChipsBits) {
+    bench.settings.keepChipCalibration = false;
+    bench.settings.calibrationText = QStringLiteral("4A");
+    bench.settings.bandgapText = QStringLiteral("3");
+    bench.settings.bandgapTyped = false;
+    bench.ops.Command_pogram_Click();
+    ASSERT_EQ(bench.s.run.PassCount, 1) << bench.ui.statusText.toStdString();
+    EXPECT_EQ(lastWord(), 0x344A);
+    EXPECT_EQ(bandgapOf(bench.chip().readConfig(0)), kFactoryBandgap675);
+    EXPECT_EQ(bench.ui.texts[Control::Text_BG], QStringLiteral("2"));
 }
 
 TEST_F(Calibration675, TypedTextThatCannotBeUsedStopsBeforeTheChipIsTouched) {

@@ -3,7 +3,7 @@
 // to its next option, with the mouse or from the keyboard, then Program (or the extended window's
 // program-memory button) puts exactly those words on the chip, and Save HEX writes the same words.
 // From the keyboard, Escape leaves the option list with the word as it was, and Tab leaves the
-// grid.
+// grid; Tab into a grid lands on a row in view, marked.
 #include "window_bench.h"
 
 #include <QAbstractItemView>
@@ -170,6 +170,7 @@ class ConfigChoicesWindow : public QObject {
     void theChipAndTheSavedFileHoldWhatWasChosen();
     void escapeLeavesTheWordAsItWas();
     void tabLeavesTheGrid();
+    void tabIntoTheGridLandsOnARowInView();
     void aWheelOverTheUnfocusedOptionListChangesNothing();
 };
 
@@ -320,6 +321,53 @@ void ConfigChoicesWindow::tabLeavesTheGrid() {
         QVERIFY2(now == seen, way.how);
     }
     QVERIFY(next != previous);
+}
+
+// The current cell is a row the person sees, marked.
+void checkCurrentRowInView(QTableWidget* grid, int row, const char* when) {
+    QTableWidgetItem* item = grid->currentItem();
+    QVERIFY2(item && grid->currentRow() == row, when);
+    QVERIFY2(item->isSelected(), when);
+    QVERIFY2(grid->viewport()->rect().contains(grid->visualItemRect(item)), when);
+}
+
+// PIC16F877A with a file loaded: its first grid lists more settings than it shows, and a new list
+// leaves its last row (code protection) current, out of view. From the ID field, Tab into the grid
+// lands on the first row, in view and marked, and Enter opens the list there; a row the person
+// moved to is where Shift+Tab brings them back. No option of a row out of view changes.
+void ConfigChoicesWindow::tabIntoTheGridLandsOnARowInView() {
+    Bench bench({"--part", "PIC16F877A"}, kBlink16f877a);
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC16F877A"));
+    bench.click("Cmd_open");
+    bench.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(bench.window.get()));
+    auto* grid = bench.find<QTableWidget>("HFGrid1");
+    auto* chooser = bench.find<QComboBox>("CmbInit");
+    const int config = bench.session.device.ConfigValue[1];
+    auto* id = bench.find<QLineEdit>("Text_ID");
+    QTest::mouseClick(id, Qt::LeftButton);
+    QTRY_VERIFY(id->hasFocus());
+    for (int n = 0; n < 10 && !grid->hasFocus(); ++n)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(grid->hasFocus());
+    checkCurrentRowInView(grid, 0, "entered by Tab");
+    if (QTest::currentTestFailed()) return;
+    openListByKey(grid, chooser, Qt::Key_Return);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(grid->viewport()->rect().contains(
+        grid->viewport()->mapFrom(bench.window->centralWidget(), chooser->geometry().center())));
+    QTest::keyClick(chooser->view(), Qt::Key_Escape);
+    QTRY_VERIFY(grid->hasFocus());
+    QCOMPARE(bench.session.device.ConfigValue[1], config);
+
+    arrowTo(grid, 2, 0);
+    if (QTest::currentTestFailed()) return;
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QVERIFY(!grid->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(grid->hasFocus());
+    checkCurrentRowInView(grid, 2, "back by Shift+Tab");
 }
 
 // The option list laid over a clicked cell does not take the focus: a wheel notch of a pointer

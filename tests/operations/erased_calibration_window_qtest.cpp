@@ -58,6 +58,10 @@ class ErasedCalibrationWindow : public QObject {
     void anEndAfterTheEraseWritesTheCalibrationBack_data();
     void anEndAfterTheEraseWritesTheCalibrationBack();
     void aBoardPulledAfterTheEraseTellsTheValues();
+    void nothingIsSentIntoACommandThatTimedOut_data();
+    void nothingIsSentIntoACommandThatTimedOut();
+    void aTypedWordKeepsTheChipsBandgapBitsUnlessTheyAreTyped_data();
+    void aTypedWordKeepsTheChipsBandgapBitsUnlessTheyAreTyped();
     void aFailedWriteBackNamesWhatDidNotGoBack_data();
     void aFailedWriteBackNamesWhatDidNotGoBack();
     void aLaterLossNamesNoValuesOfAPassedRun_data();
@@ -78,8 +82,6 @@ void ErasedCalibrationWindow::anEndAfterTheEraseWritesTheCalibrationBack_data() 
     QTest::newRow("program write aborted") << "abort-at=20@we8" << writeFailed << true << true;
     QTest::newRow("program write failed") << "fail-at=5@we8" << writeFailed << true << true;
     QTest::newRow("erase end code wrong") << "end-code@bd" << eraseFailed << false << false;
-    QTest::newRow("erase answered past its wait")
-        << "delay=3100@bd" << eraseFailed << false << false;
 }
 
 void ErasedCalibrationWindow::anEndAfterTheEraseWritesTheCalibrationBack() {
@@ -145,6 +147,102 @@ void ErasedCalibrationWindow::aBoardPulledAfterTheEraseTellsTheValues() {
              qPrintable(lines[0]));
     // The chip as the erase left it: the values exist only in what the person was told.
     QCOMPARE(bench.chipWords(kCalibration675, 1)[0], 0x3FFF);
+}
+
+void ErasedCalibrationWindow::nothingIsSentIntoACommandThatTimedOut_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("told"); // what ended the run
+    QTest::addColumn<QString>("owed"); // the values the run had not written itself
+    QTest::newRow("erase") << "delay=3100@bd#1" << QStringLiteral("チップイレース失敗。")
+                           << QStringLiteral("3480、ＢＧ：2");
+    QTest::newRow("program memory write")
+        << "delay=10100@we8#1" << QStringLiteral("プログラムメモリのプログラミングに失敗しました。")
+        << QStringLiteral("3480、ＢＧ：2");
+    QTest::newRow("EEPROM write") << "delay=10100@wed#1"
+                                  << QStringLiteral(
+                                         "ＥＥＰＲＯＭデータメモリのプログラミングに失敗しました。")
+                                  << QStringLiteral("ＢＧ：2");
+    QTest::newRow("configuration write")
+        << "delay=10100@wec#1"
+        << QStringLiteral("コンフィグレーションのプログラミングに失敗しました。")
+        << QStringLiteral("ＢＧ：2");
+}
+
+// The board answers a command of the run only after the host has given up on it: the board is
+// then still inside that command and would take whatever comes next as its data. Nothing more is
+// sent in the run (the strict board records nothing, the chip holds the file's words or erased
+// ones), and the values the chip no longer holds are told, with where to type them.
+void ErasedCalibrationWindow::nothingIsSentIntoACommandThatTimedOut() {
+    QFETCH(QString, fault);
+    QFETCH(QString, told);
+    QFETCH(QString, owed);
+    Bench bench({"--part", "PIC12F675", "--fault", fault.toStdString()}, kCounter14Bit);
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC12F675"));
+    bench.click("Cmd_open");
+    bench.boxes.clear();
+
+    bench.click("Command_pogram");
+
+    const QString note = QStringLiteral("このチップのキャリブレーションデータ（") + owed +
+                         kTypeAtTheNextRun.mid(kTypeAtTheNextRun.indexOf(
+                             QStringLiteral("）を書き戻せませんでした。")));
+    QVERIFY2(bench.status().startsWith(told), qPrintable(bench.status()));
+    QVERIFY2(bench.status().contains(kCrLf + note), qPrintable(bench.status()));
+    // A write that fails has its box; the erase tells on the status line.
+    if (!bench.boxes.empty())
+        QVERIFY2(bench.boxes.back().text.endsWith(kCrLf + note),
+                 qPrintable(bench.boxes.back().text));
+    const QStringList lines = bench.logLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains(asRecorded(note)), qPrintable(lines[0]));
+    QVERIFY(bench.controlsBack());
+
+    // Stopping the strict board fails the test on any violation it recorded.
+    const auto file = hexWordsBySrecCat(kCounter14Bit, 0, kCalibration675);
+    const auto chip = bench.chipWords(0, kCalibration675 + 1);
+    for (std::uint32_t a = 0; a < kCalibration675; ++a)
+        QVERIFY2(chip[a] == 0x3FFF || chip[a] == (file[a] & 0x3FFF),
+                 qPrintable(QStringLiteral("word %1: %2").arg(a).arg(chip[a], 4, 16)));
+    // Not written back, so not written anywhere: the calibration cell is erased or the run's.
+    QVERIFY(chip[kCalibration675] == 0x3FFF || chip[kCalibration675] == kFactory675);
+}
+
+void ErasedCalibrationWindow::aTypedWordKeepsTheChipsBandgapBitsUnlessTheyAreTyped_data() {
+    QTest::addColumn<QString>("typedBandgap"); // empty: the field left as the program filled it
+    QTest::addColumn<int>("bandgap");          // the chip's band-gap bits afterwards
+    QTest::newRow("field untouched") << QString() << kFactoryBandgap675;
+    QTest::newRow("typed by the person") << QStringLiteral("1") << 1;
+}
+
+// The person types an OSCCAL value and, or not, the band-gap bits over a chip whose own bits are
+// 2 (the field shows the part's default, 3): bits nobody typed are not written over the chip's.
+void ErasedCalibrationWindow::aTypedWordKeepsTheChipsBandgapBitsUnlessTheyAreTyped() {
+    QFETCH(QString, typedBandgap);
+    QFETCH(int, bandgap);
+    Bench bench({"--part", "PIC12F675"}, kCounter14Bit);
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC12F675"));
+    bench.click("Cmd_open");
+    auto* keep = bench.find<QCheckBox>("Chk_12F_CalibData_Select");
+    if (keep->isChecked()) QTest::mouseClick(keep, Qt::LeftButton);
+    QVERIFY(!keep->isChecked());
+    auto type = [&](const char* field, const QString& text) {
+        auto* edit = bench.find<QLineEdit>(field);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+    type("Text_Calib_Data", QStringLiteral("4A"));
+    if (!typedBandgap.isEmpty()) type("Text_BG", typedBandgap);
+    QVERIFY(bench.find<QLineEdit>("Text_BG")->text() != QString::number(kFactoryBandgap675));
+
+    bench.click("Command_pogram");
+
+    QCOMPARE(bench.session.run.PassCount, 1);
+    QCOMPARE(bench.find<QLineEdit>("Text_BG")->text(), QString::number(bandgap));
+    QCOMPARE(bench.chipWords(kCalibration675, 1)[0], 0x344A);
+    QCOMPARE(bandgapOf(bench.chipWords(0x2007, 1)[0]), bandgap);
 }
 
 void ErasedCalibrationWindow::aFailedWriteBackNamesWhatDidNotGoBack_data() {

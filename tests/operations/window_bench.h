@@ -266,7 +266,8 @@ class Bench {
                 return answers.takeFirst();
             });
     }
-    // Answers the next frmHint with the named buttons, pressed in this order.
+    // Answers the next frmHint with the named buttons, pressed in this order ("close": its close
+    // box; "Enter": the Enter key, as a person who does not read it answers).
     void answerHint(QStringList buttons) {
         QTimer::singleShot(0, window.get(), [this, buttons] { pressInHint(buttons); });
     }
@@ -311,6 +312,8 @@ class Bench {
         for (const QString& name : buttons) {
             if (name == QLatin1String("close"))
                 hint->close();
+            else if (name == QLatin1String("Enter"))
+                QTest::keyClick(hint, Qt::Key_Return);
             else
                 QTest::mouseClick(hint->findChild<QPushButton*>(name), Qt::LeftButton);
         }

@@ -70,6 +70,19 @@ void WindowOperations::overwritesOnlyAfterYes() {
     QCOMPARE(bench.status(), QStringLiteral("上書き操作をキャンセルしました。 "));
     QCOMPARE(bench.session.run.AttemptCount, 1);
 
+    // Enter in the window the person sees keeps the chip, whatever the buffer now holds.
+    auto& image = bench.session.buffer.ProgramImage;
+    const std::uint8_t kept[2] = {image[10], image[11]};
+    image[10] = 0x12; // word 5
+    image[11] = 0x34;
+    bench.answerHint({QStringLiteral("Enter")});
+    bench.click("Command_pogram");
+    QCOMPARE(bench.hintsSeen.size(), 2);
+    QCOMPARE(bench.status(), QStringLiteral("上書き操作をキャンセルしました。 "));
+    QCOMPARE(bench.session.run.AttemptCount, 1);
+    image[10] = kept[0];
+    image[11] = kept[1];
+
     // The document button, then the window closed: no consent.
     QFile document(bench.dir.filePath(QStringLiteral("製作確認資料.pdf")));
     QVERIFY(document.open(QIODevice::WriteOnly));
@@ -86,10 +99,10 @@ void WindowOperations::overwritesOnlyAfterYes() {
     bench.click("Command_pogram");
     QVERIFY2(bench.status().contains(QStringLiteral("Pass = 2    Fail = 0")),
              qPrintable(bench.status()));
-    // Each run has its line, the two cancelled ones theirs.
+    // Each run has its line, the three cancelled ones theirs.
     const QStringList lines = bench.logLines();
-    QCOMPARE(lines.size(), 4);
-    for (int k : {1, 2})
+    QCOMPARE(lines.size(), 5);
+    for (int k : {1, 2, 3})
         QVERIFY2(
             lines[k].startsWith(QStringLiteral("上書き操作をキャンセルしました。  PIC16F84A  ID:")),
             qPrintable(lines[k]));

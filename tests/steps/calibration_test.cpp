@@ -176,6 +176,9 @@ TEST(CalibrationWord, SilentBoardEndsEachWaitAfterThreeSeconds) {
     EXPECT_NEAR(bench.msSinceRecord(), 3000, 100);
     bench.s.run.CalibWordHigh = 0x34;
     bench.s.run.CalibWordRead = true;
+    // After a time-out nothing reaches the board until it is identified again, as the next
+    // operation begins.
+    bench.channel().beginIdentification();
     bench.recordFromHere();
     WriteCalibrationWord(bench.channel(), result);
     EXPECT_EQ(result, result::ER);

@@ -81,6 +81,8 @@ TEST_F(StepFixture, EepromWriteFailuresEndInTime) {
                         "終了コードを受信できませんでした。 ")},
     };
     for (const Case& c : cases) {
+        // Each case an operation of its own, which begins by identifying the board again.
+        channel.beginIdentification();
         part("12F6", 1024, 16, "PIC12F675");
         board.expectPaced(6, {16, 2, "R", c.answers});
         WriteEepromMemory(channel, result);

@@ -119,6 +119,12 @@ QString calibrationWordText(std::optional<std::uint16_t> word) {
     return word ? hex4(*word) : QStringLiteral("----");
 }
 
+std::uint8_t bandgapForTypedRun(const TypedCalibration& typed, bool bandgapTyped,
+                                std::optional<std::uint8_t> chipBandgap) {
+    if (bandgapTyped || !chipBandgap) return typed.bandgap;
+    return *chipBandgap;
+}
+
 std::uint16_t placeCalibration(Session& s, OperatorUi& ui, bool keepChip,
                                const TypedCalibration& typed) {
     RunState& run = s.run;

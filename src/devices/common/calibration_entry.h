@@ -58,6 +58,13 @@ bool isOneTimeCalibratedType(const QString& programType);
 // The word for the label: four hex digits, or "----" when it is not known.
 QString calibrationWordText(std::optional<std::uint16_t> word);
 
+// The band-gap bits a run with typed values writes. They are factory calibration as much as the
+// word: the person's own when typed; otherwise the chip's when they were read cleanly in this
+// run (the field then holds a default or an earlier chip's bits, which nobody chose for this
+// chip); the field's only when the chip's are not known.
+std::uint8_t bandgapForTypedRun(const TypedCalibration& typed, bool bandgapTyped,
+                                std::optional<std::uint8_t> chipBandgap);
+
 // Puts the calibration word into the last program word and, for "12F6", the band-gap bits into
 // configuration word 1. With keepChip the saved chip values are used and shown in the fields;
 // otherwise `typed`. Returns the word written into the image.

@@ -14,6 +14,7 @@ struct OperationSettings {
     bool keepChipCalibration = true;                // Chk_12F_CalibData_Select
     QString calibrationText = QStringLiteral("FF"); // Text_Calib_Data, two hex digits
     QString bandgapText = QStringLiteral("3");      // Text_BG, 0 to 3
+    bool bandgapTyped = false;     // Text_BG changed by the person since the program last filled it
     std::optional<QString> idText; // Text_ID as shown; unset: the ID text of the buffer
 };
 

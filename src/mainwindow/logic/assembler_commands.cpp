@@ -171,6 +171,11 @@ void AssemblerCommands::showToolErrors(const QString& output, const AssemblerFil
     if (!lines.isEmpty()) view_.showToolErrors(toolErrorText(files.source, lines));
 }
 
+void AssemblerCommands::succeeded() {
+    ShowStatusMessage(ctx_.ui, kRegeneratedStatus, QString());
+    view_.withdrawToolErrors();
+}
+
 void AssemblerCommands::assembleAndReload() {
     Session& s = ctx_.s;
     OperatorUi& ui = ctx_.ui;
@@ -268,7 +273,7 @@ void AssemblerCommands::assembleAndReload() {
                           QLatin1String(kSettingsApplication), compileSucceededQuestion());
         if (answer == MessageAnswer::Yes) {
             // The person's word is not proof enough to program the chip after it.
-            if (reopenHexFile()) ShowStatusMessage(ui, kRegeneratedStatus, QString());
+            if (reopenHexFile()) succeeded();
         } else {
             openErrorFile(files.errorFile);
             showToolErrors(said, files);
@@ -278,7 +283,7 @@ void AssemblerCommands::assembleAndReload() {
     }
     if (produced) {
         s.app.AssembleSucceeded = reopenHexFile();
-        if (s.app.AssembleSucceeded) ShowStatusMessage(ui, kRegeneratedStatus, QString());
+        if (s.app.AssembleSucceeded) succeeded();
         return;
     }
     FillPcBuffer(ctx_, BufferFill::Erased);

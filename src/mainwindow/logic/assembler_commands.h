@@ -42,6 +42,8 @@ class AssemblerCommands {
     bool reopenHexFile();
     void openErrorFile(const QString& errorFile);
     void showToolErrors(const QString& output, const AssemblerFiles& files);
+    // The HEX file was made again and reloaded: said, and an earlier run's errors withdrawn.
+    void succeeded();
 
     MainContext& ctx_;
     AssemblerView& view_;

@@ -15,6 +15,9 @@ class AssemblerView {
     virtual void showRunInformation(const QString& text) = 0;
     // What a failed run said of its errors, shown without waiting.
     virtual void showToolErrors(const QString& text) = 0;
+    // A run that succeeded: the errors an earlier run showed no longer hold, and the window that
+    // still shows them is closed.
+    virtual void withdrawToolErrors() = 0;
     // Opens the file for the person: in a plain text editor, or else with the application the
     // desktop associates with it.
     virtual void openInEditor(const QString& path, bool plainTextEditor) = 0;

@@ -95,6 +95,7 @@ class GenericProgram {
     void saveChipCalibration();
     bool blankCheckAllowsWriting();
     bool chipCalibrationKnown();
+    void keepChipBandgapUnlessTyped();
     bool chipProtected() const;
     bool saveChipEeprom();
     bool eraseChip();
@@ -143,7 +144,14 @@ void GenericProgram::run() {
     ch_.pauseMs(300);
 
     saveChipCalibration();
-    if (endedForLoss() || !blankCheckAllowsWriting()) return;
+    if (endedForLoss()) return;
+    // A read the board left unanswered leaves nothing more to send in this run: what the person
+    // is told is that the chip's values could not be taken (or the read's own failure).
+    if (ch_.answerOverdue()) {
+        chipCalibrationKnown();
+        return;
+    }
+    if (!blankCheckAllowsWriting()) return;
     if (!chipCalibrationKnown()) return;
     ch_.pauseMs(200);
     if (!saveChipEeprom()) return;
@@ -221,6 +229,7 @@ bool GenericProgram::blankCheckAllowsWriting() {
 bool GenericProgram::chipCalibrationKnown() {
     if (!calibrated()) return true;
     if (!settings_.keepChipCalibration) {
+        if (hasBandgapBits(s_.device.ProgramType)) keepChipBandgapUnlessTyped();
         const QString refusal = oneTimeCalibrationRefusal(s_, typed_, chipProtected());
         if (refusal.isEmpty()) return true;
         refuse(refusal);
@@ -233,6 +242,16 @@ bool GenericProgram::chipCalibrationKnown() {
     // this chip's factory calibration.
     refuse(chipCalibrationRefusal(s_.device.ProgramType, chipProtected()));
     return false;
+}
+
+void GenericProgram::keepChipBandgapUnlessTyped() {
+    const std::uint8_t bits = bandgapForTypedRun(
+        typed_, settings_.bandgapTyped,
+        bandgapRead_ ? std::optional<std::uint8_t>(run_.BandgapBits) : std::nullopt);
+    if (bits == typed_.bandgap) return;
+    typed_.bandgap = bits;
+    // The field shows what goes on the chip.
+    ui_.setControlText(Control::Text_BG, QString::number(bits));
 }
 
 // Protection hides the calibration word: the blank check tells, else the configuration word the

@@ -30,6 +30,13 @@ void ChooserKeys::watchGrid(QTableWidget& grid, int word) {
 }
 
 bool ChooserKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* grid = qobject_cast<QTableWidget*>(watched);
+        if (grid && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+            actions_.entered(grid->property("configWord").toInt());
+        return false;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     const auto* press = static_cast<QKeyEvent*>(event);
     if (auto* grid = qobject_cast<QTableWidget*>(watched); grid && leavesGrid(*grid, *press))

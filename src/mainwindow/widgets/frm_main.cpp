@@ -408,6 +408,7 @@ void frmMain::resetConfigGrids() {
         const QSignalBlocker block(grid);
         grid->clearContents();
         grid->setRowCount(0);
+        grid->setProperty(kRowChosenByPerson, false);
         grid->setHorizontalHeaderLabels({configGridTitle(i + 1), kEmptyGridHeader});
     }
 }
@@ -447,7 +448,10 @@ void frmMain::renderConfigGrids() {
         }
         // A grid that already listed these settings is only given new values: the row the
         // person just edited stays where it was, selected. A new list starts at its last row.
-        if (!sameSettings && grid->rowCount() > 0) grid->setCurrentCell(grid->rowCount() - 1, 1);
+        if (!sameSettings && grid->rowCount() > 0) {
+            grid->setCurrentCell(grid->rowCount() - 1, 1);
+            grid->setProperty(kRowChosenByPerson, false);
+        }
     }
 }
 

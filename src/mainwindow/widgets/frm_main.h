@@ -12,6 +12,7 @@
 #include "mainwindow/logic/main_window_view.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -32,6 +33,9 @@ class QTabWidget;
 class QTableWidget;
 
 namespace tavrin {
+
+// A configuration grid's property: its current row was moved to by the person since it was filled.
+inline constexpr const char* kRowChosenByPerson = "rowChosenByPerson";
 
 class BoardLink;
 class Clock;
@@ -131,6 +135,7 @@ class frmMain : public QMainWindow, public OperatorUi, public MainWindowView, pu
     // AssemblerView
     void showRunInformation(const QString& text) override;
     void showToolErrors(const QString& text) override;
+    void withdrawToolErrors() override;
     void openInEditor(const QString& path, bool plainTextEditor) override;
     void beginToolWait(const QString& text) override;
     bool toolWaitCancelled() override;
@@ -193,6 +198,9 @@ class frmMain : public QMainWindow, public OperatorUi, public MainWindowView, pu
     void keyboardBackToGrid();
     // Enter, F2 or Space in grid `word`: the option list of its current row, open, with the focus.
     void openChooserFromKeyboard(int word);
+    // Tab brought the focus to the grid: its current row is in view and marked, the first row
+    // unless the person chose another since the grid was filled.
+    void gridEnteredByKeyboard(int word);
     // The window a message box is shown over.
     QWidget* messageBoxOwner();
     QObject* control(Control c) const;
@@ -232,6 +240,8 @@ class frmMain : public QMainWindow, public OperatorUi, public MainWindowView, pu
     SteadyClock assemblerClock_;
     AssemblerCommands assembler_{ctx_, *this, assemblerClock_};
     QWidget* toolWait_ = nullptr;
+    // The message window while it shows a run's errors.
+    QPointer<QWidget> toolErrors_;
     bool toolWaitCancelled_ = false;
     std::function<void(const QString&)> aboutIdWordSink_;
     std::function<void()> closingHandler_;

@@ -48,11 +48,17 @@ void frmMain::startProgramming() {
 }
 
 void frmMain::showRunInformation(const QString& text) {
-    showMessageWindow(this, text);
+    // The one message window now shows this run, no longer an earlier run's errors.
+    if (showMessageWindow(this, text) == toolErrors_) toolErrors_ = nullptr;
 }
 
 void frmMain::showToolErrors(const QString& text) {
-    showMessageWindow(this, text);
+    toolErrors_ = showMessageWindow(this, text);
+}
+
+void frmMain::withdrawToolErrors() {
+    if (toolErrors_ && toolErrors_->isVisible()) toolErrors_->close();
+    toolErrors_ = nullptr;
 }
 
 void frmMain::openInEditor(const QString& path, bool plainTextEditor) {

@@ -105,7 +105,9 @@ void frmMain::HFGrid_RowColChange(int word) {
     }
     chooserWord_ = word;
     chooserRow_ = row;
-    // Offered also when no option matches the word, so the person can pick one.
+    // Offered also when no option matches the word, so the person can pick one; over the row in
+    // view, never over a row scrolled away, where a choice would change what nobody sees.
+    grid->scrollToItem(item);
     const QRect cell = grid->visualItemRect(item);
     const QPoint at = grid->viewport()->mapTo(centralWidget(), cell.topLeft());
     CmbInit->setGeometry(at.x() - 1, at.y() - 1, cell.width() + 1,
@@ -117,6 +119,22 @@ void frmMain::HFGrid_RowColChange(int word) {
         if (const auto comment = settingComment(ctx_.s, setting->text()))
             ShowStatusMessage(*this, comment->first, comment->second);
     }
+}
+
+void frmMain::gridEnteredByKeyboard(int word) {
+    QTableWidget* grid = HFGrid[word - 1];
+    if (grid->rowCount() == 0) return;
+    int row = grid->currentRow();
+    int column = grid->currentColumn();
+    // The row a new list was left at is no choice of the person's (the last one, often out of
+    // view): the grid is entered at its first. Its setting's name is marked, so that no list
+    // opens before the person asks for one.
+    if (row < 0 || !grid->property(kRowChosenByPerson).toBool()) {
+        row = 0;
+        column = 0;
+    }
+    grid->setCurrentCell(row, std::max(column, 0), QItemSelectionModel::ClearAndSelect);
+    grid->scrollToItem(grid->currentItem());
 }
 
 void frmMain::openChooserFromKeyboard(int word) {

@@ -330,7 +330,12 @@ void frmMain::buildCentral() {
         SSTab_Config->addTab(grid, configGridTitle(i + 1));
         const int word = i + 1;
         connect(grid, &QTableWidget::currentCellChanged, this,
-                [this, word](int, int, int, int) { HFGrid_RowColChange(word); });
+                [this, grid, word](int, int, int, int) {
+                    // A row the person moved to is theirs: the grid keeps it when it is entered
+                    // again.
+                    if (grid->hasFocus()) grid->setProperty(kRowChosenByPerson, true);
+                    HFGrid_RowColChange(word);
+                });
         connect(grid, &QTableWidget::cellClicked, this,
                 [this, word](int, int) { HFGrid_RowColChange(word); });
     }
@@ -354,9 +359,11 @@ void frmMain::buildCentral() {
     CmbInit = named(new FocusWheelComboBox(central), "CmbInit");
     CmbInit->hide();
     connect(CmbInit, &QComboBox::activated, this, &frmMain::CmbInit_Click);
-    auto* keys = new ChooserKeys(
-        *CmbInit, {[this](int word) { openChooserFromKeyboard(word); }, [this] { hideChooser(); }},
-        this);
+    auto* keys = new ChooserKeys(*CmbInit,
+                                 {[this](int word) { openChooserFromKeyboard(word); },
+                                  [this] { hideChooser(); },
+                                  [this](int word) { gridEnteredByKeyboard(word); }},
+                                 this);
     for (int i = 0; i < 7; ++i)
         keys->watchGrid(*HFGrid[i], i + 1);
     TxtInit = named(new QLineEdit(central), "TxtInit");

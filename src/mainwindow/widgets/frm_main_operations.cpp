@@ -89,6 +89,7 @@ OperationSettings frmMain::operationSettings() const {
     s.keepChipCalibration = Chk_12F_CalibData_Select->isChecked();
     s.calibrationText = Text_Calib_Data->text();
     s.bandgapText = Text_BG->text();
+    s.bandgapTyped = Text_BG->isModified();
     s.idText = Text_ID->text();
     return s;
 }
