@@ -5,6 +5,8 @@
 // also changes the part changes nothing when it is declined.
 #include "window_bench.h"
 
+#include "support/intel_hex.h"
+
 #include <QtTest>
 
 using namespace tavrin;
@@ -19,17 +21,7 @@ const QString kDeclined =
 
 // One Intel HEX line with its checksum.
 QByteArray record(int type, int address, const QByteArray& data) {
-    QByteArray bytes;
-    bytes += char(data.size());
-    bytes += char(address >> 8);
-    bytes += char(address);
-    bytes += char(type);
-    bytes += data;
-    std::uint8_t sum = 0;
-    for (const char c : bytes)
-        sum = std::uint8_t(sum + std::uint8_t(c));
-    bytes += char(std::uint8_t(-sum));
-    return ':' + bytes.toHex().toUpper() + "\r\n";
+    return intelHexRecord(std::uint16_t(address), std::uint8_t(type), data);
 }
 
 QByteArray endOfFile() {
@@ -41,17 +33,6 @@ QByteArray endOfFile() {
 QByteArray compilerOutput() {
     return record(0, 0, QByteArray("\x05\x28\x00\x00", 4)) +
            record(0, 0x400E, QByteArray("\x32\xFF", 2)) + endOfFile();
-}
-
-// A PIC18 program as its tools write it: code below 0x10000 (words such as 9015), ID locations
-// and configuration bytes under their extended addresses.
-QByteArray pic18File() {
-    return record(4, 0, QByteArray("\x00\x00", 2)) +
-           record(0, 0, QByteArray("\x15\x90\x0E\x0E\x12\xEF\x00\xF0", 8)) +
-           record(4, 0, QByteArray("\x00\x20", 2)) +
-           record(0, 0, QByteArray("\x01\x02\x03\x04", 4)) +
-           record(4, 0, QByteArray("\x00\x30", 2)) +
-           record(0, 0, QByteArray("\x00\x22\x0F\x0E", 4)) + endOfFile();
 }
 
 // The counter program without its end record and its last data record, or with the first
@@ -155,9 +136,9 @@ void HexLoadWindow::aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce_data() {
     const QString counter = QString::fromUtf8(kCounter14Bit);
     const QString blink877a = QString::fromUtf8(kBlink16f877a);
     QTest::newRow("a PIC18 file for PIC16F84A")
-        << QStringLiteral("PIC16F84A") << counter << pic18File() << kDoesNotFit;
+        << QStringLiteral("PIC16F84A") << counter << pic18ToolOutput() << kDoesNotFit;
     QTest::newRow("a PIC18 file for PIC16F877A")
-        << QStringLiteral("PIC16F877A") << blink877a << pic18File() << kDoesNotFit;
+        << QStringLiteral("PIC16F877A") << blink877a << pic18ToolOutput() << kDoesNotFit;
     QTest::newRow("cut after a record") << QStringLiteral("PIC16F84A") << counter
                                         << cutShort(fileBytes(counter), false) << kCutShort;
     QTest::newRow("cut in the middle of a record")
@@ -218,7 +199,7 @@ void HexLoadWindow::aDeclinedLoadThatWouldChangeThePartChangesNothing() {
     const QString other = files.filePath(QStringLiteral("other.hex"));
     QVERIFY(writeBytes(counter, fileBytes(QString::fromUtf8(kCounter14Bit))));
     QVERIFY(writeBytes(blink, fileBytes(QString::fromUtf8(kBlink16f877a))));
-    QVERIFY(writeBytes(other, pic18File() + ";PIC16F877A\r\n"));
+    QVERIFY(writeBytes(other, pic18ToolOutput() + ";PIC16F877A\r\n"));
     Bench bench({"--part", "PIC16F84A"}, counter);
     QVERIFY(bench.started);
     if (byHistory) {

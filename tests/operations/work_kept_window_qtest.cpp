@@ -6,6 +6,8 @@
 // a read from either window keeps an edit and sends nothing.
 #include "window_bench.h"
 
+#include "support/intel_hex.h"
+
 #include <QFileInfo>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -24,32 +26,11 @@ const QString kNotTheFile = QStringLiteral("　（ＰＣバッファの内容は
 
 // One Intel HEX line with its checksum.
 QByteArray record(int type, int address, const QByteArray& data) {
-    QByteArray bytes;
-    bytes += char(data.size());
-    bytes += char(address >> 8);
-    bytes += char(address);
-    bytes += char(type);
-    bytes += data;
-    std::uint8_t sum = 0;
-    for (const char c : bytes)
-        sum = std::uint8_t(sum + std::uint8_t(c));
-    bytes += char(std::uint8_t(-sum));
-    return ':' + bytes.toHex().toUpper() + "\r\n";
+    return intelHexRecord(std::uint16_t(address), std::uint8_t(type), data);
 }
 
 QByteArray endOfFile() {
     return record(1, 0, {});
-}
-
-// A PIC18 program as its tools write it: code below 0x10000 (words such as 9015), ID locations and
-// configuration bytes under their extended addresses.
-QByteArray pic18File() {
-    return record(4, 0, QByteArray("\x00\x00", 2)) +
-           record(0, 0, QByteArray("\x15\x90\x0E\x0E\x12\xEF\x00\xF0", 8)) +
-           record(4, 0, QByteArray("\x00\x20", 2)) +
-           record(0, 0, QByteArray("\x01\x02\x03\x04", 4)) +
-           record(4, 0, QByteArray("\x00\x30", 2)) +
-           record(0, 0, QByteArray("\x00\x22\x0F\x0E", 4)) + endOfFile();
 }
 
 // Program words past the 1024 of the PIC16F84A (word 0x400 on).
@@ -192,7 +173,7 @@ void WorkKeptWindow::aReloadThatDoesNotFitSendsNothingOfIt() {
     const Held before = held(bench);
     QCOMPARE(before.title, QStringLiteral("TW - ") + path);
 
-    QVERIFY(writeBytes(path, pic18File()));
+    QVERIFY(writeBytes(path, pic18ToolOutput()));
     bench.window->setMessageBoxAnswer({});
     {
         EnterAtEveryBox enter;
@@ -221,14 +202,14 @@ void WorkKeptWindow::aLoadThatDoesNotFitLeavesTheBuffer_data() {
     QTest::addColumn<bool>("asked"); // a question, or a load that failed
     const QByteArray counter = fileBytes(QString::fromUtf8(kCounter14Bit));
     const QByteArray blink508a = fileBytes(QString::fromUtf8(kBlink508a));
-    QTest::newRow("PIC18 file for a 14-bit part") << kPart << counter << pic18File() << true;
+    QTest::newRow("PIC18 file for a 14-bit part") << kPart << counter << pic18ToolOutput() << true;
     QTest::newRow("14-bit file for a 12-bit part")
         << QStringLiteral("PIC12C509A") << blink508a << counter << true;
     QTest::newRow("14-bit configuration word for a 12-bit part")
         << QStringLiteral("PIC12C509A") << blink508a
         << record(0, 0x400E, QByteArray("\xE1\x0F", 2)) + endOfFile() << true;
     QTest::newRow("14-bit file for a PIC18 part")
-        << QStringLiteral("PIC18F452") << pic18File() << counter << true;
+        << QStringLiteral("PIC18F452") << pic18ToolOutput() << counter << true;
     QTest::newRow("data beyond the program memory")
         << kPart << counter << beyondProgramMemory() << true;
     QTest::newRow("a file that fails halfway") << kPart << counter << failingHalfway() << false;

@@ -68,4 +68,13 @@ bool writeIntelHexWords(const QString& path, const std::map<std::uint32_t, std::
     return writeText(path, intelHexWordsText(words));
 }
 
+QByteArray pic18ToolOutput() {
+    return intelHexRecord(0, 4, QByteArray("\x00\x00", 2)) +
+           intelHexRecord(0, 0, QByteArray("\x15\x90\x0E\x0E\x12\xEF\x00\xF0", 8)) +
+           intelHexRecord(0, 4, QByteArray("\x00\x20", 2)) +
+           intelHexRecord(0, 0, QByteArray("\x01\x02\x03\x04", 4)) +
+           intelHexRecord(0, 4, QByteArray("\x00\x30", 2)) +
+           intelHexRecord(0, 0, QByteArray("\x00\x22\x0F\x0E", 4)) + intelHexRecord(0, 1, {});
+}
+
 } // namespace tavrin::test

@@ -21,6 +21,10 @@ QByteArray intelHexText(const std::map<std::uint32_t, std::uint8_t>& bytes);
 // Words (word address -> word), each low byte first at byte address 2 x word.
 QByteArray intelHexWordsText(const std::map<std::uint32_t, std::uint16_t>& words);
 
+// A PIC18 program as its tools write it: code below 0x10000 (words such as 9015), ID locations
+// and configuration bytes under their extended addresses, and the end record.
+QByteArray pic18ToolOutput();
+
 // The same texts written to a file; false when the file could not be written.
 bool writeIntelHex(const QString& path, const std::map<std::uint32_t, std::uint8_t>& bytes);
 bool writeIntelHexWords(const QString& path, const std::map<std::uint32_t, std::uint16_t>& words);
