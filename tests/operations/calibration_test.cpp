@@ -124,6 +124,7 @@ TEST_F(Calibration675, TheErasedAreaGoesBackOnTheCoresBits) {
     bench.settings.keepChipCalibration = false;
     bench.settings.calibrationText = QStringLiteral("4A");
     bench.settings.bandgapText = QStringLiteral("1");
+    bench.settings.bandgapTyped = true;
     bench.s.buffer.ConfigIdImage[8] = 0x7F; // word 0x2004 with bit 14
     extended.Cmd_PGM_Erase_Click();
     std::vector<std::string> refused;
@@ -132,6 +133,20 @@ TEST_F(Calibration675, TheErasedAreaGoesBackOnTheCoresBits) {
     EXPECT_EQ(refused, std::vector<std::string>{});
     EXPECT_EQ(lastWord(), 0x344A);
     EXPECT_EQ(bandgapOf(bench.chip().readConfig(0)), 1);
+}
+
+// The extended window's erase with a typed OSCCAL value and the band-gap field as the program
+// filled it: the chip's own band-gap bits (2) stay on it.
+TEST_F(Calibration675, TheExtendedEraseKeepsTheChipsBandgapBitsUnlessTyped) {
+    ExtendedOperations extended(bench.ops, {});
+    bench.settings.keepChipCalibration = false;
+    bench.settings.calibrationText = QStringLiteral("4A");
+    bench.settings.bandgapText = QStringLiteral("3");
+    extended.Cmd_Chip_Erace_Click();
+    EXPECT_TRUE(bench.emu.takeViolations().empty());
+    EXPECT_EQ(lastWord(), 0x344A);
+    EXPECT_EQ(bandgapOf(bench.chip().readConfig(0)), 2);
+    EXPECT_EQ(bench.ui.texts[Control::Text_BG], QStringLiteral("2"));
 }
 
 TEST(Calibration12C5, TheBlankCheckSuppliesTheWordThatIsKept) {

@@ -91,6 +91,13 @@ struct CalibrationBench {
         bench->find<QLineEdit>("Text_Calib_Data")->setText(value);
         bench->find<QLineEdit>("Text_BG")->setText(bandgap);
     }
+    // The person types the band-gap bits into their field (which marks it as typed).
+    void typeBandgap(const QString& bandgap) {
+        auto* edit = bench->find<QLineEdit>("Text_BG");
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, bandgap);
+    }
     QString field(const char* name) const { return bench->find<QLineEdit>(name)->text(); }
     // Bytes the host has sent so far, as the board's transcript lists them.
     int hostWrites() const {
@@ -136,6 +143,7 @@ class ExtendedCalibration : public QObject {
   private slots:
     void eraseKeepsTheChipsOwnCalibration_data();
     void eraseKeepsTheChipsOwnCalibration();
+    void eraseWritesTheTypedValues_data();
     void eraseWritesTheTypedValues();
     void aFailedReadLeavesTheChipUntouched_data();
     void aFailedReadLeavesTheChipUntouched();
@@ -197,22 +205,38 @@ void ExtendedCalibration::eraseKeepsTheChipsOwnCalibration() {
     }
 }
 
-// The check box cleared: the typed values go onto the chip in place of its own.
+void ExtendedCalibration::eraseWritesTheTypedValues_data() {
+    QTest::addColumn<QString>("typedBandgap"); // empty: the field left as the program filled it
+    QTest::addColumn<int>("bandgap");          // the chip's band-gap bits afterwards
+    QTest::newRow("band-gap field untouched") << QString() << 2;
+    QTest::newRow("band-gap typed by the person") << QStringLiteral("1") << 1;
+}
+
+// The check box cleared: the typed OSCCAL value goes onto the chip in place of its own; the
+// chip's band-gap bits (2) stay unless the person typed others.
 void ExtendedCalibration::eraseWritesTheTypedValues() {
+    QFETCH(QString, typedBandgap);
+    QFETCH(int, bandgap);
     CalibrationBench t;
     QVERIFY(t.bench->started);
-    t.useTypedValues(QStringLiteral("A0"), QStringLiteral("1"));
+    auto* keep = t.bench->find<QCheckBox>("Chk_12F_CalibData_Select");
+    if (keep->isChecked()) QTest::mouseClick(keep, Qt::LeftButton);
+    QVERIFY(!keep->isChecked());
+    t.bench->find<QLineEdit>("Text_Calib_Data")->setText(QStringLiteral("A0"));
+    if (!typedBandgap.isEmpty()) t.typeBandgap(typedBandgap);
     t.press("Cmd_Chip_Erace");
     QCOMPARE(t.bench->status(), QStringLiteral("チップイレースしました。 "));
     QVERIFY(t.bench->boxes.empty());
     t.verifyIdle();
-    QCOMPARE(bandgapOf(bufferConfig(t.bench->session)), 1);
+    QCOMPARE(bandgapOf(bufferConfig(t.bench->session)), bandgap);
+    QCOMPARE(t.field("Text_BG"), QString::number(bandgap));
 
     const auto chip = t.chip();
     QCOMPARE(chip[0], 0x3FFF);
     QCOMPARE(chip[kWords - 1], 0x34A0);
     QCOMPARE(chip[kArea], 0x3FFF);
-    QCOMPARE(chip[kArea + 7], std::uint16_t(0x1FFF & kConfigReadMask));
+    QCOMPARE(bandgapOf(chip[kArea + 7]), bandgap);
+    QCOMPARE(chip[kArea + 7] & 0x0FFF, 0x0FFF & kConfigReadMask);
 }
 
 void ExtendedCalibration::aFailedReadLeavesTheChipUntouched_data() {

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
+#include "devices/common/calibration_entry.h"
 #include "devices/common/erased_calibration_guard.h"
 #include "devices/common/module_context.h"
 #include "devices/common/program_run_line.h"
@@ -84,6 +85,19 @@ bool CalibrationPreservingErase::save() {
     BoardChannel& ch = env_.link.channel();
     QString& result = s.run.OperationResult;
     if (!settings_.keepChipCalibration) {
+        // The band-gap bits are factory calibration too: a typed OSCCAL value leaves the chip's
+        // own bits on it unless the person typed the band-gap bits as well. Bits that cannot be
+        // read are the field's.
+        if (!settings_.bandgapTyped) {
+            pause();
+            result.clear();
+            ReadBandgapBits(ch, result);
+            if (boardLost(env_)) return false;
+            if (result == result::OK) {
+                typed_.bandgap = bandgapForTypedRun(typed_, false, s.run.BandgapBits);
+                ui.setControlText(Control::Text_BG, QString::number(typed_.bandgap));
+            }
+        }
         // Words 0x2004-0x2006 go back as the PC buffer holds them.
         std::copy_n(s.buffer.ConfigIdImage.begin(), s.link.ConfigAreaReply.size(),
                     s.link.ConfigAreaReply.begin());
