@@ -12,6 +12,7 @@
 #include "devices/common/read_verdict.h"
 #include "devices/common/verify_verdict.h"
 #include "link/port_messages.h"
+#include "mainwindow/operations/extended_operations.h"
 #include "steps/calibration_word.h"
 #include "steps/erase.h"
 #include "steps/erase_command.h"
@@ -270,6 +271,43 @@ TEST(LossRule, ABoardPulledAfterItsLastReplyIsFoundBeforeTheVerdict) {
         expectEndedOnTheLoss(bench);
         expectLogged(bench, *row.button);
         EXPECT_EQ(bench.s.run.PassCount, passes);
+    }
+}
+
+// The extended window's two reads, pulled the same way: they end on the loss, not on the read
+// done, on the generic path and on a module alike.
+TEST(LossRule, AnExtendedReadPulledAfterItsLastReplyEndsOnTheLoss) {
+    struct Row {
+        const char* part;
+        void (ExtendedOperations::*click)();
+        const char* name;
+    };
+    const Row rows[] = {
+        {"PIC16F84A", &ExtendedOperations::Cmd_PGM_Read_Click, "PGM read"},
+        {"PIC16F84A", &ExtendedOperations::Cmd_DATA_Read_Click, "EEPROM read"},
+        {"PIC16F877A", &ExtendedOperations::Cmd_PGM_Read_Click, "PGM read"},
+        {"PIC18F452", &ExtendedOperations::Cmd_DATA_Read_Click, "EEPROM read"},
+    };
+    for (const Row& row : rows) {
+        const QString part = QString::fromLatin1(row.part);
+        SCOPED_TRACE(std::string(row.part) + " " + row.name);
+        std::string last;
+        int times = 0;
+        {
+            OperationBench rehearsal(part);
+            ExtendedOperations extended(rehearsal.ops, {});
+            rehearsal.recordFromHere();
+            (extended.*row.click)();
+            last = lastCommand(rehearsal);
+            times = commandsTaken(rehearsal, last);
+        }
+        ASSERT_FALSE(last.empty());
+        OperationBench bench(part);
+        ExtendedOperations extended(bench.ops, {});
+        bench.recordFromHere();
+        bench.emu.port.pullWhen(afterReply(bench, last, times));
+        (extended.*row.click)();
+        expectEndedOnTheLoss(bench);
     }
 }
 

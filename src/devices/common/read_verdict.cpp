@@ -37,6 +37,7 @@ void tellReadVerdict(ModuleContext& ctx, ReadFinding finding) {
 }
 
 void tellAreaReadVerdict(ModuleContext& ctx, bool protectedChip, const QString& done) {
+    if (boardLostBeforeVerdict(ctx)) return;
     if (!protectedChip) {
         if (!done.isEmpty()) ShowStatusMessage(ctx.ui, done);
         return;

@@ -28,7 +28,8 @@ void tellReadVerdict(ModuleContext& ctx, ReadFinding finding);
 
 // The end of a read of one area of the chip (the extended window's) that got its words: a
 // code-protected chip is told as a Read tells it, and the buffer counts as what a protected chip
-// gave; any other ends on `done` (nothing when empty).
+// gave; any other ends on `done` (nothing when empty). A board found gone, after its last reply
+// too, ends it on the loss with nothing said of the chip.
 void tellAreaReadVerdict(ModuleContext& ctx, bool protectedChip, const QString& done);
 
 // When the person went on with another part at the device-ID check, the status says what was

@@ -298,7 +298,8 @@ void ExtendedOperations::tellReadEnd(const AreaProcedures& p, Area area) {
     OperationEnvironment& env = main_.environment();
     const RunState& run = env.s.run;
     const bool program = area == Area::ProgramRead;
-    if (boardLost(env)) return;
+    // A board gone after its last reply is found here, before anything is said of the chip.
+    if (boardLostBeforeVerdict(env)) return;
     const QString& areaResult = program ? run.ProgramStepResult : run.EepromStepResult;
     if (failed(areaResult) || failed(run.ConfigStepResult)) {
         ShowStatusMessage(env.ui, program
