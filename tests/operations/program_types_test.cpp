@@ -53,6 +53,14 @@ const std::vector<PartCase>& shippedParts() {
     return parts;
 }
 
+// The parts whose cells the emulator erases: a one-time part is never erased.
+std::vector<PartCase> flashParts() {
+    std::vector<PartCase> parts;
+    for (const PartCase& p : shippedParts())
+        if (emu::findPart(p.part.toStdString())->cells == emu::Cells::Flash) parts.push_back(p);
+    return parts;
+}
+
 std::string caseName(const ::testing::TestParamInfo<PartCase>& info) {
     std::string n = info.param.part.toStdString();
     for (char& c : n)
@@ -108,12 +116,13 @@ TEST_P(ProgramEveryType, AChipFromTheSocketIsWrittenAndPasses) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Parts, ProgramEveryType, ::testing::ValuesIn(shippedParts()), caseName);
+
+class ProgramEveryFlashPart : public ::testing::TestWithParam<PartCase> {};
+
 // A code-protected flash chip takes a new program only after the chip erase that releases its
 // protection: a type whose row leaves the erase out would write over hidden cells and fail.
-TEST_P(ProgramEveryType, AProtectedFlashChipIsErasedBeforeItIsWritten) {
-    const emu::PartFacts* facts = emu::findPart(GetParam().part.toStdString());
-    ASSERT_NE(facts, nullptr);
-    if (facts->cells != emu::Cells::Flash) GTEST_SKIP() << "one-time cells are never erased";
+TEST_P(ProgramEveryFlashPart, AProtectedChipIsErasedBeforeItIsWritten) {
     OperationBench bench(GetParam().part);
     Session& s = bench.s;
     emu::Chip& chip = bench.chip();
@@ -137,7 +146,7 @@ TEST_P(ProgramEveryType, AProtectedFlashChipIsErasedBeforeItIsWritten) {
     EXPECT_FALSE(chip.is(emu::Core::Pic18) ? chip.config18[8] == 0 : chip.programProtected());
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, ProgramEveryType, ::testing::ValuesIn(shippedParts()), caseName);
+INSTANTIATE_TEST_SUITE_P(Parts, ProgramEveryFlashPart, ::testing::ValuesIn(flashParts()), caseName);
 
 // A type the sequence has no row for would be written with or without an erase by guess: the
 // run is refused with the part and the type named, and the chip is not written.
