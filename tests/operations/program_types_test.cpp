@@ -9,10 +9,9 @@
 #include "core/utilities.h"
 #include "devices/common/calibration_entry.h"
 #include "emulator/part_catalogue.h"
+#include "support/row_name.h"
 
 #include <QSet>
-
-#include <cctype>
 
 #include <gtest/gtest.h>
 
@@ -61,11 +60,9 @@ std::vector<PartCase> flashParts() {
     return parts;
 }
 
-std::string caseName(const ::testing::TestParamInfo<PartCase>& info) {
-    std::string n = info.param.part.toStdString();
-    for (char& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return n;
+// Rows print by name in test output.
+void PrintTo(const PartCase& row, std::ostream* out) {
+    *out << rowName({row.part.toStdString()});
 }
 
 TEST(ProgramEveryPart, EveryGenericTypeHasAPart) {
@@ -116,7 +113,8 @@ TEST_P(ProgramEveryType, AChipFromTheSocketIsWrittenAndPasses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, ProgramEveryType, ::testing::ValuesIn(shippedParts()), caseName);
+INSTANTIATE_TEST_SUITE_P(Parts, ProgramEveryType, ::testing::ValuesIn(shippedParts()),
+                         ::testing::PrintToStringParamName());
 
 class ProgramEveryFlashPart : public ::testing::TestWithParam<PartCase> {};
 
@@ -146,7 +144,8 @@ TEST_P(ProgramEveryFlashPart, AProtectedChipIsErasedBeforeItIsWritten) {
     EXPECT_FALSE(chip.is(emu::Core::Pic18) ? chip.config18[8] == 0 : chip.programProtected());
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, ProgramEveryFlashPart, ::testing::ValuesIn(flashParts()), caseName);
+INSTANTIATE_TEST_SUITE_P(Parts, ProgramEveryFlashPart, ::testing::ValuesIn(flashParts()),
+                         ::testing::PrintToStringParamName());
 
 // A type the sequence has no row for would be written with or without an erase by guess: the
 // run is refused with the part and the type named, and the chip is not written.

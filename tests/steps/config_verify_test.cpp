@@ -6,6 +6,7 @@
 #include "step_bench.h"
 #include "steps/blank_judgement.h"
 #include "steps/config_verify.h"
+#include "support/row_name.h"
 #include "support/shipped_parts.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,11 @@ struct TypeAndCheck {
     Check check;
 };
 
+// Rows print by name in test output.
+void PrintTo(const TypeAndCheck& row, std::ostream* out) {
+    *out << rowName({row.type.programType, row.check == Check::Verify ? "Verify" : "Written"});
+}
+
 std::vector<TypeAndCheck> everyTypeWithBothChecks() {
     std::vector<TypeAndCheck> all;
     for (const TypeSample& t : TypeSamples) {
@@ -98,11 +104,6 @@ std::vector<TypeAndCheck> everyTypeWithBothChecks() {
         all.push_back({t, Check::Written});
     }
     return all;
-}
-
-std::string nameOf(const ::testing::TestParamInfo<TypeAndCheck>& info) {
-    QString name = QString::fromLatin1(info.param.type.programType).replace('.', '_');
-    return name.toStdString() + (info.param.check == Check::Verify ? "_Verify" : "_Written");
 }
 
 // The configuration word bits of the part that it does not implement; a PIC18 part leaves some
@@ -152,7 +153,8 @@ TEST_P(ConfigVerifyOfType, ChangedConfigurationWordFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, ConfigVerifyOfType,
-                         ::testing::ValuesIn(everyTypeWithBothChecks()), nameOf);
+                         ::testing::ValuesIn(everyTypeWithBothChecks()),
+                         ::testing::PrintToStringParamName());
 
 class ConfigVerifyOfTypeWithUnimplementedBits : public ::testing::TestWithParam<TypeAndCheck> {};
 
@@ -180,7 +182,8 @@ TEST_P(ConfigVerifyOfTypeWithUnimplementedBits, UnimplementedBitsNeverCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, ConfigVerifyOfTypeWithUnimplementedBits,
-                         ::testing::ValuesIn(typesWithUnimplementedBits()), nameOf);
+                         ::testing::ValuesIn(typesWithUnimplementedBits()),
+                         ::testing::PrintToStringParamName());
 
 TEST(ConfigVerify, TwelveBitMismatchShowsTheWordRead) {
     for (Check check : {Check::Verify, Check::Written}) {
@@ -311,6 +314,11 @@ struct FailureCase {
     const QString& status;
 };
 
+// Rows print by name in test output.
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << rowName({row.device, row.fault});
+}
+
 class ConfigVerifyFailure : public ::testing::TestWithParam<FailureCase> {};
 
 // A reply that came short or without its end code compared nothing: a failed exchange ("ER").
@@ -334,7 +342,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, ConfigVerifyFailure,
                                            FailureCase{"PIC16F628A", "stall=16", ReplyShort},
                                            FailureCase{"PIC16F88", "stall=20", ReplyShort},
                                            FailureCase{"PIC16F88", "end-code", EndCodeMissing},
-                                           FailureCase{"PIC18F242", "stall=200@Xrsp", ReplyShort}));
+                                           FailureCase{"PIC18F242", "stall=200@Xrsp", ReplyShort}),
+                         ::testing::PrintToStringParamName());
 
 // --- PIC18 ------------------------------------------------------------------------------------
 
