@@ -203,6 +203,8 @@ class Map14 {
                 SetWordParityBits(cii[i], cii[i + 1]);
             cii[14] |= 0xC0;
         }
+        // A 12-bit configuration word keeps the bits of the core whatever mask the part gives.
+        if (bit12_) cii[14] &= highBits_;
         const std::int32_t word =
             (device_.ConfigMask[1] & (cii[14] * 256 + cii[15])) | device_.ConfigFixed[1];
         cii[14] = std::uint8_t(word >> 8);
@@ -237,8 +239,10 @@ class Map14 {
         if (bit12_) {
             if (a == 0x1FFE) {
                 // The 12-bit configuration word at word 0xFFF; the last word of the record wins.
+                // It is kept as written until finish(): a fuse record after it takes its ID
+                // digits from all four digits of the word.
                 for (int j = 0; j < count; ++j)
-                    b_.ConfigIdImage[j % 2 ? 14 : 15] = j % 2 ? data[j] & highBits_ : data[j];
+                    b_.ConfigIdImage[j % 2 ? 14 : 15] = data[j];
             }
             const int idOffset = a - idAddress_;
             if (idAddress_ >= 0 && idOffset >= 0 && idOffset < 8 && idOffset % 2 == 0)

@@ -86,6 +86,11 @@ struct StrictCase {
     Strings expected;
 };
 
+// Rows print by name in test output.
+void PrintTo(const StrictCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class StrictKinds : public ::testing::TestWithParam<StrictCase> {};
 
 TEST_P(StrictKinds, RecordsExactlyTheseViolations) {
@@ -471,7 +476,7 @@ INSTANTIATE_TEST_SUITE_P(
                        h.collect(18);
                    },
                    Strings{}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::PrintToStringParamName());
 
 namespace {
 

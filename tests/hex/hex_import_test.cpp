@@ -22,6 +22,7 @@ const QString kLoaded = QStringLiteral("ファイルロード完了 ");
 // 14-bit word with fixed bits (one beyond the word's 16 bits), so that each test shows one rule.
 constexpr Part kPic12C508Wide{"PIC12C508", "12C5", 512, 0, 0x0FFF};
 constexpr Part kPic12C509{"PIC12C509", "12C5", 1024, 0, 0x0FFF};
+constexpr Part kPic12C508MaskBeyondCore{"PIC12C508", "12C5", 512, 0, 0xFFFF};
 constexpr Part kMaskedAndFixed{"PIC16F84A", "FLASH4", 1024, 64, 0x3FF0, 0x0003};
 constexpr Part kFixedBeyond16Bits{"PIC16F84A", "FLASH4", 1024, 64, 0x3FFF, 0x10000};
 
@@ -133,6 +134,19 @@ TEST(HexImport, RecordsLandAtTheirAddresses) {
          [](const Session& s) {
              EXPECT_EQ(s.device.ConfigValue[1], 0x0FEA);
              EXPECT_EQ(programWord(s, 0xFFF), 0x0FEA) << "it is a program record too";
+         }},
+        {"a fuse record takes its ID digits from the 12-bit configuration word as written",
+         kPic12C508Wide, ":021FFE00EFFE00\n:00FF000000\n",
+         [](const Session& s) {
+             const int digits[4] = {0xF, 0xE, 0xE, 0xF};
+             for (int k = 0; k < 4; ++k)
+                 EXPECT_EQ(idWord(s, k), 0x0070 | digits[k]);
+         }},
+        {"a 12-bit configuration word keeps the core's bits under a wider mask",
+         kPic12C508MaskBeyondCore, ":021FFE00EAFFF8\n",
+         [](const Session& s) {
+             EXPECT_EQ(cii(s, 14), 0x0F);
+             EXPECT_EQ(s.device.ConfigValue[1], 0x0FEA);
          }},
         {"12C5 with code protection on keeps only the low configuration bits", kPic12C508Wide,
          ":021FFE00E20FF0\n",

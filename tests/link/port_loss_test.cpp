@@ -9,12 +9,39 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tavrin;
 using namespace tavrin::test;
 
 namespace {
+
+// The superuser opens whatever the rights say, and the tests run as root on the build machines:
+// there the cause is judged in a child that has given its rights up for those of "nobody", as a
+// person's session without the rights to the port would judge it.
+PortLossCause causeJudgedWithoutRoot(const QString& devicePath) {
+    if (::geteuid() != 0) return portLossCause(devicePath);
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0 ||
+            ::geteuid() == 0)
+            ::_exit(100);
+        ::_exit(int(portLossCause(devicePath)));
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == 100) {
+        ADD_FAILURE() << "no child without the superuser's rights";
+        return PortLossCause::Unusable;
+    }
+    return PortLossCause(WEXITSTATUS(status));
+}
 
 TEST(PortLossTold, TheCauseIsJudgedFromTheDeviceFileLeftBehind) {
     QTemporaryDir dir;
@@ -27,11 +54,16 @@ TEST(PortLossTold, TheCauseIsJudgedFromTheDeviceFileLeftBehind) {
     file.close();
     EXPECT_EQ(portLossCause(there), PortLossCause::Unusable);
 
-    // The superuser opens whatever the rights say.
-    if (::geteuid() != 0) {
-        ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner));
-        EXPECT_EQ(portLossCause(there), PortLossCause::NoPermission);
-    }
+    // A device file the user may not open: the folder still lets anyone see it is there.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner |
+                                                      QFileDevice::ExeOther));
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                          QFileDevice::ReadOther | QFileDevice::WriteOther;
+    ASSERT_TRUE(file.setPermissions(everyone));
+    ASSERT_EQ(causeJudgedWithoutRoot(there), PortLossCause::Unusable) << "the folder is open";
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner));
+    EXPECT_EQ(causeJudgedWithoutRoot(there), PortLossCause::NoPermission);
 
     // Each cause is told differently, and in the program's words: no system text.
     const QString removed = portLossCauseText(gone, PortLossCause::Removed);

@@ -26,6 +26,11 @@ struct Row {
     const char* named; // the line of the question that names what is lost; nullptr: no question
 };
 
+// Rows print by name in test output.
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
 const Row kRows[] = {
     {"EepromReadAfterProgramRead", Before::ProgramRead, BufferReplacement::EepromRead, EepromArea,
      nullptr},
@@ -100,7 +105,7 @@ TEST_P(OneAreaReplaced, AsksOnlyAboutWhatItsAreaHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AreaReplacement, OneAreaReplaced, ::testing::ValuesIn(kRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 // Each command of one area names itself in the question.
 TEST(AreaReplacement, TheQuestionNamesTheCommand) {

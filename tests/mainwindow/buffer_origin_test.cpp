@@ -53,6 +53,11 @@ struct ReadRow {
     unsigned changed;                   // the areas it changed
 };
 
+// Rows print by name in test output.
+void PrintTo(const ReadRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 const ReadRow kReads[] = {
     {"NothingNew", "PIC16F84A", [](Session&) {}, 0},
     {"ProgramWord", "PIC16F84A", [](Session& s) { s.buffer.ProgramImage[1] ^= 0x01; }, ProgramArea},
@@ -110,7 +115,7 @@ TEST_P(AReadIntoTheBuffer, CountsOnlyWhereItChangedWhatTheVerifyJudges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BufferOrigin, AReadIntoTheBuffer, ::testing::ValuesIn(kReads),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 // What each area may lose, and what replacing some areas would lose.
 TEST(BufferOrigin, EachAreaLosesOnlyWhatItsImagesHold) {

@@ -56,6 +56,11 @@ struct Row {
     const char* says; // what the question names as the command
 };
 
+// Rows print by name in test output.
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
 const Row kRows[] = {
     {"ListChoice", Command::ListChoice, "デバイスを変更する"},
     {"Open", Command::Open, "HEXファイルをロードする"},
@@ -119,7 +124,7 @@ TEST_P(EveryReplacingCommand, ReplacesJustItsFileWithoutAQuestion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BufferReplacement, EveryReplacingCommand, ::testing::ValuesIn(kRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 // Each edit is told, and named in the question; storing what is there already is no edit.
 TEST(BufferReplacement, EveryEditIsNamed) {
@@ -193,6 +198,11 @@ struct QuestionRow {
     const char* kept; // the status line when kept; empty: left as it was
 };
 
+// Rows print by name in test output.
+void PrintTo(const QuestionRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 const QuestionRow kQuestionRows[] = {
     {"PartChange", BufferReplacement::PartChange, true, ""},
     {"Load", BufferReplacement::Load, false, ""},
@@ -234,7 +244,7 @@ TEST_P(EveryQuestion, KeepsUnderEnterAndNamesWhatItsCommandLoses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BufferReplacement, EveryQuestion, ::testing::ValuesIn(kQuestionRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 // The option menu's two fills ask as a load does when the buffer holds something found nowhere
 // else, and keep it under Enter; a buffer that holds just its file is filled without a word.

@@ -34,6 +34,11 @@ struct ReadBackRow {
     const QByteArray* text;
 };
 
+// Rows print by name in test output.
+void PrintTo(const ReadBackRow& row, std::ostream* out) {
+    *out << row.part;
+}
+
 const ReadBackRow kReadBacks[] = {
     {"PIC16C57", nullptr, &kTwelveBit}, {"PIC12C509A", nullptr, &kTwelveBit},
     {"PIC16F84A", &kCounter, nullptr},  {"PIC16F877A", &kBlink877a, nullptr},
@@ -62,7 +67,7 @@ TEST_P(AReadBack, EqualToTheBufferChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BufferTruth, AReadBack, ::testing::ValuesIn(kReadBacks),
-                         [](const auto& info) { return std::string(info.param.part); });
+                         ::testing::PrintToStringParamName());
 
 // The record keeps its fields in their order; after the file's name it says where the chip got
 // something other than the file. A run from the file as it is says nothing more.

@@ -7,6 +7,7 @@
 #include "core/buffer_origin.h"
 #include "core/operation_guard.h"
 #include "mainwindow/operations/extended_operations.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,12 @@ struct Asked {
 };
 
 enum class Button { ProgramRead, EepromRead, ProgramClear, EepromClear };
+
+// Names in the order of the values.
+const char* nameOf(Button value) {
+    static const char* const names[] = {"ProgramRead", "EepromRead", "ProgramClear", "EepromClear"};
+    return names[int(value)];
+}
 
 void press(ExtendedOperations& x, Button b) {
     switch (b) {
@@ -41,6 +48,11 @@ struct AskRow {
     Button button;
     Asked asked;
 };
+
+// Rows print by name in test output.
+void PrintTo(const AskRow& row, std::ostream* out) {
+    *out << rowName({row.part, nameOf(row.button)});
+}
 
 constexpr unsigned kProgramAndIdConfig = ProgramArea | (IdArea | ConfigArea);
 
@@ -96,13 +108,7 @@ TEST_P(AreaReplacementAsked, BeforeTheImageIsReplaced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Extended, AreaReplacementAsked, ::testing::ValuesIn(kAskRows),
-                         [](const auto& info) {
-                             std::string n = std::string(info.param.part) + "_" +
-                                             std::to_string(int(info.param.button));
-                             for (char& c : n)
-                                 if (c == '-') c = '_';
-                             return n;
-                         });
+                         ::testing::PrintToStringParamName());
 
 // The chip in the socket protects everything its configuration can protect.
 void protect(OperationBench& bench) {
@@ -119,6 +125,11 @@ struct ProtectedRow {
     const char* part;
     Button button;
 };
+
+// Rows print by name in test output.
+void PrintTo(const ProtectedRow& row, std::ostream* out) {
+    *out << rowName({row.part, nameOf(row.button)});
+}
 
 // The generic sequences of a flash part, of a calibrated one and of a PIC18 part, and every module.
 const ProtectedRow kProtectedRows[] = {
@@ -170,15 +181,7 @@ TEST_P(ProtectedChipRead, SaysTheChipIsProtected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Extended, ProtectedChipRead, ::testing::ValuesIn(kProtectedRows),
-                         [](const auto& info) {
-                             std::string n =
-                                 std::string(info.param.part) +
-                                 (info.param.button == Button::ProgramRead ? "_ProgramRead"
-                                                                           : "_EepromRead");
-                             for (char& c : n)
-                                 if (c == '-') c = '_';
-                             return n;
-                         });
+                         ::testing::PrintToStringParamName());
 
 } // namespace
 

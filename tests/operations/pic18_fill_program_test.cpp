@@ -29,6 +29,11 @@ struct FillCase {
     const char* verifySays;
 };
 
+// Rows print by name in test output.
+void PrintTo(const FillCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 const FillCase kFills[] = {
     {"Ones", BufferFill::Erased, "ベリファイは正常終了しました。"},
     {"Zeros", BufferFill::Zero, "コードプロテクトされています。"},

@@ -9,10 +9,9 @@
 #include "core/utilities.h"
 #include "devices/common/calibration_entry.h"
 #include "emulator/part_catalogue.h"
+#include "support/row_name.h"
 
 #include <QSet>
-
-#include <cctype>
 
 #include <gtest/gtest.h>
 
@@ -53,11 +52,17 @@ const std::vector<PartCase>& shippedParts() {
     return parts;
 }
 
-std::string caseName(const ::testing::TestParamInfo<PartCase>& info) {
-    std::string n = info.param.part.toStdString();
-    for (char& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return n;
+// The parts whose cells the emulator erases: a one-time part is never erased.
+std::vector<PartCase> flashParts() {
+    std::vector<PartCase> parts;
+    for (const PartCase& p : shippedParts())
+        if (emu::findPart(p.part.toStdString())->cells == emu::Cells::Flash) parts.push_back(p);
+    return parts;
+}
+
+// Rows print by name in test output.
+void PrintTo(const PartCase& row, std::ostream* out) {
+    *out << rowName({row.part.toStdString()});
 }
 
 TEST(ProgramEveryPart, EveryGenericTypeHasAPart) {
@@ -108,12 +113,14 @@ TEST_P(ProgramEveryType, AChipFromTheSocketIsWrittenAndPasses) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Parts, ProgramEveryType, ::testing::ValuesIn(shippedParts()),
+                         ::testing::PrintToStringParamName());
+
+class ProgramEveryFlashPart : public ::testing::TestWithParam<PartCase> {};
+
 // A code-protected flash chip takes a new program only after the chip erase that releases its
 // protection: a type whose row leaves the erase out would write over hidden cells and fail.
-TEST_P(ProgramEveryType, AProtectedFlashChipIsErasedBeforeItIsWritten) {
-    const emu::PartFacts* facts = emu::findPart(GetParam().part.toStdString());
-    ASSERT_NE(facts, nullptr);
-    if (facts->cells != emu::Cells::Flash) GTEST_SKIP() << "one-time cells are never erased";
+TEST_P(ProgramEveryFlashPart, AProtectedChipIsErasedBeforeItIsWritten) {
     OperationBench bench(GetParam().part);
     Session& s = bench.s;
     emu::Chip& chip = bench.chip();
@@ -137,7 +144,8 @@ TEST_P(ProgramEveryType, AProtectedFlashChipIsErasedBeforeItIsWritten) {
     EXPECT_FALSE(chip.is(emu::Core::Pic18) ? chip.config18[8] == 0 : chip.programProtected());
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, ProgramEveryType, ::testing::ValuesIn(shippedParts()), caseName);
+INSTANTIATE_TEST_SUITE_P(Parts, ProgramEveryFlashPart, ::testing::ValuesIn(flashParts()),
+                         ::testing::PrintToStringParamName());
 
 // A type the sequence has no row for would be written with or without an erase by guess: the
 // run is refused with the part and the type named, and the chip is not written.

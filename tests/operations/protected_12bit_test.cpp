@@ -60,8 +60,9 @@ QString assembleProtected(const QString& folder, const ProtectedCase& c) {
     return folder + QStringLiteral("/protected.hex");
 }
 
-std::string caseName(const ::testing::TestParamInfo<ProtectedCase>& info) {
-    return info.param.part;
+// Rows print by name in test output.
+void PrintTo(const ProtectedCase& row, std::ostream* out) {
+    *out << row.part;
 }
 
 class Protected12Bit : public ::testing::TestWithParam<ProtectedCase> {};
@@ -99,6 +100,7 @@ TEST_P(Protected12Bit, IsProgrammedWithProtectionOnAndPasses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, Protected12Bit, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Parts, Protected12Bit, ::testing::ValuesIn(kCases),
+                         ::testing::PrintToStringParamName());
 
 } // namespace

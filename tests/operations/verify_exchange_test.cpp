@@ -2,6 +2,7 @@
 // and in every device module: a communication failure, said as one, never a difference between
 // the chip and the buffer.
 #include "operation_bench.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,11 @@ struct ExchangeCase {
     const char* fault;
     const char* unread; // letters of an area after the failed one, never asked for ("" = none)
 };
+
+// Rows print by name in test output.
+void PrintTo(const ExchangeCase& row, std::ostream* out) {
+    *out << rowName({row.device, row.fault});
+}
 
 class VerifyExchange : public ::testing::TestWithParam<ExchangeCase> {};
 
@@ -52,12 +58,6 @@ INSTANTIATE_TEST_SUITE_P(GenericAndModules, VerifyExchange,
                                            ExchangeCase{"QZ-WRT400", "end-code=0x21@r8c", "r8p"},
                                            ExchangeCase{"PIC18F452", "stall=100@Xrsp", "Xrsd"},
                                            ExchangeCase{"PIC18F452", "end-code=0x21@Xrsd", ""}),
-                         [](const auto& info) {
-                             std::string name =
-                                 std::string(info.param.device) + "_" + info.param.fault;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+                         ::testing::PrintToStringParamName());
 
 } // namespace

@@ -3,6 +3,7 @@
 // every way the board's reply can fail.
 #include "step_bench.h"
 #include "steps/blank_check.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -76,10 +77,7 @@ TEST_P(BlankCheckOfType, WrittenChipIsNotBlankInAnyArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, BlankCheckOfType, ::testing::ValuesIn(TypeSamples),
-                         [](const auto& info) {
-                             QString name = QString::fromLatin1(info.param.programType);
-                             return name.replace('.', '_').toStdString();
-                         });
+                         ::testing::PrintToStringParamName());
 
 TEST(BlankCheck, CountsAndLettersFollowTheType) {
     struct Case {
@@ -265,6 +263,12 @@ TEST(BlankCheck, UnservedTypesSendThePowerLetterAndKeepThePreset) {
 
 enum class Area { Program, Eeprom, Config };
 
+// Names in the order of the values.
+const char* nameOf(Area value) {
+    static const char* const names[] = {"Program", "Eeprom", "Config"};
+    return names[int(value)];
+}
+
 struct FailureCase {
     const char* device;
     Area area;
@@ -272,6 +276,11 @@ struct FailureCase {
     const char* result;
     const char* status;
 };
+
+// Rows print by name in test output.
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << rowName({row.device, nameOf(row.area), row.fault});
+}
 
 class BlankCheckFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -336,7 +345,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"PIC16F88", Area::Config, "stall=20", "ER", Config16Short},
         FailureCase{"PIC16F88", Area::Config, "end-code", "ER", ConfigEnd},
         FailureCase{"PIC18F242", Area::Config, "stall=4", "ER", ConfigShort},
-        FailureCase{"PIC18F242", Area::Config, "end-code@Xrsp", "ER", ConfigEnd}));
+        FailureCase{"PIC18F242", Area::Config, "end-code@Xrsp", "ER", ConfigEnd}),
+    ::testing::PrintToStringParamName());
 
 } // namespace
 } // namespace tavrin::test

@@ -104,6 +104,11 @@ struct CalibratedPart {
     const char* passing; // the joined verify results of a good run
 };
 
+// Rows print by name in test output.
+void PrintTo(const CalibratedPart& row, std::ostream* out) {
+    *out << row.device;
+}
+
 class CalibrationThroughAProgramRun : public ::testing::TestWithParam<CalibratedPart> {};
 
 TEST_P(CalibrationThroughAProgramRun, FactoryValuesSurvive) {
@@ -131,7 +136,8 @@ TEST_P(CalibrationThroughAProgramRun, FactoryValuesSurvive) {
 INSTANTIATE_TEST_SUITE_P(Parts, CalibrationThroughAProgramRun,
                          ::testing::Values(CalibratedPart{"PIC12C509A", "OK--OK"},
                                            CalibratedPart{"PIC12C672", "OK--OK"},
-                                           CalibratedPart{"PIC12F675", "OKOKOK"}));
+                                           CalibratedPart{"PIC12F675", "OKOKOK"}),
+                         ::testing::PrintToStringParamName());
 
 } // namespace
 } // namespace tavrin::test

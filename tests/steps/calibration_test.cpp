@@ -20,6 +20,11 @@ struct CalibratedPart {
     char power; // "n" for a VPP part
 };
 
+// Rows print by name in test output.
+void PrintTo(const CalibratedPart& row, std::ostream* out) {
+    *out << row.device;
+}
+
 class CalibrationWord : public ::testing::TestWithParam<CalibratedPart> {};
 
 TEST_P(CalibrationWord, SurvivesAChipEraseThroughReadAndWriteBack) {
@@ -55,7 +60,8 @@ TEST_P(CalibrationWord, SurvivesAChipEraseThroughReadAndWriteBack) {
 
 INSTANTIATE_TEST_SUITE_P(Parts, CalibrationWord,
                          ::testing::Values(CalibratedPart{"PIC12F675", 1024, 'n'},
-                                           CalibratedPart{"PIC12C672", 2048, 'N'}));
+                                           CalibratedPart{"PIC12C672", 2048, 'N'}),
+                         ::testing::PrintToStringParamName());
 
 TEST(CalibrationWord, WriteSendsRetlwWhateverTheHighByteHolds) {
     StepBench bench(QStringLiteral("PIC12F629"));

@@ -1,10 +1,13 @@
 // Both configuration verifies against the emulator: a chip programmed like the buffer passes for
 // every type, a changed word fails with the words read back shown, the per-type comparison rules,
 // code protection, and the reply failures.
+#include "core/program_type.h"
 #include "core/utilities.h"
 #include "step_bench.h"
 #include "steps/blank_judgement.h"
 #include "steps/config_verify.h"
+#include "support/row_name.h"
+#include "support/shipped_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,11 @@ struct TypeAndCheck {
     Check check;
 };
 
+// Rows print by name in test output.
+void PrintTo(const TypeAndCheck& row, std::ostream* out) {
+    *out << rowName({row.type.programType, row.check == Check::Verify ? "Verify" : "Written"});
+}
+
 std::vector<TypeAndCheck> everyTypeWithBothChecks() {
     std::vector<TypeAndCheck> all;
     for (const TypeSample& t : TypeSamples) {
@@ -98,9 +106,22 @@ std::vector<TypeAndCheck> everyTypeWithBothChecks() {
     return all;
 }
 
-std::string nameOf(const ::testing::TestParamInfo<TypeAndCheck>& info) {
-    QString name = QString::fromLatin1(info.param.type.programType).replace('.', '_');
-    return name.toStdString() + (info.param.check == Check::Verify ? "_Verify" : "_Written");
+// The configuration word bits of the part that it does not implement; a PIC18 part leaves some
+// in every word.
+std::int32_t unimplementedConfigBits(const DeviceRecord& d) {
+    return ~implementedConfigBits(d, 1) & 0x3FFF;
+}
+
+// The types whose part leaves bits of its configuration word unimplemented, by the part's record
+// in the device file.
+std::vector<TypeAndCheck> typesWithUnimplementedBits() {
+    std::vector<TypeAndCheck> rows;
+    for (const TypeAndCheck& row : everyTypeWithBothChecks()) {
+        const DeviceRecord* d = shippedDevice(QString::fromLatin1(row.type.part));
+        if (d && (isPic18Type(d->ProgramType) || unimplementedConfigBits(*d) != 0))
+            rows.push_back(row);
+    }
+    return rows;
 }
 
 class ConfigVerifyOfType : public ::testing::TestWithParam<TypeAndCheck> {};
@@ -131,10 +152,16 @@ TEST_P(ConfigVerifyOfType, ChangedConfigurationWordFails) {
     EXPECT_TRUE(bench.ui.statusText.startsWith(Mismatch));
 }
 
+INSTANTIATE_TEST_SUITE_P(AllTypes, ConfigVerifyOfType,
+                         ::testing::ValuesIn(everyTypeWithBothChecks()),
+                         ::testing::PrintToStringParamName());
+
+class ConfigVerifyOfTypeWithUnimplementedBits : public ::testing::TestWithParam<TypeAndCheck> {};
+
 // Bits the part does not implement read 1 on most chips and 0 on some: a buffer that holds them
 // otherwise still matches. The band-gap bits of the 12F6 parts are implemented and left as the
 // chip has them.
-TEST_P(ConfigVerifyOfType, UnimplementedBitsNeverCount) {
+TEST_P(ConfigVerifyOfTypeWithUnimplementedBits, UnimplementedBitsNeverCount) {
     StepBench bench(QString::fromLatin1(GetParam().type.part));
     programLikeTheBuffer(bench);
     DeviceRecord& d = bench.s.device;
@@ -142,8 +169,8 @@ TEST_P(ConfigVerifyOfType, UnimplementedBitsNeverCount) {
         ASSERT_TRUE(d.ConfigWordDefined[2]);
         d.ConfigValue[2] ^= ~d.ConfigMask[2] & 0xFFFF;
     } else {
-        const std::int32_t unimplemented = ~implementedConfigBits(d, 1) & 0x3FFF;
-        if (unimplemented == 0) GTEST_SKIP() << "the part implements every bit of its word";
+        const std::int32_t unimplemented = unimplementedConfigBits(d);
+        ASSERT_NE(unimplemented, 0);
         for (auto* image :
              {bench.s.buffer.ConfigIdImage.data(), bench.s.buffer.MergedConfigIdImage.data()}) {
             const std::int32_t word = (image[14] * 256 + image[15]) ^ unimplemented;
@@ -154,8 +181,9 @@ TEST_P(ConfigVerifyOfType, UnimplementedBitsNeverCount) {
     EXPECT_EQ(o.result, result::OK);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTypes, ConfigVerifyOfType,
-                         ::testing::ValuesIn(everyTypeWithBothChecks()), nameOf);
+INSTANTIATE_TEST_SUITE_P(AllTypes, ConfigVerifyOfTypeWithUnimplementedBits,
+                         ::testing::ValuesIn(typesWithUnimplementedBits()),
+                         ::testing::PrintToStringParamName());
 
 TEST(ConfigVerify, TwelveBitMismatchShowsTheWordRead) {
     for (Check check : {Check::Verify, Check::Written}) {
@@ -286,6 +314,11 @@ struct FailureCase {
     const QString& status;
 };
 
+// Rows print by name in test output.
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << rowName({row.device, row.fault});
+}
+
 class ConfigVerifyFailure : public ::testing::TestWithParam<FailureCase> {};
 
 // A reply that came short or without its end code compared nothing: a failed exchange ("ER").
@@ -309,7 +342,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, ConfigVerifyFailure,
                                            FailureCase{"PIC16F628A", "stall=16", ReplyShort},
                                            FailureCase{"PIC16F88", "stall=20", ReplyShort},
                                            FailureCase{"PIC16F88", "end-code", EndCodeMissing},
-                                           FailureCase{"PIC18F242", "stall=200@Xrsp", ReplyShort}));
+                                           FailureCase{"PIC18F242", "stall=200@Xrsp", ReplyShort}),
+                         ::testing::PrintToStringParamName());
 
 // --- PIC18 ------------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // holds afterwards, and the parts that have no code for an area.
 #include "step_bench.h"
 #include "steps/erase.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,12 @@ bool eepromErased(const emu::Chip& chip) {
 
 enum class Area { Chip, Program, Eeprom };
 
+// Names in the order of the values.
+const char* nameOf(Area value) {
+    static const char* const names[] = {"Chip", "Program", "Eeprom"};
+    return names[int(value)];
+}
+
 void runErase(StepBench& bench, Area area, QString& result) {
     switch (area) {
     case Area::Chip:
@@ -47,6 +54,11 @@ struct EraseCase {
     bool programCleared;
     bool eepromCleared;
 };
+
+// Rows print by name in test output.
+void PrintTo(const EraseCase& row, std::ostream* out) {
+    *out << rowName({row.device, nameOf(row.area)});
+}
 
 class EraseByName : public ::testing::TestWithParam<EraseCase> {};
 
@@ -80,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         EraseCase{"PIC16F628A", Area::Program, bytesOf({'n', 'b', 'd', 8}), true, false},
         // The module's protection release leaves its EEPROM to the EEPROM erase (code 3).
         EraseCase{"QZ-WRT400", Area::Chip, bytesOf({'N', 'b', 'D', 1}), true, false},
-        EraseCase{"PIC16F74", Area::Chip, bytesOf({'N', 'b', 'd', 8}), true, true}));
+        EraseCase{"PIC16F74", Area::Chip, bytesOf({'N', 'b', 'd', 8}), true, true}),
+    ::testing::PrintToStringParamName());
 
 TEST(Erase, ChipEraseReleasesCodeProtection) {
     StepBench bench(QStringLiteral("PIC16F628A"));
@@ -183,6 +196,11 @@ struct NoCodeCase {
     const char* failureText;
 };
 
+// Rows print by name in test output.
+void PrintTo(const NoCodeCase& row, std::ostream* out) {
+    *out << rowName({row.device, nameOf(row.area)});
+}
+
 class EraseWithoutCode : public ::testing::TestWithParam<NoCodeCase> {};
 
 TEST_P(EraseWithoutCode, SendsThePowerLetterAloneAndFailsAfterThreeSeconds) {
@@ -205,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Parts, EraseWithoutCode,
                          ::testing::Values(NoCodeCase{"PIC16F74", Area::Program,
                                                       "プログラムメモリを消去に失敗しました。"},
                                            NoCodeCase{"PIC16C622A", Area::Chip, "失敗。"},
-                                           NoCodeCase{"PIC12C672", Area::Eeprom, "失敗。"}));
+                                           NoCodeCase{"PIC12C672", Area::Eeprom, "失敗。"}),
+                         ::testing::PrintToStringParamName());
 
 TEST(Erase, EepromEraseOfA16F7xSendsAndShowsNothing) {
     StepBench bench(QStringLiteral("PIC16F74"));

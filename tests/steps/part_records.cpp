@@ -1,5 +1,6 @@
 #include "part_records.h"
 
+#include "support/row_name.h"
 #include "support/shipped_parts.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,10 @@ const TypeSample TypeSamples[15] = {
     {"FLASH2", "PIC16F74"},   {"FLASH4", "PIC16F819"}, {"FLASH4.9", "PIC16F88"},
     {"FLASH8", "PIC16F877A"}, {"WRT400", "QZ-WRT400"}, {"18F_00", "PIC18F242"},
 };
+
+void PrintTo(const TypeSample& sample, std::ostream* out) {
+    *out << rowName({sample.programType});
+}
 
 void loadPartRecord(DeviceRecord& device, const QString& name) {
     if (const DeviceRecord* shipped = shippedDevice(name))

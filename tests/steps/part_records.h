@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <ostream>
+
 namespace tavrin::test {
 
 // Fills the device record of the named part; fails the test for a part the file does not hold.
@@ -18,5 +20,8 @@ struct TypeSample {
     const char* part;
 };
 extern const TypeSample TypeSamples[15];
+
+// A sample prints as its type ("FLASH4.9" as "FLASH4_9").
+void PrintTo(const TypeSample& sample, std::ostream* out);
 
 } // namespace tavrin::test

@@ -2,6 +2,7 @@
 // for every type that reads it; the person's choice on a wrong part; empty socket; failures.
 #include "step_bench.h"
 #include "steps/socket_check.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,7 @@ TEST_P(SocketCheckOfType, RightPartPasses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, SocketCheckOfType, ::testing::ValuesIn(TypeSamples),
-                         [](const auto& info) {
-                             QString name = QString::fromLatin1(info.param.programType);
-                             return name.replace('.', '_').toStdString();
-                         });
+                         ::testing::PrintToStringParamName());
 
 TEST(SocketCheck, ReadsTheAreaAndAcknowledgesAfterSixteenBytes) {
     struct Case {
@@ -136,6 +134,11 @@ struct FailureCase {
     const char* status;
 };
 
+// Rows print by name in test output.
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << rowName({row.fault});
+}
+
 class SocketCheckFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(SocketCheckFailure, EndsWithNgAndItsText) {
@@ -154,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"stall=15", "ソケット確認失敗。　　読み出しデータ不足。"},
                       FailureCase{"stall=16", "ソケット確認失敗。　　読み出しデータ不足。"},
                       FailureCase{"end-code",
-                                  "ソケット確認失敗。　　終了コードを受信できませんでした。"}));
+                                  "ソケット確認失敗。　　終了コードを受信できませんでした。"}),
+    ::testing::PrintToStringParamName());
 
 TEST(SocketCheck, TenSecondLimitOnTheFirstSixteenBytes) {
     // The board's idle reset counts from when its delayed block has left, not from the command.

@@ -4,6 +4,7 @@
 #include "core/device_file.h"
 #include "core/program_type.h"
 #include "support/recording_ui.h"
+#include "support/row_name.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -67,10 +68,7 @@ std::vector<QString> shippedDeviceNames() {
 }
 
 std::string testNameOf(const QString& deviceName) {
-    QString name = deviceName;
-    for (QChar& c : name)
-        if (!c.isLetterOrNumber()) c = QLatin1Char('_');
-    return name.toStdString();
+    return rowName({deviceName.toStdString()});
 }
 
 std::int32_t configWordWidth(const QString& programType) {

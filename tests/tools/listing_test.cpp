@@ -328,6 +328,11 @@ struct RoundTripPart {
     int words;
 };
 
+// Rows print by name in test output.
+void PrintTo(const RoundTripPart& row, std::ostream* out) {
+    *out << row.device;
+}
+
 class ListingReassembles : public ::testing::TestWithParam<RoundTripPart> {};
 
 // The listing of a gpasm-built program, and of random 14-bit words, assembles back to the same
@@ -398,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ListingReassembles,
                          ::testing::Values(RoundTripPart{"PIC16F84A", "16f84a", "18", 1024},
                                            RoundTripPart{"PIC16F628A", "16f628a", "18", 2048},
                                            RoundTripPart{"PIC16F877A", "16f877a", "40", 8192}),
-                         [](const auto& info) { return std::string(info.param.gputilsName); });
+                         ::testing::PrintToStringParamName());
 
 // The numbers a listed operand stands for, for comparing with gputils' numeric operands.
 QList<int> operandNumbers(const QString& operands) {

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "operations/operation_bench.h"
+#include "support/row_name.h"
 
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -73,11 +75,9 @@ inline const std::vector<FamilyCase>& familyCases() {
     return cases;
 }
 
-inline std::string caseName(const FamilyCase& c) {
-    std::string n = c.device;
-    for (char& ch : n)
-        if (ch == '-') ch = '_';
-    return n;
+// Rows print by name in test output.
+inline void PrintTo(const FamilyCase& c, std::ostream* out) {
+    *out << rowName({c.device});
 }
 
 inline QString familyDataPath(const char* name) {

@@ -14,12 +14,23 @@ namespace {
 
 enum class Button { Blank, Program, Verify, Read };
 
+// Names in the order of the values.
+const char* nameOf(Button value) {
+    static const char* const names[] = {"Blank", "Program", "Verify", "Read"};
+    return names[int(value)];
+}
+
 struct FaultCase {
     const char* device;
     Button button;
     const char* fault;  // as the emulator takes it
     const char* status; // the status text the run ends with (its start)
 };
+
+// Rows print by name in test output.
+void PrintTo(const FaultCase& row, std::ostream* out) {
+    *out << rowName({row.device, nameOf(row.button), row.fault});
+}
 
 const FaultCase kFaults[] = {
     // The device check: the 16 bytes, then the end code after the acknowledgement.
@@ -122,7 +133,8 @@ TEST_P(AtEachWait, EndsWithItsStatusPortClosedControlsBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Family, AtEachWait, ::testing::ValuesIn(kFaults));
+INSTANTIATE_TEST_SUITE_P(Family, AtEachWait, ::testing::ValuesIn(kFaults),
+                         ::testing::PrintToStringParamName());
 
 TEST(ProgramWriteTimeOut, NamesTheWordWhoseRequestDidNotCome) {
     struct Case {

@@ -125,7 +125,7 @@ TEST_P(EveryName, AProtectedChipIsReportedAndNotVerified) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Family, EveryName, ::testing::ValuesIn(familyCases()),
-                         [](const auto& info) { return caseName(info.param); });
+                         ::testing::PrintToStringParamName());
 
 TEST(WrongPart, AnotherKindAsksAndOkGoesOn) {
     OperationBench bench(QStringLiteral("PIC16F877"), "PIC16F877A");

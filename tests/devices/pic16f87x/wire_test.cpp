@@ -20,8 +20,9 @@ struct WireCase {
     bool vpp;
 };
 
-std::string wireCaseName(const ::testing::TestParamInfo<WireCase>& info) {
-    return caseName(info.param.family) + (info.param.vpp ? "_VPP" : "_VDD");
+// Rows print by name in test output.
+void PrintTo(const WireCase& row, std::ostream* out) {
+    *out << rowName({row.family.device, row.vpp ? "VPP" : "VDD"});
 }
 
 std::vector<WireCase> wireCases() {
@@ -171,6 +172,7 @@ TEST_P(Wire, TheExtendedWindowsSteps) {
     EXPECT_EQ(r, result::OK);
 }
 
-INSTANTIATE_TEST_SUITE_P(Family, Wire, ::testing::ValuesIn(wireCases()), wireCaseName);
+INSTANTIATE_TEST_SUITE_P(Family, Wire, ::testing::ValuesIn(wireCases()),
+                         ::testing::PrintToStringParamName());
 
 } // namespace
