@@ -6,6 +6,8 @@
 // Data above 0xFFFF (under an extended address) belong to no 14-bit memory and are reported.
 #include "hex_import.h"
 
+#include "buffer_fills.h"
+#include "config_grids.h"
 #include "hex_fit.h"
 #include "hex_scan.h"
 #include "operator_ui.h"
@@ -94,6 +96,7 @@ QString hex::placeIn14BitFile(std::uint32_t a) {
                QStringLiteral("番地");
     };
     if (a < 0x4000) return QStringLiteral("プログラムメモリの") + word(a / 2);
+    if (a >= 0x400E && a < 0x4012) return QStringLiteral("コンフィグレーションの") + word(a / 2);
     if (a < 0x4200) return word(a / 2);
     if (a < 0x4400) return QStringLiteral("EEPROMの") + word((a - 0x4200) / 2);
     if (a >= 0x8000 && a < 0x8200) return QStringLiteral("EEPROMの") + word((a - 0x8000) / 2);
@@ -102,13 +105,19 @@ QString hex::placeIn14BitFile(std::uint32_t a) {
 
 namespace {
 
+// A 12-bit part keeps its configuration word at 0xFFF, in a program word's place.
+QString placeIn12BitFile(std::uint32_t a) {
+    if (a == 0x1FFE || a == 0x1FFF) return QStringLiteral("コンフィグレーションの0x0FFF番地");
+    return hex::placeIn14BitFile(a);
+}
+
 // What of the placed records the part does not have: program words beyond its memory (the 12-bit
 // ID words after them and the configuration word at 0xFFF aside), the configuration/ID area
 // beyond configAreaEnd(), EEPROM beyond its locations, and program, ID and configuration words
 // with bits beyond its core.
 hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
-    hex::Misfit misfit(file, hex::placeIn14BitFile);
     const bool bit12 = coreGroupOf(device.ProgramType) == CoreGroup::Bit12;
+    hex::Misfit misfit(file, bit12 ? placeIn12BitFile : hex::placeIn14BitFile);
     // "EPROM2" words are judged on all 16 bits: its cells hold two parity bits above the 14 of
     // the core, a blank cell reads 0xFFFF, and a read chip saved keeps what its cells hold. The
     // load sets those two bits itself from the other 14, so no bit of the file reaches them.
@@ -347,6 +356,26 @@ class Map14 {
     const std::uint8_t highBits_;
 };
 
+// The settings of the configuration words that select none of the part's options, judged on the
+// words as the load leaves them: the file is placed, as the load will place it, on an erased
+// buffer of its own, before anything of the session changes.
+void judgeConfigWords(hex::Misfit& misfit, const DeviceRecord& part, const hex::StagedFile& file) {
+    PcBuffer placed;
+    EraseIdConfigImage(placed.ConfigIdImage, part);
+    const std::vector<std::uint8_t> erased = placed.ConfigIdImage;
+    Map14 map(part, placed);
+    file.placeAll([&](std::uint32_t address, const std::uint8_t* data, int count) {
+        map.place(address, data, count);
+    });
+    map.finish();
+    for (int k = 1; k <= limits::ConfigWords; ++k) {
+        if (part.ConfigWordDefined[std::size_t(k)] == 0) continue;
+        misfit.configWord(part, k,
+                          partConfigWord(part, k, imageConfigWord(placed.ConfigIdImage, k)),
+                          partConfigWord(part, k, imageConfigWord(erased, k)));
+    }
+}
+
 QString openIdWordsCaption(const std::vector<std::uint8_t>& cii) {
     QString caption = QStringLiteral("OPEN");
     for (int k = 0; k < 4; ++k)
@@ -370,7 +399,8 @@ void loadText(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadProgr
         hex::failNothingLoaded(s, ui, file, kOutsideWhere);
         return;
     }
-    const hex::Misfit misfit = misfitOf(part, file);
+    hex::Misfit misfit = misfitOf(part, file);
+    judgeConfigWords(misfit, part, file);
     if (!hex::loadsDespiteMisfit(ui, part, misfit)) {
         hex::declineMisfit(ui, s.run.HexLoadResult);
         return;
@@ -386,8 +416,8 @@ void loadText(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadProgr
 
     ui.refreshViews(ViewProgram | ViewIdConfig | ViewEeprom);
     const auto& cii = s.buffer.ConfigIdImage;
-    s.device.ConfigValue[1] = (cii[14] & 0x3F) * 256 + cii[15];
-    s.device.ConfigValue[2] = (cii[16] & 0x3F) * 256 + cii[17];
+    s.device.ConfigValue[1] = imageConfigWord(cii, 1);
+    s.device.ConfigValue[2] = imageConfigWord(cii, 2);
     ui.refreshViews(ViewConfigGrids);
     ui.setControlText(Control::frmAbout_Label_ID_Word, openIdWordsCaption(cii));
     hex::showLoadedStatus(s, ui, file, kOutsideWhere);
