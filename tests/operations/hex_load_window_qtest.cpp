@@ -2,7 +2,9 @@
 // with Enter at every box unless a test says otherwise: compiler output whose words carry the
 // bits above the core set opens without a question and programs the core's words; a file that
 // does not fit, or was cut short, is asked about once, and Enter keeps the buffer; a load that
-// also changes the part changes nothing when it is declined.
+// also changes the part changes nothing when it is declined; a file made for another part whose
+// configuration setting the part does not offer is asked about; the question counts every word
+// the load strips and names the lowest.
 #include "window_bench.h"
 
 #include "support/intel_hex.h"
@@ -81,6 +83,23 @@ void checkHeldAsBefore(const Bench& bench, const Held& before) {
     QCOMPARE(now.id, before.id);
 }
 
+// A PIC18 program as its tools write it for the PIC16F877A's question: a goto at the reset vector
+// (0xEF16 0xF000, both bits above a 14-bit core set), code with one of those bits set and with
+// none, and a configuration byte.
+std::map<std::uint32_t, std::uint16_t> pic18ProgramWords() {
+    return {{0x0000, 0xEF16}, {0x0001, 0xF000}, {0x0016, 0x6A94}, {0x0017, 0x0E55},
+            {0x0018, 0x6E81}, {0x0019, 0xD7FF}, {0x001A, 0x0012}, {0x001B, 0xEF16},
+            {0x001C, 0xF000}, {0x001D, 0x9015}};
+}
+QByteArray pic18Program() {
+    std::map<std::uint32_t, std::uint8_t> bytes{{0x300001, 0x22}, {0x300002, 0x0F}};
+    for (const auto& [word, value] : pic18ProgramWords()) {
+        bytes[2 * word] = std::uint8_t(value);
+        bytes[2 * word + 1] = std::uint8_t(value >> 8);
+    }
+    return intelHexText(bytes);
+}
+
 // The one box seen, with Enter keeping the buffer; its text.
 QString onlyQuestion(const EnterAtEveryBox& enter) {
     if (enter.seen.size() != 1) return QStringLiteral("%1 boxes").arg(enter.seen.size());
@@ -98,6 +117,8 @@ class HexLoadWindow : public QObject {
     void aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce();
     void aDeclinedLoadThatWouldChangeThePartChangesNothing_data();
     void aDeclinedLoadThatWouldChangeThePartChangesNothing();
+    void aSettingThePartDoesNotOfferIsAskedAbout();
+    void theQuestionCountsEveryWordTheLoadStrips();
 };
 
 // A PIC16F876A file whose configuration word is 0xFF32 opens with no question, and the chip gets
@@ -236,6 +257,93 @@ void HexLoadWindow::aDeclinedLoadThatWouldChangeThePartChangesNothing() {
     QCOMPARE(bench.status(), kDeclined);
     checkHeldAsBefore(bench, before);
     QCOMPARE(bench.session.app.LastHexFilePath, counter);
+}
+
+// PIC16F84A holding its file; a PIC16F877A file whose configuration word 0x3F72 sets CP bits
+// 13:4 to 0x3F70, which is neither of the PIC16F84A's CP options, is asked about by name, and Enter
+// keeps the buffer. On PIC16F877A the same file opens with no question, and programs unprotected.
+void HexLoadWindow::aSettingThePartDoesNotOfferIsAskedAbout() {
+    const QString other = QString::fromUtf8(kBlink16f877a);
+    const QString counter = QString::fromUtf8(kCounter14Bit);
+    {
+        Bench bench({"--part", "PIC16F84A"}, counter);
+        QVERIFY(bench.started);
+        bench.select(QStringLiteral("PIC16F84A"));
+        bench.click("Cmd_open");
+        const Held before = held(bench);
+        QCOMPARE(before.title, QStringLiteral("TW - ") + counter);
+
+        bench.hex = other;
+        bench.window->setMessageBoxAnswer({});
+        {
+            EnterAtEveryBox enter;
+            bench.click("Cmd_open");
+            const QString question = onlyQuestion(enter);
+            QVERIFY2(question.contains(QStringLiteral("（PIC16F84A）") + kDoesNotFit),
+                     qPrintable(question));
+            QVERIFY2(
+                question.contains(QStringLiteral(
+                    "・コンフィグレーション：CPの値 0x3F70はこのデバイスの選択肢にありません")),
+                qPrintable(question));
+        }
+        QCOMPARE(bench.status(), kDeclined);
+        checkHeldAsBefore(bench, before);
+    }
+
+    Bench own({"--part", "PIC16F877A"}, other);
+    QVERIFY(own.started);
+    own.select(QStringLiteral("PIC16F877A"));
+    own.click("Cmd_open");
+    QCOMPARE(own.boxes.size(), std::size_t(0));
+    QCOMPARE(own.status(), QStringLiteral("ファイルロード完了 "));
+    QCOMPARE(own.window->windowTitle(), QStringLiteral("TW - ") + other);
+    own.click("Command_pogram");
+    QVERIFY2(own.status().startsWith(QStringLiteral("プログラミング成功。")),
+             qPrintable(own.status()));
+    const auto words = own.chipWords(0x2007, 1);
+    QCOMPARE(words.size(), std::size_t(1));
+    QCOMPARE(words[0], std::uint16_t(0x3F72));
+}
+
+// A PIC18 program opened for PIC16F877A: the question counts every word whose bits the load
+// strips, the goto words with both bits above the core set among them, and names the lowest of
+// them as the program view does; told yes, exactly that many words of the buffer differ from the
+// file, and the lowest is the one named.
+void HexLoadWindow::theQuestionCountsEveryWordTheLoadStrips() {
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("pic18.hex"));
+    QVERIFY(writeBytes(path, pic18Program()));
+    Bench bench({"--part", "PIC16F877A"}, path);
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC16F877A"));
+    bench.recordBoxes();
+    bench.answers = {MessageAnswer::Yes};
+    bench.click("Cmd_open");
+    QCOMPARE(bench.boxes.size(), std::size_t(1));
+    QCOMPARE(bench.session.run.HexLoadResult, QStringLiteral("OK"));
+    const QString question = bench.boxes[0].text;
+    const QRegularExpressionMatch told =
+        QRegularExpression(
+            QStringLiteral(
+                "・デバイスにないビットを含むワード：(\\d+)ワード、最初は"
+                "プログラムメモリの0x([0-9A-F]{4})番地（ファイルの0x([0-9A-F]{4})番地）の"
+                "([0-9A-F]{4})、"))
+            .match(question);
+    QVERIFY2(told.hasMatch(), qPrintable(question));
+
+    // The words of the file the buffer holds otherwise, read back from the program view.
+    std::vector<std::uint32_t> stripped;
+    const QStringList lines = bench.programView().split(QLatin1Char('\n'));
+    for (const auto& [word, value] : pic18ProgramWords()) {
+        const QString line = lines.value(int(word / 8));
+        const QString cell = line.mid(5 + 5 * int(word % 8), 4);
+        if (cell.toUInt(nullptr, 16) != value) stripped.push_back(word);
+    }
+    QCOMPARE(told.captured(1).toUInt(), std::uint32_t(stripped.size()));
+    const std::uint32_t lowest = *std::min_element(stripped.begin(), stripped.end());
+    QCOMPARE(told.captured(2).toUInt(nullptr, 16), lowest);
+    QCOMPARE(told.captured(3).toUInt(nullptr, 16), 2 * lowest);
+    QCOMPARE(told.captured(4).toUInt(nullptr, 16), std::uint32_t(pic18ProgramWords().at(lowest)));
 }
 
 QTEST_MAIN(HexLoadWindow)
