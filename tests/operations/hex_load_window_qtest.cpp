@@ -263,7 +263,7 @@ void HexLoadWindow::aDeclinedLoadThatWouldChangeThePartChangesNothing() {
 // 13:4 to 0x3F70, which is neither of the PIC16F84A's CP options, is asked about by name, and Enter
 // keeps the buffer. On PIC16F877A the same file opens with no question, and programs unprotected.
 void HexLoadWindow::aSettingThePartDoesNotOfferIsAskedAbout() {
-    const QString other = QString::fromUtf8(kBlink16f877a);
+    const QString other = QStringLiteral(TAVRIN_SOURCE_DIR "/tests/mainwindow/data/blink877a.hex");
     const QString counter = QString::fromUtf8(kCounter14Bit);
     {
         Bench bench({"--part", "PIC16F84A"}, counter);
