@@ -1,10 +1,10 @@
 // Opening HEX files through the real main window onto the strict emulator over a pty, answered
 // with Enter at every box unless a test says otherwise: compiler output whose words carry the
-// bits above the core set opens without a question and programs the core's words; a file that
-// does not fit, or was cut short, is asked about once, and Enter keeps the buffer; a load that
-// also changes the part changes nothing when it is declined; a file made for another part whose
-// configuration setting the part does not offer is asked about; the question counts every word
-// the load strips and names the lowest.
+// bits above the core set, and a file on the part it was made for, open without a question and
+// program the core's words; a file that does not fit (a configuration setting the part does not
+// offer among the reasons), or was cut short, is asked about once, and Enter keeps the buffer; a
+// load that also changes the part changes nothing when it is declined; the question counts every
+// word the load strips and names the lowest.
 #include "window_bench.h"
 
 #include "support/intel_hex.h"
@@ -17,6 +17,8 @@ using namespace tavrin::test;
 namespace {
 
 const QString kDoesNotFit = QStringLiteral("に合いません。");
+// A PIC16F877A program small enough for PIC16F84A, configuration word 0x3F72.
+constexpr const char* kSmall877aFile = TAVRIN_SOURCE_DIR "/tests/mainwindow/data/blink877a.hex";
 const QString kCutShort = QStringLiteral("途中で切れています");
 const QString kDeclined =
     QStringLiteral("ファイルのロードを中止しました。 ＰＣバッファは変更していません。");
@@ -112,24 +114,38 @@ QString onlyQuestion(const EnterAtEveryBox& enter) {
 class HexLoadWindow : public QObject {
     Q_OBJECT
   private slots:
-    void compilerOutputOpensWithoutAQuestion();
+    void aFileThatFitsOpensWithoutAQuestion_data();
+    void aFileThatFitsOpensWithoutAQuestion();
     void aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce_data();
     void aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce();
     void aDeclinedLoadThatWouldChangeThePartChangesNothing_data();
     void aDeclinedLoadThatWouldChangeThePartChangesNothing();
-    void aSettingThePartDoesNotOfferIsAskedAbout();
     void theQuestionCountsEveryWordTheLoadStrips();
 };
 
-// A PIC16F876A file whose configuration word is 0xFF32 opens with no question, and the chip gets
-// 0x3F32 from the strict board's point of view.
-void HexLoadWindow::compilerOutputOpensWithoutAQuestion() {
+// Files that fit their part open with no question, and the chip gets the core's words from the
+// strict board's point of view: a PIC16F876A file whose configuration word is written 0xFF32 gets
+// 0x3F32; the PIC16F877A file that PIC16F84A asks about for its CP setting gets 0x3F72 on
+// PIC16F877A, whose options it selects.
+void HexLoadWindow::aFileThatFitsOpensWithoutAQuestion_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("config");
+    QTest::newRow("compiler output") << QStringLiteral("PIC16F876A") << compilerOutput() << 0x3F32;
+    QTest::newRow("a PIC16F877A file on its part")
+        << QStringLiteral("PIC16F877A") << fileBytes(QString::fromUtf8(kSmall877aFile)) << 0x3F72;
+}
+
+void HexLoadWindow::aFileThatFitsOpensWithoutAQuestion() {
+    QFETCH(QString, part);
+    QFETCH(QByteArray, file);
+    QFETCH(int, config);
     QTemporaryDir files;
-    const QString path = files.filePath(QStringLiteral("compiled.hex"));
-    QVERIFY(writeBytes(path, compilerOutput()));
-    Bench bench({"--part", "PIC16F876A"}, path);
+    const QString path = files.filePath(QStringLiteral("fits.hex"));
+    QVERIFY(writeBytes(path, file));
+    Bench bench({"--part", part.toStdString()}, path);
     QVERIFY(bench.started);
-    bench.select(QStringLiteral("PIC16F876A"));
+    bench.select(part);
     bench.click("Cmd_open");
     QCOMPARE(bench.boxes.size(), std::size_t(0));
     QCOMPARE(bench.status(), QStringLiteral("ファイルロード完了 "));
@@ -142,7 +158,7 @@ void HexLoadWindow::compilerOutputOpensWithoutAQuestion() {
     QCOMPARE(bench.boxes.size(), std::size_t(0));
     const auto words = bench.chipWords(0x2007, 1); // stops the board: any refused word fails
     QCOMPARE(words.size(), std::size_t(1));
-    QCOMPARE(words[0], std::uint16_t(0x3F32));
+    QCOMPARE(words[0], std::uint16_t(config));
     QCOMPARE(bench.chipProgram(1).at(0), std::uint16_t(0x2805));
 }
 
@@ -160,6 +176,12 @@ void HexLoadWindow::aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce_data() {
         << QStringLiteral("PIC16F84A") << counter << pic18ToolOutput() << kDoesNotFit;
     QTest::newRow("a PIC18 file for PIC16F877A")
         << QStringLiteral("PIC16F877A") << blink877a << pic18ToolOutput() << kDoesNotFit;
+    // Made for PIC16F877A, whose options its configuration word 0x3F72 selects; on PIC16F84A the
+    // CP bits 13:4 read 0x3F70, neither of its CP options, and protect part of the chip.
+    QTest::newRow("a PIC16F877A file whose CP setting PIC16F84A does not offer")
+        << QStringLiteral("PIC16F84A") << counter << fileBytes(QString::fromUtf8(kSmall877aFile))
+        << QStringLiteral(
+               "・コンフィグレーション：CPの値 0x3F70はこのデバイスの選択肢にありません");
     QTest::newRow("cut after a record") << QStringLiteral("PIC16F84A") << counter
                                         << cutShort(fileBytes(counter), false) << kCutShort;
     QTest::newRow("cut in the middle of a record")
@@ -257,52 +279,6 @@ void HexLoadWindow::aDeclinedLoadThatWouldChangeThePartChangesNothing() {
     QCOMPARE(bench.status(), kDeclined);
     checkHeldAsBefore(bench, before);
     QCOMPARE(bench.session.app.LastHexFilePath, counter);
-}
-
-// PIC16F84A holding its file; a PIC16F877A file whose configuration word 0x3F72 sets CP bits
-// 13:4 to 0x3F70, which is neither of the PIC16F84A's CP options, is asked about by name, and Enter
-// keeps the buffer. On PIC16F877A the same file opens with no question, and programs unprotected.
-void HexLoadWindow::aSettingThePartDoesNotOfferIsAskedAbout() {
-    const QString other = QStringLiteral(TAVRIN_SOURCE_DIR "/tests/mainwindow/data/blink877a.hex");
-    const QString counter = QString::fromUtf8(kCounter14Bit);
-    {
-        Bench bench({"--part", "PIC16F84A"}, counter);
-        QVERIFY(bench.started);
-        bench.select(QStringLiteral("PIC16F84A"));
-        bench.click("Cmd_open");
-        const Held before = held(bench);
-        QCOMPARE(before.title, QStringLiteral("TW - ") + counter);
-
-        bench.hex = other;
-        bench.window->setMessageBoxAnswer({});
-        {
-            EnterAtEveryBox enter;
-            bench.click("Cmd_open");
-            const QString question = onlyQuestion(enter);
-            QVERIFY2(question.contains(QStringLiteral("（PIC16F84A）") + kDoesNotFit),
-                     qPrintable(question));
-            QVERIFY2(
-                question.contains(QStringLiteral(
-                    "・コンフィグレーション：CPの値 0x3F70はこのデバイスの選択肢にありません")),
-                qPrintable(question));
-        }
-        QCOMPARE(bench.status(), kDeclined);
-        checkHeldAsBefore(bench, before);
-    }
-
-    Bench own({"--part", "PIC16F877A"}, other);
-    QVERIFY(own.started);
-    own.select(QStringLiteral("PIC16F877A"));
-    own.click("Cmd_open");
-    QCOMPARE(own.boxes.size(), std::size_t(0));
-    QCOMPARE(own.status(), QStringLiteral("ファイルロード完了 "));
-    QCOMPARE(own.window->windowTitle(), QStringLiteral("TW - ") + other);
-    own.click("Command_pogram");
-    QVERIFY2(own.status().startsWith(QStringLiteral("プログラミング成功。")),
-             qPrintable(own.status()));
-    const auto words = own.chipWords(0x2007, 1);
-    QCOMPARE(words.size(), std::size_t(1));
-    QCOMPARE(words[0], std::uint16_t(0x3F72));
 }
 
 // A PIC18 program opened for PIC16F877A: the question counts every word whose bits the load
