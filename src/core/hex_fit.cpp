@@ -25,6 +25,14 @@ QString firstPlace(std::uint32_t address, PlaceName placeName) {
     return place + QStringLiteral("（") + inFile + QStringLiteral("）");
 }
 
+// Bits of a word that are neither all clear nor all set: what a load that keeps or restores only
+// those two forms loses.
+bool mixed(std::uint16_t word, std::uint16_t bits) {
+    return (word & bits) != 0 && (word & bits) != bits;
+}
+
+constexpr std::uint16_t kIdBits = 0x000F;
+
 } // namespace
 
 Misfit::Misfit(const StagedFile& file, PlaceName placeName)
@@ -47,14 +55,26 @@ void Misfit::smallerCore(std::uint32_t address, std::int64_t count, PlaceName sm
     smallerCoreBytes_ += count;
 }
 
-void Misfit::wide(std::uint32_t at, std::uint16_t word, std::uint16_t bits) {
-    const std::uint16_t above = std::uint16_t(~bits);
-    if ((word & above) == 0) return;
-    if ((word & above) != above) ++wideWords_;
+void Misfit::stripped(std::uint32_t at, std::uint16_t word, std::uint16_t kept) {
     if (strippedWords_++ > 0 && at >= firstStrippedAt_) return;
     firstStrippedAt_ = at;
     firstStripped_ = word;
-    bits_ = bits;
+    bits_ = kept;
+}
+
+void Misfit::wide(std::uint32_t at, std::uint16_t word, std::uint16_t bits) {
+    const auto above = std::uint16_t(~bits);
+    if (mixed(word, above)) ++wideWords_;
+    if (word & above) stripped(at, word, bits);
+}
+
+void Misfit::idWord(std::uint32_t at, std::uint16_t word, std::uint16_t bits) {
+    const auto above = std::uint16_t(~bits);
+    if (mixed(word, above)) ++wideWords_;
+    if (mixed(word, bits & ~kIdBits))
+        stripped(at, word, kIdBits);
+    else if (word & above)
+        stripped(at, word, bits);
 }
 
 void Misfit::configWord(const DeviceRecord& part, int k, std::int32_t loaded, std::int32_t erased) {
@@ -83,7 +103,9 @@ QString Misfit::text() const {
         lines << QStringLiteral("・デバイスにないビットを含むワード：") +
                      QString::number(strippedWords_) + QStringLiteral("ワード、最初は") +
                      firstPlace(2 * firstStrippedAt_, placeName_) + QStringLiteral("の") +
-                     hexNumber(firstStripped_, 4) + QStringLiteral("、デバイスのビットは") +
+                     hexNumber(firstStripped_, 4) +
+                     (bits_ == kIdBits ? QStringLiteral("、IDとして残るビットは")
+                                       : QStringLiteral("、デバイスのビットは")) +
                      hexNumber(bits_, 4);
     if (smallerCoreBytes_ > 0)
         lines << QStringLiteral(

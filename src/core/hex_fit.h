@@ -43,6 +43,11 @@ class Misfit {
     // the configuration word 0x3F32): alone they are no reason to ask, but in a file asked about
     // for another reason (a PIC18 program, whose 0xEF16 becomes 0x2F16) they are counted too.
     void wide(std::uint32_t at, std::uint16_t word, std::uint16_t bits);
+    // An ID word, of which the load keeps the low four bits and writes the rest as the erased
+    // word has them: judged as wide() judges a word, and counted as stripped when the bits of the
+    // core above those four are neither all clear nor all set (a program word of a larger part
+    // read as a 12-bit part's ID).
+    void idWord(std::uint32_t at, std::uint16_t word, std::uint16_t bits);
     // Configuration word k of the part as the load leaves it (`loaded`, as the grid shows it) and
     // as the erased buffer holds it: every setting whose bits select none of its options is
     // named, unless the file left those bits as the erased chip has them.
@@ -75,6 +80,8 @@ class Misfit {
     std::uint16_t firstStripped_ = 0;
     std::uint16_t bits_ = 0;
     QStringList settingLines_;
+
+    void stripped(std::uint32_t at, std::uint16_t word, std::uint16_t kept);
     std::int64_t smallerCoreBytes_ = 0;
     std::uint32_t firstSmallerCore_ = 0;
     bool cutShort_ = false;

@@ -125,6 +125,16 @@ hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
     const std::int64_t programEnd = 2 * std::int64_t(device.ProgramWordCount);
     const std::int64_t eepromEnd = 2 * std::int64_t(device.EepromByteCount);
     const std::int64_t areaEnd = configAreaEnd(bit12);
+    // The ID words whose low four bits alone the load keeps: at 0x2000 and, on a 12-bit part,
+    // right after its program words; "12C5" parts keep whole ID words.
+    const bool idNibbles = device.ProgramType != QLatin1String("12C5");
+    const std::int64_t idAfterProgram =
+        bit12 ? idLocationAddress(device.ProgramType, device.SelectedDevice) : -1;
+    const auto idWord = [&](std::int64_t a) {
+        return idNibbles &&
+               ((a >= 0x4000 && a < 0x4008) ||
+                (idAfterProgram >= 0 && a >= idAfterProgram && a < idAfterProgram + 8));
+    };
     // Whether the part has the byte at file address a, and whether it is part of a word whose
     // bits the core limits.
     const auto held = [&](std::int64_t a, bool& word) {
@@ -158,9 +168,11 @@ hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
             // The high byte alone decides whether a word has bits beyond the core, and a record
             // may begin or end in the middle of a word: judge each high byte, with its low byte
             // when the same record holds it.
-            if (in && word && a % 2 == 1)
-                misfit.wide(std::uint32_t(a / 2),
-                            std::uint16_t((j > 0 ? data[j - 1] : 0) | data[j] << 8), bits);
+            if (in && word && a % 2 == 1) {
+                const auto at = std::uint32_t(a / 2);
+                const auto value = std::uint16_t((j > 0 ? data[j - 1] : 0) | data[j] << 8);
+                idWord(a) ? misfit.idWord(at, value, bits) : misfit.wide(at, value, bits);
+            }
         }
     });
     return misfit;

@@ -153,6 +153,20 @@ TEST(HexFit, EveryStrippedWordIsCountedAndTheLowestNamed) {
          intelHexWordsText({{0x0FFF, 0x3FF9}}),
          "・デバイスにないビットを含むワード：1ワード、最初はコンフィグレーションの0x0FFF番地（ファ"
          "イルの0x1FFE番地）の3FF9、デバイスのビットは0FFF"},
+        {"a larger 12-bit part's program: its words read as the ID", kPic16C54Part,
+         intelHexWordsText({{0x01FF, 0x0A5C},
+                            {0x0200, 0x0A5C},
+                            {0x0201, 0x0004},
+                            {0x0202, 0x0FF5},
+                            {0x0203, 0x0A5C},
+                            {0x0204, 0x0A5C},
+                            {0x07FF, 0x0A00}}),
+         "・デバイスにないビットを含むワード：2ワード、最初はプログラムメモリの0x0200番地（ファイル"
+         "の0x0400番地）の0A5C、IDとして残るビットは000F"},
+        {"14-bit ID words the load keeps whole are not counted", kPic16F877A,
+         intelHexWordsText({{0x0010, 0x9015}, {0x2000, 0x3FF1}, {0x2001, 0x0002}}),
+         "・デバイスにないビットを含むワード：1ワード、最初はプログラムメモリの0x0010番地（ファイル"
+         "の0x0020番地）の9015、デバイスのビットは3FFF"},
         {"program words past a 12-bit part's memory, the last record first", kPic16C54Part,
          intelHexWordsText({{0x07FF, 0x0A00}}) + intelHexWordsText({{0x0204, 0x0A5C}}),
          "・デバイスにないアドレスのデータ：4バイト、最初はプログラムメモリの0x0204番地（ファイルの"
