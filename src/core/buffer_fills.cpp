@@ -70,12 +70,11 @@ void fillEeprom(Session& s, bool erased) {
 // The configuration words the part defines keep only what the part can hold: a bit it does not
 // implement reads 0 or 1 on the chip, whatever the fill wrote, and the words are written and
 // verified as the buffer holds them.
-void limitConfigWordsToPart(Session& s) {
-    auto& image = s.buffer.ConfigIdImage;
+void limitConfigWordsToPart(std::vector<std::uint8_t>& image, const DeviceRecord& d) {
     for (int k = 1; k <= limits::ConfigWords; ++k) {
-        if (s.device.ConfigWordDefined[k] == 0) continue;
+        if (d.ConfigWordDefined[k] == 0) continue;
         const std::size_t at = std::size_t(2 * k + 12);
-        SplitWordBytes(partConfigWord(s.device, k, image[at] * 256 + image[at + 1]), image[at],
+        SplitWordBytes(partConfigWord(d, k, image[at] * 256 + image[at + 1]), image[at],
                        image[at + 1]);
     }
 }
@@ -88,37 +87,39 @@ void limitPic18ConfigWordsToPart(Session& s) {
             d.ConfigValue[k] = pic18PartConfigWord(d, k, d.ConfigValue[k]);
 }
 
-void fillIdConfigImage(Session& s, bool erased) {
-    const QString& type = s.device.ProgramType;
-    auto& image = s.buffer.ConfigIdImage;
+// The ID/configuration image of a 12- or 14-bit part; nothing for other types.
+void fillSmallerCoreIdConfig(std::vector<std::uint8_t>& image, const DeviceRecord& d, bool erased) {
     auto fillWords = [&](std::size_t bytes, std::uint8_t hi, std::uint8_t lo) {
         for (std::size_t i = 0; i < bytes; i += 2) {
             image[i] = hi;
             image[i + 1] = lo;
         }
     };
-    switch (coreGroupOf(type)) {
+    switch (coreGroupOf(d.ProgramType)) {
     case CoreGroup::Bit12:
         fillWords(16, erased ? 0x0F : 0x00, erased ? 0xFF : 0x00);
-        limitConfigWordsToPart(s);
+        limitConfigWordsToPart(image, d);
         break;
     case CoreGroup::Bit14:
         fillWords(32, erased ? 0x3F : 0x00, erased ? 0xFF : 0x00);
-        limitConfigWordsToPart(s);
-        if (type == QLatin1String("EPROM2")) {
+        limitConfigWordsToPart(image, d);
+        if (d.ProgramType == QLatin1String("EPROM2")) {
             for (std::size_t i = 0; i < 8; i += 2)
                 SetWordParityBits(image[i], image[i + 1]);
             image[14] |= 0xC0;
         }
         break;
-    case CoreGroup::Pic18:
-        for (int k = 1; k <= 127; ++k)
-            s.device.ConfigValue[k] = erased ? 0xFFFF : 0;
-        limitPic18ConfigWordsToPart(s);
-        break;
-    case CoreGroup::None:
+    default:
         break;
     }
+}
+
+void fillIdConfigImage(Session& s, bool erased) {
+    fillSmallerCoreIdConfig(s.buffer.ConfigIdImage, s.device, erased);
+    if (!isPic18Type(s.device.ProgramType)) return;
+    for (int k = 1; k <= 127; ++k)
+        s.device.ConfigValue[k] = erased ? 0xFFFF : 0;
+    limitPic18ConfigWordsToPart(s);
 }
 
 void fillIdConfig(Session& s, bool erased) {
@@ -148,6 +149,9 @@ void FillIdConfigZero(Session& s) {
 }
 void EraseIdConfigImage(Session& s) {
     fillIdConfigImage(s, true);
+}
+void EraseIdConfigImage(std::vector<std::uint8_t>& image, const DeviceRecord& part) {
+    fillSmallerCoreIdConfig(image, part, true);
 }
 
 } // namespace tavrin

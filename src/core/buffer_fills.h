@@ -3,8 +3,12 @@
 // area was filled.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace tavrin {
 
+struct DeviceRecord;
 struct Session;
 
 void FillProgramErased(Session& s);
@@ -18,5 +22,10 @@ void FillIdConfigZero(Session& s);
 // about to put the chip's words there and judges by itself whether the buffer still holds what
 // it held (ChipReadIntoBuffer). Its words equal FillIdConfigErased's.
 void EraseIdConfigImage(Session& s);
+
+// The ID/configuration image of a 12- or 14-bit part's erased buffer, as FillIdConfigErased
+// leaves it, in an image that is not the session's: where a load that is still being judged
+// places the file's words.
+void EraseIdConfigImage(std::vector<std::uint8_t>& image, const DeviceRecord& part);
 
 } // namespace tavrin

@@ -58,11 +58,9 @@ bool codeProtected(const Session& s) {
 void takeConfigWordsFromImage(Session& s) {
     DeviceRecord& d = s.device;
     if (isPic18Type(d.ProgramType)) return;
-    const auto& image = s.buffer.ConfigIdImage;
-    for (int k = 1; k <= limits::ConfigWords; ++k) {
-        if (d.ConfigWordDefined[k] == 0) continue;
-        d.ConfigValue[k] = (image[12 + 2 * k] & 0x3F) * 256 + image[13 + 2 * k];
-    }
+    for (int k = 1; k <= limits::ConfigWords; ++k)
+        if (d.ConfigWordDefined[k] != 0)
+            d.ConfigValue[k] = imageConfigWord(s.buffer.ConfigIdImage, k);
 }
 
 void storeWord(Session& s, int word) {
@@ -103,6 +101,10 @@ std::vector<int> shownOptions(const Session& s, int word) {
 }
 
 } // namespace
+
+std::int32_t imageConfigWord(const std::vector<std::uint8_t>& image, int k) {
+    return (image[std::size_t(12 + 2 * k)] & 0x3F) * 256 + image[std::size_t(13 + 2 * k)];
+}
 
 QString configGridTitle(int word) {
     return QStringLiteral("ｺﾝﾌｨｸﾞ") + QString::number(word);

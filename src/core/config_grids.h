@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct ConfigGrid {
 // Header text of a grid that shows no word yet.
 inline const QString kEmptyGridHeader = QStringLiteral("FFFF");
 QString configGridTitle(int word);
+
+// Configuration word k (1..7) of a 12/14-bit ID/configuration image as the grids take it, bits
+// 15-14 (the "EPROM2" parity of word 1) left out.
+std::int32_t imageConfigWord(const std::vector<std::uint8_t>& image, int k);
 
 // Takes the configuration words from the buffer (for the 12- and 14-bit parts the words of
 // ConfigIdImage, which Program writes; PIC18 parts hold them in ConfigValue), brings ConfigValue

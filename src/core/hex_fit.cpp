@@ -25,6 +25,14 @@ QString firstPlace(std::uint32_t address, PlaceName placeName) {
     return place + QStringLiteral("（") + inFile + QStringLiteral("）");
 }
 
+// Bits of a word that are neither all clear nor all set: what a load that keeps or restores only
+// those two forms loses.
+bool mixed(std::uint16_t word, std::uint16_t bits) {
+    return (word & bits) != 0 && (word & bits) != bits;
+}
+
+constexpr std::uint16_t kIdBits = 0x000F;
+
 } // namespace
 
 Misfit::Misfit(const StagedFile& file, PlaceName placeName)
@@ -47,13 +55,42 @@ void Misfit::smallerCore(std::uint32_t address, std::int64_t count, PlaceName sm
     smallerCoreBytes_ += count;
 }
 
+void Misfit::stripped(std::uint32_t at, std::uint16_t word, std::uint16_t kept) {
+    if (strippedWords_++ > 0 && at >= firstStrippedAt_) return;
+    firstStrippedAt_ = at;
+    firstStripped_ = word;
+    bits_ = kept;
+}
+
 void Misfit::wide(std::uint32_t at, std::uint16_t word, std::uint16_t bits) {
-    const std::uint16_t above = std::uint16_t(~bits);
-    if ((word & above) == 0 || (word & above) == above) return;
-    if (wideWords_++ > 0) return;
-    firstWideAt_ = at;
-    firstWide_ = word;
-    bits_ = bits;
+    const auto above = std::uint16_t(~bits);
+    if (mixed(word, above)) ++wideWords_;
+    if (word & above) stripped(at, word, bits);
+}
+
+void Misfit::idWord(std::uint32_t at, std::uint16_t word, std::uint16_t bits) {
+    const auto above = std::uint16_t(~bits);
+    if (mixed(word, above)) ++wideWords_;
+    if (mixed(word, bits & ~kIdBits))
+        stripped(at, word, kIdBits);
+    else if (word & above)
+        stripped(at, word, bits);
+}
+
+void Misfit::configWord(const DeviceRecord& part, int k, std::int32_t loaded, std::int32_t erased) {
+    for (const ConfigSetting& setting : part.ConfigSettings[std::size_t(k)]) {
+        std::int32_t settingBits = 0;
+        bool offered = false;
+        for (const ConfigOption& o : setting.options) {
+            settingBits |= o.mask;
+            offered = offered || (loaded & o.mask) == o.value;
+        }
+        if (offered || (loaded & settingBits) == (erased & settingBits)) continue;
+        settingLines_ << QStringLiteral("・コンフィグレーション：") + setting.name +
+                             QStringLiteral("の値 0x") +
+                             hexNumber(std::uint32_t(loaded & settingBits), 4) +
+                             QStringLiteral("はこのデバイスの選択肢にありません");
+    }
 }
 
 QString Misfit::text() const {
@@ -62,12 +99,14 @@ QString Misfit::text() const {
         lines << QStringLiteral("・デバイスにないアドレスのデータ：") +
                      QString::number(outsideBytes_) + QStringLiteral("バイト、最初は") +
                      firstPlace(firstOutside_, placeName_);
-    if (wideWords_ > 0)
+    if (doesNotFit() && strippedWords_ > 0)
         lines << QStringLiteral("・デバイスにないビットを含むワード：") +
-                     QString::number(wideWords_) + QStringLiteral("ワード（最初は0x") +
-                     hexNumber(firstWideAt_, 4) + QStringLiteral("番地の") +
-                     hexNumber(firstWide_, 4) + QStringLiteral("、デバイスのビットは") +
-                     hexNumber(bits_, 4) + QStringLiteral("）");
+                     QString::number(strippedWords_) + QStringLiteral("ワード、最初は") +
+                     firstPlace(2 * firstStrippedAt_, placeName_) + QStringLiteral("の") +
+                     hexNumber(firstStripped_, 4) +
+                     (bits_ == kIdBits ? QStringLiteral("、IDとして残るビットは")
+                                       : QStringLiteral("、デバイスのビットは")) +
+                     hexNumber(bits_, 4);
     if (smallerCoreBytes_ > 0)
         lines << QStringLiteral(
                      "・12ビット・14ビットコアのデバイス用のファイルのID・コンフィギュレーシ"
@@ -75,6 +114,7 @@ QString Misfit::text() const {
                      QString::number(smallerCoreBytes_) +
                      QStringLiteral("バイト、最初は12ビット・14ビットコアの") +
                      firstPlace(firstSmallerCore_, smallerCorePlace_);
+    lines << settingLines_;
     if (cutShort_)
         lines << QStringLiteral("・終わりのレコード（:00000001FF）がありません："
                                 "ファイルが途中で切れています（最後のレコードは") +

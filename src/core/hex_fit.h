@@ -1,13 +1,16 @@
 // What of a HEX file the selected part cannot hold, found after the whole file is read and
 // before the buffer changes: data at addresses the part does not have (beyond its program memory,
 // EEPROM, ID or configuration words, another family's records among them), words with bits
-// its core does not have, and a 12/14-bit file's ID, configuration or EEPROM records that a
-// PIC18 part would read as program words; and a file that does not end with its end-of-file
-// record, which was cut short. Such a file loads only when the person says so; Enter keeps the
-// buffer.
+// its core does not have, a 12/14-bit file's ID, configuration or EEPROM records that a PIC18
+// part would read as program words, and configuration settings whose bits select none of the
+// part's options (a file made for another part of the same core, which would program a setting
+// the part does not offer, its code protection among them); and a file that does not end with
+// its end-of-file record, which was cut short. Such a file loads only when the person says so;
+// Enter keeps the buffer.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -35,20 +38,32 @@ class Misfit {
 
     // count bytes from the file address `address` on that the part does not have.
     void outside(std::uint32_t address, std::int64_t count);
-    // A word at word address `at` with bits beyond `bits`. Bits above the core that are all set
-    // are how compilers write a smaller core's word in 16 bits (0xFF32 for the configuration word
-    // 0x3F32): the word is the core's bits, and nothing is lost.
+    // A word at word address `at` with bits beyond `bits`, which the load strips. Bits above the
+    // core that are all set are how compilers write a smaller core's word in 16 bits (0xFF32 for
+    // the configuration word 0x3F32): alone they are no reason to ask, but in a file asked about
+    // for another reason (a PIC18 program, whose 0xEF16 becomes 0x2F16) they are counted too.
     void wide(std::uint32_t at, std::uint16_t word, std::uint16_t bits);
+    // An ID word, of which the load keeps the low four bits and writes the rest as the erased
+    // word has them: judged as wide() judges a word, and counted as stripped when the bits of the
+    // core above those four are neither all clear nor all set (a program word of a larger part
+    // read as a 12-bit part's ID).
+    void idWord(std::uint32_t at, std::uint16_t word, std::uint16_t bits);
+    // Configuration word k of the part as the load leaves it (`loaded`, as the grid shows it) and
+    // as the erased buffer holds it: every setting whose bits select none of its options is
+    // named, unless the file left those bits as the erased chip has them.
+    void configWord(const DeviceRecord& part, int k, std::int32_t loaded, std::int32_t erased);
     // count bytes from the file address `address` on where a 12/14-bit file keeps its ID,
     // configuration or EEPROM data, in a file that a PIC18 part would read as program memory.
     // smallerCorePlace names such a place as a 12/14-bit part's views do.
     void smallerCore(std::uint32_t address, std::int64_t count, PlaceName smallerCorePlace);
 
-    bool any() const {
-        return outsideBytes_ > 0 || wideWords_ > 0 || smallerCoreBytes_ > 0 || cutShort_;
+    bool any() const { return doesNotFit() || cutShort_; }
+    // Whether the question names data the part cannot hold (or bits, or settings), beside a file
+    // cut short.
+    bool doesNotFit() const {
+        return outsideBytes_ > 0 || wideWords_ > 0 || smallerCoreBytes_ > 0 ||
+               !settingLines_.isEmpty();
     }
-    // Whether the question names data the part cannot hold (or bits), beside a file cut short.
-    bool doesNotFit() const { return outsideBytes_ > 0 || wideWords_ > 0 || smallerCoreBytes_ > 0; }
     // One line for each kind, with how many and the first: what the question shows.
     QString text() const;
 
@@ -57,10 +72,16 @@ class Misfit {
     PlaceName smallerCorePlace_ = nullptr;
     std::int64_t outsideBytes_ = 0;
     std::uint32_t firstOutside_ = 0;
+    // Words with bits beyond the core that are not all set: a reason to ask.
     std::int64_t wideWords_ = 0;
-    std::uint32_t firstWideAt_ = 0;
-    std::uint16_t firstWide_ = 0;
+    // Every word whose bits the load strips, and the lowest of them.
+    std::int64_t strippedWords_ = 0;
+    std::uint32_t firstStrippedAt_ = 0;
+    std::uint16_t firstStripped_ = 0;
     std::uint16_t bits_ = 0;
+    QStringList settingLines_;
+
+    void stripped(std::uint32_t at, std::uint16_t word, std::uint16_t kept);
     std::int64_t smallerCoreBytes_ = 0;
     std::uint32_t firstSmallerCore_ = 0;
     bool cutShort_ = false;

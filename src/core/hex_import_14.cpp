@@ -6,6 +6,8 @@
 // Data above 0xFFFF (under an extended address) belong to no 14-bit memory and are reported.
 #include "hex_import.h"
 
+#include "buffer_fills.h"
+#include "config_grids.h"
 #include "hex_fit.h"
 #include "hex_scan.h"
 #include "operator_ui.h"
@@ -94,6 +96,7 @@ QString hex::placeIn14BitFile(std::uint32_t a) {
                QStringLiteral("番地");
     };
     if (a < 0x4000) return QStringLiteral("プログラムメモリの") + word(a / 2);
+    if (a >= 0x400E && a < 0x4012) return QStringLiteral("コンフィグレーションの") + word(a / 2);
     if (a < 0x4200) return word(a / 2);
     if (a < 0x4400) return QStringLiteral("EEPROMの") + word((a - 0x4200) / 2);
     if (a >= 0x8000 && a < 0x8200) return QStringLiteral("EEPROMの") + word((a - 0x8000) / 2);
@@ -102,13 +105,19 @@ QString hex::placeIn14BitFile(std::uint32_t a) {
 
 namespace {
 
+// A 12-bit part keeps its configuration word at 0xFFF, in a program word's place.
+QString placeIn12BitFile(std::uint32_t a) {
+    if (a == 0x1FFE || a == 0x1FFF) return QStringLiteral("コンフィグレーションの0x0FFF番地");
+    return hex::placeIn14BitFile(a);
+}
+
 // What of the placed records the part does not have: program words beyond its memory (the 12-bit
 // ID words after them and the configuration word at 0xFFF aside), the configuration/ID area
 // beyond configAreaEnd(), EEPROM beyond its locations, and program, ID and configuration words
 // with bits beyond its core.
 hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
-    hex::Misfit misfit(file, hex::placeIn14BitFile);
     const bool bit12 = coreGroupOf(device.ProgramType) == CoreGroup::Bit12;
+    hex::Misfit misfit(file, bit12 ? placeIn12BitFile : hex::placeIn14BitFile);
     // "EPROM2" words are judged on all 16 bits: its cells hold two parity bits above the 14 of
     // the core, a blank cell reads 0xFFFF, and a read chip saved keeps what its cells hold. The
     // load sets those two bits itself from the other 14, so no bit of the file reaches them.
@@ -116,6 +125,16 @@ hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
     const std::int64_t programEnd = 2 * std::int64_t(device.ProgramWordCount);
     const std::int64_t eepromEnd = 2 * std::int64_t(device.EepromByteCount);
     const std::int64_t areaEnd = configAreaEnd(bit12);
+    // The ID words whose low four bits alone the load keeps: at 0x2000 and, on a 12-bit part,
+    // right after its program words; "12C5" parts keep whole ID words.
+    const bool idNibbles = device.ProgramType != QLatin1String("12C5");
+    const std::int64_t idAfterProgram =
+        bit12 ? idLocationAddress(device.ProgramType, device.SelectedDevice) : -1;
+    const auto idWord = [&](std::int64_t a) {
+        return idNibbles &&
+               ((a >= 0x4000 && a < 0x4008) ||
+                (idAfterProgram >= 0 && a >= idAfterProgram && a < idAfterProgram + 8));
+    };
     // Whether the part has the byte at file address a, and whether it is part of a word whose
     // bits the core limits.
     const auto held = [&](std::int64_t a, bool& word) {
@@ -149,9 +168,11 @@ hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
             // The high byte alone decides whether a word has bits beyond the core, and a record
             // may begin or end in the middle of a word: judge each high byte, with its low byte
             // when the same record holds it.
-            if (in && word && a % 2 == 1)
-                misfit.wide(std::uint32_t(a / 2),
-                            std::uint16_t((j > 0 ? data[j - 1] : 0) | data[j] << 8), bits);
+            if (in && word && a % 2 == 1) {
+                const auto at = std::uint32_t(a / 2);
+                const auto value = std::uint16_t((j > 0 ? data[j - 1] : 0) | data[j] << 8);
+                idWord(a) ? misfit.idWord(at, value, bits) : misfit.wide(at, value, bits);
+            }
         }
     });
     return misfit;
@@ -351,6 +372,26 @@ class Map14 {
     const std::uint8_t highBits_;
 };
 
+// The settings of the configuration words that select none of the part's options, judged on the
+// words as the load leaves them: the file is placed, as the load will place it, on an erased
+// buffer of its own, before anything of the session changes.
+void judgeConfigWords(hex::Misfit& misfit, const DeviceRecord& part, const hex::StagedFile& file) {
+    PcBuffer placed;
+    EraseIdConfigImage(placed.ConfigIdImage, part);
+    const std::vector<std::uint8_t> erased = placed.ConfigIdImage;
+    Map14 map(part, placed);
+    file.placeAll([&](std::uint32_t address, const std::uint8_t* data, int count) {
+        map.place(address, data, count);
+    });
+    map.finish();
+    for (int k = 1; k <= limits::ConfigWords; ++k) {
+        if (part.ConfigWordDefined[std::size_t(k)] == 0) continue;
+        misfit.configWord(part, k,
+                          partConfigWord(part, k, imageConfigWord(placed.ConfigIdImage, k)),
+                          partConfigWord(part, k, imageConfigWord(erased, k)));
+    }
+}
+
 QString openIdWordsCaption(const std::vector<std::uint8_t>& cii) {
     QString caption = QStringLiteral("OPEN");
     for (int k = 0; k < 4; ++k)
@@ -374,7 +415,8 @@ void loadText(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadProgr
         hex::failNothingLoaded(s, ui, file, kOutsideWhere);
         return;
     }
-    const hex::Misfit misfit = misfitOf(part, file);
+    hex::Misfit misfit = misfitOf(part, file);
+    judgeConfigWords(misfit, part, file);
     if (!hex::loadsDespiteMisfit(ui, part, misfit)) {
         hex::declineMisfit(ui, s.run.HexLoadResult);
         return;
@@ -390,8 +432,8 @@ void loadText(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadProgr
 
     ui.refreshViews(ViewProgram | ViewIdConfig | ViewEeprom);
     const auto& cii = s.buffer.ConfigIdImage;
-    s.device.ConfigValue[1] = (cii[14] & 0x3F) * 256 + cii[15];
-    s.device.ConfigValue[2] = (cii[16] & 0x3F) * 256 + cii[17];
+    s.device.ConfigValue[1] = imageConfigWord(cii, 1);
+    s.device.ConfigValue[2] = imageConfigWord(cii, 2);
     ui.refreshViews(ViewConfigGrids);
     ui.setControlText(Control::frmAbout_Label_ID_Word, openIdWordsCaption(cii));
     hex::showLoadedStatus(s, ui, file, kOutsideWhere);

@@ -124,6 +124,27 @@ void place18(PcBuffer& b, std::uint32_t address, const std::uint8_t* data, int c
     }
 }
 
+// Configuration word k (1..7) of the configuration bytes, low byte first.
+std::int32_t config18Word(const std::array<std::int32_t, limits::Config18Entries>& bytes, int k) {
+    return bytes[std::size_t(2 * k - 1)] * 256 + bytes[std::size_t(2 * k - 2)];
+}
+
+// The settings of the configuration words that select none of the part's options, judged on the
+// words as the load leaves them: the file's configuration bytes over the erased ones.
+void judgeConfigWords(hex::Misfit& misfit, const DeviceRecord& part, const hex::StagedFile& file) {
+    std::array<std::int32_t, limits::Config18Entries> erased;
+    erased.fill(0xFF);
+    auto placed = erased;
+    file.placeAll([&](std::uint32_t address, const std::uint8_t* data, int count) {
+        if (address >> 16 == 0x30) std::copy_n(data, count, placed.begin() + (address & 0xFFFF));
+    });
+    for (int k = 1; k <= limits::ConfigWords; ++k) {
+        if (part.ConfigWordDefined[std::size_t(k)] == 0) continue;
+        misfit.configWord(part, k, partConfigWord(part, k, config18Word(placed, k)),
+                          partConfigWord(part, k, config18Word(erased, k)));
+    }
+}
+
 void loadText18(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadProgress& progress,
                 const BeforeLoading& beforeLoading, const DeviceRecord* partToCome) {
     const DeviceRecord& part = partToCome ? *partToCome : s.device;
@@ -137,7 +158,8 @@ void loadText18(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadPro
         hex::failNothingLoaded(s, ui, file, kOutsideWhere);
         return;
     }
-    const hex::Misfit misfit = misfitOf(part, file);
+    hex::Misfit misfit = misfitOf(part, file);
+    judgeConfigWords(misfit, part, file);
     if (!hex::loadsDespiteMisfit(ui, part, misfit)) {
         hex::declineMisfit(ui, s.run.HexLoadResult);
         return;
@@ -162,12 +184,8 @@ void loadText18(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadPro
     ui.refreshViews(ViewProgram | ViewEeprom);
     auto& d = s.device;
     const auto& bytes = s.buffer.Config18Bytes;
-    for (int k = 1; k <= limits::ConfigArrayEntries - 2; ++k) {
-        const std::int32_t word =
-            bytes[std::size_t(2 * k - 1)] * 256 + bytes[std::size_t(2 * k - 2)];
-        d.ConfigValue[std::size_t(k)] =
-            (d.ConfigMask[std::size_t(k)] & word) | d.ConfigFixed[std::size_t(k)];
-    }
+    for (int k = 1; k <= limits::ConfigArrayEntries - 2; ++k)
+        d.ConfigValue[std::size_t(k)] = partConfigWord(d, k, config18Word(bytes, k));
     ui.refreshViews(ViewConfigGrids);
     QString id;
     for (int i = 0; i < 8; ++i)

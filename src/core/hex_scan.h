@@ -105,7 +105,7 @@ struct StagedFile {
     std::int64_t outsideLines = 0;
     std::int64_t firstOutsideLine = 0;
     // Data the address map places nowhere (beyond it, or at addresses it passes over): how many
-    // bytes, and the address of the first.
+    // bytes, and the lowest address among them.
     std::int64_t unplacedBytes = 0;
     std::uint32_t firstUnplaced = 0;
     // Whether the last record of the file is an end-of-file record, and the line of the last
@@ -116,7 +116,7 @@ struct StagedFile {
 
     void noteUnplaced(std::uint32_t address, int count) {
         if (count == 0) return;
-        if (unplacedBytes == 0) firstUnplaced = address;
+        if (unplacedBytes == 0 || address < firstUnplaced) firstUnplaced = address;
         unplacedBytes += count;
     }
 

@@ -1,8 +1,10 @@
 // Opening HEX files through the real main window onto the strict emulator over a pty, answered
 // with Enter at every box unless a test says otherwise: compiler output whose words carry the
-// bits above the core set opens without a question and programs the core's words; a file that
-// does not fit, or was cut short, is asked about once, and Enter keeps the buffer; a load that
-// also changes the part changes nothing when it is declined.
+// bits above the core set, and a file on the part it was made for, open without a question and
+// program the core's words; a file that does not fit (a configuration setting the part does not
+// offer among the reasons), or was cut short, is asked about once, and Enter keeps the buffer; a
+// load that also changes the part changes nothing when it is declined; the question counts every
+// word the load strips and names the lowest.
 #include "window_bench.h"
 
 #include "support/intel_hex.h"
@@ -15,6 +17,8 @@ using namespace tavrin::test;
 namespace {
 
 const QString kDoesNotFit = QStringLiteral("に合いません。");
+// A PIC16F877A program small enough for PIC16F84A, configuration word 0x3F72.
+constexpr const char* kSmall877aFile = TAVRIN_SOURCE_DIR "/tests/mainwindow/data/blink877a.hex";
 const QString kCutShort = QStringLiteral("途中で切れています");
 const QString kDeclined =
     QStringLiteral("ファイルのロードを中止しました。 ＰＣバッファは変更していません。");
@@ -81,6 +85,23 @@ void checkHeldAsBefore(const Bench& bench, const Held& before) {
     QCOMPARE(now.id, before.id);
 }
 
+// A PIC18 program as its tools write it for the PIC16F877A's question: a goto at the reset vector
+// (0xEF16 0xF000, both bits above a 14-bit core set), code with one of those bits set and with
+// none, and a configuration byte.
+std::map<std::uint32_t, std::uint16_t> pic18ProgramWords() {
+    return {{0x0000, 0xEF16}, {0x0001, 0xF000}, {0x0016, 0x6A94}, {0x0017, 0x0E55},
+            {0x0018, 0x6E81}, {0x0019, 0xD7FF}, {0x001A, 0x0012}, {0x001B, 0xEF16},
+            {0x001C, 0xF000}, {0x001D, 0x9015}};
+}
+QByteArray pic18Program() {
+    std::map<std::uint32_t, std::uint8_t> bytes{{0x300001, 0x22}, {0x300002, 0x0F}};
+    for (const auto& [word, value] : pic18ProgramWords()) {
+        bytes[2 * word] = std::uint8_t(value);
+        bytes[2 * word + 1] = std::uint8_t(value >> 8);
+    }
+    return intelHexText(bytes);
+}
+
 // The one box seen, with Enter keeping the buffer; its text.
 QString onlyQuestion(const EnterAtEveryBox& enter) {
     if (enter.seen.size() != 1) return QStringLiteral("%1 boxes").arg(enter.seen.size());
@@ -93,22 +114,38 @@ QString onlyQuestion(const EnterAtEveryBox& enter) {
 class HexLoadWindow : public QObject {
     Q_OBJECT
   private slots:
-    void compilerOutputOpensWithoutAQuestion();
+    void aFileThatFitsOpensWithoutAQuestion_data();
+    void aFileThatFitsOpensWithoutAQuestion();
     void aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce_data();
     void aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce();
     void aDeclinedLoadThatWouldChangeThePartChangesNothing_data();
     void aDeclinedLoadThatWouldChangeThePartChangesNothing();
+    void theQuestionCountsEveryWordTheLoadStrips();
 };
 
-// A PIC16F876A file whose configuration word is 0xFF32 opens with no question, and the chip gets
-// 0x3F32 from the strict board's point of view.
-void HexLoadWindow::compilerOutputOpensWithoutAQuestion() {
+// Files that fit their part open with no question, and the chip gets the core's words from the
+// strict board's point of view: a PIC16F876A file whose configuration word is written 0xFF32 gets
+// 0x3F32; the PIC16F877A file that PIC16F84A asks about for its CP setting gets 0x3F72 on
+// PIC16F877A, whose options it selects.
+void HexLoadWindow::aFileThatFitsOpensWithoutAQuestion_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("config");
+    QTest::newRow("compiler output") << QStringLiteral("PIC16F876A") << compilerOutput() << 0x3F32;
+    QTest::newRow("a PIC16F877A file on its part")
+        << QStringLiteral("PIC16F877A") << fileBytes(QString::fromUtf8(kSmall877aFile)) << 0x3F72;
+}
+
+void HexLoadWindow::aFileThatFitsOpensWithoutAQuestion() {
+    QFETCH(QString, part);
+    QFETCH(QByteArray, file);
+    QFETCH(int, config);
     QTemporaryDir files;
-    const QString path = files.filePath(QStringLiteral("compiled.hex"));
-    QVERIFY(writeBytes(path, compilerOutput()));
-    Bench bench({"--part", "PIC16F876A"}, path);
+    const QString path = files.filePath(QStringLiteral("fits.hex"));
+    QVERIFY(writeBytes(path, file));
+    Bench bench({"--part", part.toStdString()}, path);
     QVERIFY(bench.started);
-    bench.select(QStringLiteral("PIC16F876A"));
+    bench.select(part);
     bench.click("Cmd_open");
     QCOMPARE(bench.boxes.size(), std::size_t(0));
     QCOMPARE(bench.status(), QStringLiteral("ファイルロード完了 "));
@@ -121,7 +158,7 @@ void HexLoadWindow::compilerOutputOpensWithoutAQuestion() {
     QCOMPARE(bench.boxes.size(), std::size_t(0));
     const auto words = bench.chipWords(0x2007, 1); // stops the board: any refused word fails
     QCOMPARE(words.size(), std::size_t(1));
-    QCOMPARE(words[0], std::uint16_t(0x3F32));
+    QCOMPARE(words[0], std::uint16_t(config));
     QCOMPARE(bench.chipProgram(1).at(0), std::uint16_t(0x2805));
 }
 
@@ -139,6 +176,12 @@ void HexLoadWindow::aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce_data() {
         << QStringLiteral("PIC16F84A") << counter << pic18ToolOutput() << kDoesNotFit;
     QTest::newRow("a PIC18 file for PIC16F877A")
         << QStringLiteral("PIC16F877A") << blink877a << pic18ToolOutput() << kDoesNotFit;
+    // Made for PIC16F877A, whose options its configuration word 0x3F72 selects; on PIC16F84A the
+    // CP bits 13:4 read 0x3F70, neither of its CP options, and protect part of the chip.
+    QTest::newRow("a PIC16F877A file whose CP setting PIC16F84A does not offer")
+        << QStringLiteral("PIC16F84A") << counter << fileBytes(QString::fromUtf8(kSmall877aFile))
+        << QStringLiteral(
+               "・コンフィグレーション：CPの値 0x3F70はこのデバイスの選択肢にありません");
     QTest::newRow("cut after a record") << QStringLiteral("PIC16F84A") << counter
                                         << cutShort(fileBytes(counter), false) << kCutShort;
     QTest::newRow("cut in the middle of a record")
@@ -236,6 +279,47 @@ void HexLoadWindow::aDeclinedLoadThatWouldChangeThePartChangesNothing() {
     QCOMPARE(bench.status(), kDeclined);
     checkHeldAsBefore(bench, before);
     QCOMPARE(bench.session.app.LastHexFilePath, counter);
+}
+
+// A PIC18 program opened for PIC16F877A: the question counts every word whose bits the load
+// strips, the goto words with both bits above the core set among them, and names the lowest of
+// them as the program view does; told yes, exactly that many words of the buffer differ from the
+// file, and the lowest is the one named.
+void HexLoadWindow::theQuestionCountsEveryWordTheLoadStrips() {
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("pic18.hex"));
+    QVERIFY(writeBytes(path, pic18Program()));
+    Bench bench({"--part", "PIC16F877A"}, path);
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC16F877A"));
+    bench.recordBoxes();
+    bench.answers = {MessageAnswer::Yes};
+    bench.click("Cmd_open");
+    QCOMPARE(bench.boxes.size(), std::size_t(1));
+    QCOMPARE(bench.session.run.HexLoadResult, QStringLiteral("OK"));
+    const QString question = bench.boxes[0].text;
+    const QRegularExpressionMatch told =
+        QRegularExpression(
+            QStringLiteral(
+                "・デバイスにないビットを含むワード：(\\d+)ワード、最初は"
+                "プログラムメモリの0x([0-9A-F]{4})番地（ファイルの0x([0-9A-F]{4})番地）の"
+                "([0-9A-F]{4})、"))
+            .match(question);
+    QVERIFY2(told.hasMatch(), qPrintable(question));
+
+    // The words of the file the buffer holds otherwise, read back from the program view.
+    std::vector<std::uint32_t> stripped;
+    const QStringList lines = bench.programView().split(QLatin1Char('\n'));
+    for (const auto& [word, value] : pic18ProgramWords()) {
+        const QString line = lines.value(int(word / 8));
+        const QString cell = line.mid(5 + 5 * int(word % 8), 4);
+        if (cell.toUInt(nullptr, 16) != value) stripped.push_back(word);
+    }
+    QCOMPARE(told.captured(1).toUInt(), std::uint32_t(stripped.size()));
+    const std::uint32_t lowest = *std::min_element(stripped.begin(), stripped.end());
+    QCOMPARE(told.captured(2).toUInt(nullptr, 16), lowest);
+    QCOMPARE(told.captured(3).toUInt(nullptr, 16), 2 * lowest);
+    QCOMPARE(told.captured(4).toUInt(nullptr, 16), std::uint32_t(pic18ProgramWords().at(lowest)));
 }
 
 QTEST_MAIN(HexLoadWindow)

@@ -251,6 +251,9 @@ void ThirdPartyFiles::programmedChipHoldsTheFile() {
         QCOMPARE(bench.boxes.size(), std::size_t(1));
         QVERIFY2(bench.boxes[0].text.contains(QStringLiteral("途中で切れています")),
                  qPrintable(bench.boxes[0].text));
+        // Cut short, but made for this part: nothing in it is named as not fitting.
+        QVERIFY2(!bench.boxes[0].text.contains(QStringLiteral("に合いません")),
+                 qPrintable(bench.boxes[0].text));
         bench.boxes.clear();
     }
     if (!c.idText.isEmpty()) QCOMPARE(bench.session.buffer.IdText, c.idText);
