@@ -6,6 +6,7 @@
 
 #include "core/buffer_origin.h"
 #include "core/config_grids.h"
+#include "support/intel_hex.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -93,10 +94,7 @@ TEST(BufferTruth, TheRecordNamesTheAreasEditedFromTheFile) {
 TEST(BufferTruth, TheRecordNamesTheAreasEditedFromARead) {
     QTemporaryDir dir;
     const QString nop = dir.filePath(QStringLiteral("nop.hex"));
-    QFile hex(nop);
-    ASSERT_TRUE(hex.open(QIODevice::WriteOnly));
-    hex.write(":020000000000FE\r\n:00000001FF\r\n");
-    hex.close();
+    ASSERT_TRUE(writeIntelHexWords(nop, {{0, 0x0000}}));
     OperationBench bench(QStringLiteral("PIC16F84A"));
     bench.openHex(kCounter);
     bench.ops.Command_pogram_Click();
