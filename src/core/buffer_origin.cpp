@@ -46,25 +46,15 @@ unsigned changesIn(unsigned areas) {
     return changes;
 }
 
-void bufferHoldsFile(Session& s, const QString& path) {
-    s.app.LastHexFilePath = path;
-    s.buffer.UnsavedChanges &= ~kImageChanges;
-}
-
-void bufferPartlyFilled(Session& s) {
-    s.app.LastHexFilePath.clear();
-    s.buffer.FromProtectedChip = false;
-}
-
 void bufferAreasFilled(Session& s, unsigned areas) {
-    bufferPartlyFilled(s);
+    s.app.LastHexFilePath.clear();
     s.buffer.UnsavedChanges &= ~changesIn(areas);
+    s.buffer.FileAreas &= ~areas;
+    s.buffer.ProtectedChipAreas &= ~areas;
 }
 
 void bufferFilled(Session& s) {
-    s.app.LastHexFilePath.clear();
-    s.buffer.UnsavedChanges &= ~kImageChanges;
-    s.buffer.FromProtectedChip = false;
+    bufferAreasFilled(s, kAllAreas);
 }
 
 void bufferReadFromChip(Session& s) {
@@ -74,10 +64,14 @@ void bufferReadFromChip(Session& s) {
 void bufferAreasReadFromChip(Session& s, unsigned areas) {
     s.app.LastHexFilePath.clear();
     s.buffer.UnsavedChanges = (s.buffer.UnsavedChanges & ~changesIn(areas)) | readMarksOf(areas);
+    s.buffer.FileAreas &= ~areas;
 }
 
-void bufferReadCompletely(Session& s, bool fromProtectedChip) {
-    s.buffer.FromProtectedChip = fromProtectedChip;
+void bufferAreasFromProtectedChip(Session& s, unsigned areas, bool fromProtectedChip) {
+    if (fromProtectedChip)
+        s.buffer.ProtectedChipAreas |= areas;
+    else
+        s.buffer.ProtectedChipAreas &= ~areas;
 }
 
 // What a read from the chip may change: the images and the configuration words shown from them,
@@ -85,8 +79,8 @@ void bufferReadCompletely(Session& s, bool fromProtectedChip) {
 // (the ID words' upper bits, a configuration word's unused bits, the high byte of an EEPROM
 // location), and the chip's own words (its device ID, its calibration word) are no file's: a read
 // that differs only there read back what the buffer held.
-struct ChipReadIntoBuffer::Images {
-    explicit Images(const Session& s)
+struct BufferImages {
+    explicit BufferImages(const Session& s)
         : program(s.buffer.ProgramImage), eeprom(s.buffer.EepromImage),
           configId(s.buffer.ConfigIdImage), id18(s.buffer.Id18Image),
           configValue(s.device.ConfigValue) {}
@@ -175,11 +169,55 @@ struct ChipReadIntoBuffer::Images {
     decltype(DeviceRecord::ConfigValue) configValue;
 };
 
+// What a file put into the images, for the part it was loaded for.
+struct FileImages : BufferImages {
+    FileImages(const Session& s, const QString& path)
+        : BufferImages(s), path(path), device(s.device.SelectedDevice) {}
+    QString path;
+    QString device;
+};
+
+struct ChipReadIntoBuffer::Images : BufferImages {
+    using BufferImages::BufferImages;
+};
+
+void bufferHoldsFile(Session& s, const QString& path) {
+    s.app.LastHexFilePath = path;
+    s.buffer.UnsavedChanges &= ~kImageChanges;
+    s.buffer.FileAreas = kAllAreas;
+    s.buffer.HeldFileImages = std::make_shared<const FileImages>(s, path);
+}
+
+namespace {
+
+// The areas whose images hold what the current file put there, as the verify judges them; none
+// when the title names another file, or the file was loaded for another part.
+unsigned areasHoldingTheFile(const Session& s) {
+    const auto& file = s.buffer.HeldFileImages;
+    if (!file || file->path != s.app.HexFilePath || file->device != s.device.SelectedDevice)
+        return 0;
+    return kAllAreas & ~file->changedAreas(s);
+}
+
+// These areas hold the file's contents again: nothing in them is lost, and once every area holds
+// the file the buffer holds it.
+void bufferAreasHoldFile(Session& s, unsigned areas) {
+    s.buffer.UnsavedChanges &= ~changesIn(areas);
+    s.buffer.FileAreas |= areas;
+    if (s.buffer.FileAreas == kAllAreas) s.app.LastHexFilePath = s.buffer.HeldFileImages->path;
+}
+
+} // namespace
+
 ChipReadIntoBuffer::ChipReadIntoBuffer(Session& s)
     : s_(s), before_(std::make_unique<const Images>(s)) {}
 
 ChipReadIntoBuffer::~ChipReadIntoBuffer() {
-    if (const unsigned areas = before_->changedAreas(s_)) bufferAreasReadFromChip(s_, areas);
+    const unsigned changed = before_->changedAreas(s_);
+    if (!changed) return;
+    const unsigned file = changed & areasHoldingTheFile(s_);
+    if (changed & ~file) bufferAreasReadFromChip(s_, changed & ~file);
+    if (file) bufferAreasHoldFile(s_, file);
 }
 
 void bufferEdited(Session& s, BufferChange change) {
@@ -220,6 +258,14 @@ unsigned areasEditedFromFile(const Session& s) {
     return areas;
 }
 
+unsigned areasEditedFromRead(const Session& s) {
+    unsigned areas = 0;
+    for (const AreaChanges& a : kAreas)
+        if ((s.buffer.UnsavedChanges & a.read) && (s.buffer.UnsavedChanges & a.edited))
+            areas |= a.area;
+    return areas;
+}
+
 QString bufferAreaNames(unsigned areas) {
     QStringList names;
     for (const AreaChanges& a : kAreas)
@@ -229,7 +275,7 @@ QString bufferAreaNames(unsigned areas) {
 
 QString bufferCaption(const Session& s) {
     const QString& file = s.app.HexFilePath;
-    const bool fromProtectedChip = s.buffer.FromProtectedChip;
+    const bool fromProtectedChip = s.buffer.ProtectedChipAreas != 0;
     if (file.isEmpty())
         return s.app.MainTitle + (fromProtectedChip ? kFromProtectedChip : QString());
     const bool holdsFile = file == s.app.LastHexFilePath;

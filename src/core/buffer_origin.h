@@ -52,12 +52,11 @@ inline constexpr unsigned kImageChanges = ChipRead | IdEdited | ConfigEdited | E
 // The changes held in the images of these areas.
 unsigned changesIn(unsigned areas);
 
-// The images now hold the file (loaded from it or saved into it).
+// The images now hold the file (loaded from it or saved into it). What it put into each area is
+// kept, so that a later read that brings the same back gives the area to the file again.
 void bufferHoldsFile(Session& s, const QString& path);
-// One image was filled: the buffer holds no file any more; the other images keep what they held.
-void bufferPartlyFilled(Session& s);
 // The images of these areas were filled (erased, zeros): the buffer holds no file any more, what
-// those images held is gone, the other areas keep what they held.
+// those images held is gone (a protected chip's words too), the other areas keep what they held.
 void bufferAreasFilled(Session& s, unsigned areas);
 // Every image was filled: no file, and nothing in the images is lost by replacing them.
 void bufferFilled(Session& s);
@@ -66,16 +65,19 @@ void bufferReadFromChip(Session& s);
 // A read from the chip went into the images of these areas: they hold the chip's contents, and
 // what they held before (an earlier read, the person's edits) is gone; the buffer holds no file.
 void bufferAreasReadFromChip(Session& s, unsigned areas);
-// A Read got every area of the chip: whether the chip was found code-protected, so that what the
-// images hold is what it hides its words behind. A load or a fill of the images forgets it.
-void bufferReadCompletely(Session& s, bool fromProtectedChip);
+// A read that got these areas of the chip found it code-protected or not: the images of those
+// areas hold what a protected chip hides its words behind, or no longer. The note goes with the
+// areas: a later read or fill that replaces them ends it, and a load or a fill of every image.
+void bufferAreasFromProtectedChip(Session& s, unsigned areas, bool fromProtectedChip);
 
 // A read from the chip that is about to run: when it ends, each area whose images the read changed
 // on what the verify judges (program words on the core's bits, EEPROM data, ID digits,
 // configuration words on their implemented bits; not the chip's calibration word or device ID)
 // counts as read from the chip (bufferAreasReadFromChip). A read that stopped before any data came
 // in (another part in the socket, a board that did not answer) leaves the buffer holding what it
-// held, and naming its file; so does one that read back what the buffer held, area by area.
+// held, and naming its file; so does one that read back what the buffer held, area by area. An
+// area that now holds what the current file put there is the file's again, edits and all gone:
+// the chip holds the file there, and the file holds the area.
 class ChipReadIntoBuffer {
   public:
     explicit ChipReadIntoBuffer(Session& s);
@@ -104,6 +106,9 @@ QString unsavedChangesText(unsigned changes);
 // The areas in which the buffer differs from the file it holds by the person's edits; none when
 // it holds no file.
 unsigned areasEditedFromFile(const Session& s);
+// The areas the person edited after a read from the chip put them into the buffer: what the
+// buffer holds there is neither the chip's nor a file's.
+unsigned areasEditedFromRead(const Session& s);
 // The areas by name, in the order program, EEPROM, ID, configuration, joined by "・".
 QString bufferAreaNames(unsigned areas);
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tavrin {
@@ -128,6 +129,9 @@ inline std::int32_t pic18PartConfigWord(const DeviceRecord& d, int k, std::int32
     return partConfigWord(d, k, value) | (d.ConfigMask[std::size_t(k)] & ~configSettingBits(d, k));
 }
 
+// A file's images, kept by core/buffer_origin.cpp.
+struct FileImages;
+
 // The memory images of the PC buffer. Program words are stored high byte first for every
 // family; for PIC18 that means index 2k holds the byte of device address 2k + 1.
 struct PcBuffer {
@@ -143,9 +147,15 @@ struct PcBuffer {
     // What the buffer holds that is found nowhere else (BufferChange bits): a chip's contents
     // read into it, the person's edits. Kept by core/buffer_origin.h, never set directly.
     unsigned UnsavedChanges = 0;
-    // The images hold what a Read got from a code-protected chip (zeros where it hides its
-    // words), not its program. Kept by core/buffer_origin.h.
-    bool FromProtectedChip = false;
+    // The areas (BufferArea bits) whose images hold what a read got from a code-protected chip
+    // (zeros where it hides its words), not its program. Kept by core/buffer_origin.h.
+    unsigned ProtectedChipAreas = 0;
+    // The areas whose images hold what the file in FileImages put there, the person's edits
+    // aside (UnsavedChanges counts those). Kept by core/buffer_origin.h.
+    unsigned FileAreas = 0;
+    // What the file the buffer last held (loaded from it or saved into it) put into each area,
+    // so that a read that brings the same back gives the areas to the file again.
+    std::shared_ptr<const FileImages> HeldFileImages;
 };
 
 // The serial link to the programmer board.

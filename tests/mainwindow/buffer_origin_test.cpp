@@ -161,10 +161,10 @@ TEST(BufferOrigin, TheCaptionCarriesAtMostOneNote) {
     Session& s = f.s;
     s.app.MainTitle = QStringLiteral("TW - ");
     EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - "));
-    s.buffer.FromProtectedChip = true;
+    bufferAreasFromProtectedChip(s, kAllAreas, true);
     EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - ") + kProtected);
 
-    s.buffer.FromProtectedChip = false;
+    bufferAreasFromProtectedChip(s, kAllAreas, false);
     s.app.HexFilePath = kFile;
     bufferHoldsFile(s, kFile);
     EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - ") + kFile);
@@ -175,10 +175,92 @@ TEST(BufferOrigin, TheCaptionCarriesAtMostOneNote) {
 
     bufferReadFromChip(s);
     EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - blink.hex") + kNotTheFile);
-    bufferReadCompletely(s, true);
+    bufferAreasFromProtectedChip(s, kAllAreas, true);
     EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - blink.hex") + kNotTheFileButProtected);
     bufferHoldsFile(s, kFile); // a protected chip that read back the file
     EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - blink.hex") + kProtected);
+}
+
+// What a protected chip gave is told as long as some area still holds it: a read that finds the
+// chip unprotected, or a fill, ends it for the areas it replaces and for those alone.
+TEST(BufferOrigin, TheProtectedChipsNoteGoesWithTheAreasItGave) {
+    const QString kProtected = QStringLiteral(
+        "　（ＰＣバッファの内容はコードプロテクトされたマイコンから読み出したデータです）");
+    constexpr unsigned kProgramRead = ProgramArea | IdArea | ConfigArea;
+    LogicFixture f;
+    Session& s = f.s;
+    s.app.MainTitle = QStringLiteral("TW - ");
+    bufferAreasFromProtectedChip(s, kProgramRead, true);
+    bufferAreasFromProtectedChip(s, EepromArea, false); // its data memory was readable
+    EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - ") + kProtected);
+    bufferAreasFilled(s, EepromArea);
+    EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - ") + kProtected);
+    bufferAreasFilled(s, ProgramArea);
+    EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - ") + kProtected); // ID, configuration
+    bufferAreasFromProtectedChip(s, kProgramRead, false);
+    EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - "));
+
+    bufferAreasFromProtectedChip(s, kAllAreas, true);
+    bufferFilled(s);
+    EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - "));
+}
+
+// The file's ID and configuration edited, then a read that brings back what the file holds
+// there: those areas are the file's again, edits gone, and the buffer holds its file. A read that
+// brings something else counts as the chip's; a later read of the file's chip gives the buffer
+// back to the file, but only while the title names that file.
+TEST(BufferOrigin, AReadOfWhatTheFileHoldsGivesTheAreasBackToTheFile) {
+    HeldFile f(QStringLiteral("PIC16F84A"));
+    Session& s = f.s;
+    bufferHoldsFile(s, f.file);
+    const std::vector<std::uint8_t> fileIdConfig = s.buffer.ConfigIdImage;
+    const auto fileConfig = s.device.ConfigValue;
+    const auto readTheFilesChip = [&] {
+        const ChipReadIntoBuffer read(s);
+        s.buffer.ConfigIdImage = fileIdConfig;
+        s.device.ConfigValue = fileConfig;
+    };
+    const auto edit = [&] {
+        s.buffer.ConfigIdImage[1] ^= 0x06;
+        bufferEdited(s, IdEdited);
+        s.device.ConfigValue[1] ^= implementedConfigBit(s.device);
+        bufferEdited(s, ConfigEdited);
+    };
+    edit();
+    ASSERT_EQ(areasEditedFromFile(s), IdArea | ConfigArea);
+    readTheFilesChip();
+    EXPECT_EQ(unsavedChanges(s), 0u);
+    EXPECT_EQ(s.app.LastHexFilePath, f.file);
+    EXPECT_EQ(bufferCaption(s), s.app.MainTitle + f.file);
+
+    // Another chip: its ID is not the file's.
+    {
+        const ChipReadIntoBuffer read(s);
+        s.buffer.ConfigIdImage[1] ^= 0x01;
+    }
+    EXPECT_EQ(unsavedChanges(s), unsigned(IdReadFromChip));
+    EXPECT_EQ(s.app.LastHexFilePath, QString());
+    readTheFilesChip();
+    EXPECT_EQ(unsavedChanges(s), 0u);
+    EXPECT_EQ(s.app.LastHexFilePath, f.file);
+
+    // The title names another file: what the buffer holds is not that one.
+    edit();
+    s.app.HexFilePath = f.dir.filePath(QStringLiteral("other.hex"));
+    readTheFilesChip();
+    EXPECT_EQ(unsavedChanges(s), unsigned(IdReadFromChip | ConfigReadFromChip));
+}
+
+// Edits over what a read brought are the buffer's alone: they are named as differing from the
+// read data, area by area, and not as differing from a file the buffer no longer holds.
+TEST(BufferOrigin, EditsOverARead) {
+    HeldFile f(QStringLiteral("PIC16F84A"));
+    bufferAreasReadFromChip(f.s, ProgramArea | IdArea | ConfigArea);
+    EXPECT_EQ(areasEditedFromRead(f.s), 0u);
+    bufferEdited(f.s, IdEdited);
+    bufferEdited(f.s, ConfigEdited);
+    EXPECT_EQ(areasEditedFromFile(f.s), 0u);
+    EXPECT_EQ(areasEditedFromRead(f.s), IdArea | ConfigArea); // the EEPROM's edit is the file's
 }
 
 } // namespace

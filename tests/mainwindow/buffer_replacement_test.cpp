@@ -54,6 +54,7 @@ struct Row {
     const char* name;
     Command command;
     const char* says; // what the question names as the command
+    const char* kept; // what the status line says when the person keeps the buffer
 };
 
 // Rows print by name in test output.
@@ -62,10 +63,10 @@ void PrintTo(const Row& row, std::ostream* out) {
 }
 
 const Row kRows[] = {
-    {"ListChoice", Command::ListChoice, "デバイスを変更する"},
-    {"Open", Command::Open, "HEXファイルをロードする"},
-    {"Reload", Command::Reload, "HEXファイルを再ロードする"},
-    {"HistoryEntry", Command::HistoryEntry, "デバイスを変更する"},
+    {"ListChoice", Command::ListChoice, "デバイスを変更する", "デバイスの変更を中止しました。"},
+    {"Open", Command::Open, "HEXファイルをロードする", "ファイルのロードを中止しました。"},
+    {"Reload", Command::Reload, "HEXファイルを再ロードする", "ファイルの再ロードを中止しました。"},
+    {"HistoryEntry", Command::HistoryEntry, "デバイスを変更する", "デバイスの変更を中止しました。"},
 };
 
 void run(BufferFixture& f, Command command) {
@@ -95,6 +96,9 @@ TEST_P(EveryReplacingCommand, AsksAfterAReadAndKeepingChangesNothing) {
     f.s.buffer.ProgramImage[0] = 0x28; // what the read brought
     const QStringList loaded = f.loaded;
     const int list = f.view.listIndex;
+    // What the read found of the chip in the socket.
+    f.ui.texts[Control::Lbl_ID_Dev] = QStringLiteral("1A0");
+    f.ui.texts[Control::Lbl_ID_Rev] = QStringLiteral("008");
 
     run(f, GetParam().command); // Enter: the default
     ASSERT_EQ(f.ui.messages.size(), 1u);
@@ -110,6 +114,10 @@ TEST_P(EveryReplacingCommand, AsksAfterAReadAndKeepingChangesNothing) {
     EXPECT_EQ(f.view.listIndex, list);
     EXPECT_EQ(f.loaded, loaded);
     EXPECT_EQ(f.s.buffer.ProgramImage[0], 0x28);
+    EXPECT_EQ(f.ui.statusText, QString::fromUtf8(GetParam().kept) +
+                                   QStringLiteral(" ＰＣバッファは変更していません。"));
+    EXPECT_EQ(f.ui.texts[Control::Lbl_ID_Dev], QStringLiteral("1A0"));
+    EXPECT_EQ(f.ui.texts[Control::Lbl_ID_Rev], QStringLiteral("008"));
 
     f.ui.answers = {MessageAnswer::Yes};
     run(f, GetParam().command);
@@ -204,10 +212,11 @@ void PrintTo(const QuestionRow& row, std::ostream* out) {
 }
 
 const QuestionRow kQuestionRows[] = {
-    {"PartChange", BufferReplacement::PartChange, true, ""},
-    {"Load", BufferReplacement::Load, false, ""},
-    {"Reload", BufferReplacement::Reload, false, ""},
-    {"AssembleReload", BufferReplacement::AssembleReload, false, ""},
+    {"PartChange", BufferReplacement::PartChange, true, "デバイスの変更を中止しました。"},
+    {"Load", BufferReplacement::Load, false, "ファイルのロードを中止しました。"},
+    {"Reload", BufferReplacement::Reload, false, "ファイルの再ロードを中止しました。"},
+    {"AssembleReload", BufferReplacement::AssembleReload, false,
+     "ＨＥＸファイルの生成と再ロードを中止しました。"},
     {"SerialEnable", BufferReplacement::SerialEnable, false, ""},
     {"Read", BufferReplacement::Read, false, "リードを中止しました。"},
     {"Exit", BufferReplacement::Exit, true, ""},
@@ -288,8 +297,9 @@ TEST(BufferReplacement, AnAreaIsAskedAboutOnlyForWhatItHolds) {
 }
 
 // A Read that replaced the edited ID and configuration ends those edits: the close names only the
-// Read. The EEPROM editor's OK over a read keeps the read and adds its edit, with no question: it
-// edits what it was opened on.
+// Read, and the ID and configuration words, read back as the file has them, are the file's
+// again. The EEPROM editor's OK over a read keeps the read and adds its edit, with no question:
+// it edits what it was opened on.
 TEST(BufferReplacement, AReadEndsTheEditsItReplaced) {
     BufferFixture f;
     StoreIdText(f.s, QStringLiteral("1234"));
@@ -316,7 +326,7 @@ TEST(BufferReplacement, AReadEndsTheEditsItReplaced) {
     editor.writeBack();
     EXPECT_EQ(f.ui.messages.size(), 1u);
     EXPECT_EQ(unsavedChanges(f.s, ChipRead | EepromEdited),
-              unsigned(ProgramReadFromChip | IdReadFromChip | ConfigReadFromChip | EepromEdited));
+              unsigned(ProgramReadFromChip | EepromEdited));
 }
 
 // Saved over its file (after the save-over question), the buffer holds that file: the close has

@@ -1,11 +1,12 @@
 // What the buffer's origin says after the operations, against the emulated board: a Read of the
 // chip programmed from the buffer reads back what the buffer holds and leaves it holding its file,
-// on every core and module; a program run from a file the person edited records which areas
-// differed from the file.
+// on every core and module; a program run from a file the person edited, or from a read the
+// person edited, records which areas differed from the file or the read.
 #include "operation_bench.h"
 
 #include "core/buffer_origin.h"
 #include "core/config_grids.h"
+#include "support/intel_hex.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,6 +92,33 @@ TEST(BufferTruth, TheRecordNamesTheAreasEditedFromTheFile) {
                                 QStringLiteral("  ファイルと異なる領域：コンフィグレーション")))
         << edited.toStdString();
     EXPECT_TRUE(edited.startsWith(QStringLiteral("プログラミング成功。"))) << edited.toStdString();
+}
+
+// A chip read into the buffer and its configuration changed: no file holds what the chip gets,
+// the file field stays empty, and the record names the area that differs from the read.
+TEST(BufferTruth, TheRecordNamesTheAreasEditedFromARead) {
+    QTemporaryDir dir;
+    const QString nop = dir.filePath(QStringLiteral("nop.hex"));
+    ASSERT_TRUE(writeIntelHexWords(nop, {{0, 0x0000}}));
+    OperationBench bench(QStringLiteral("PIC16F84A"));
+    bench.openHex(kCounter);
+    bench.ops.Command_pogram_Click();
+    ASSERT_EQ(bench.s.run.PassCount, 1) << bench.ui.statusText.toStdString();
+    bench.openHex(nop); // the chip holds what this file does not
+    bench.ops.Command_read_Click();
+    ASSERT_EQ(bench.s.app.LastHexFilePath, QString());
+    QFile::remove(bench.logPath());
+    const auto choice = configOptionChoice(bench.s, 1, 0);
+    ASSERT_TRUE(choice && choice->options.size() > 1);
+    ChooseConfigOption(bench.s, bench.ui, 1, 0,
+                       (choice->current + 1) % int(choice->options.size()));
+    bench.answer({MessageAnswer::Yes}); // the chip is written: overwrite it
+    bench.ops.Command_pogram_Click();
+    const QString record = bench.logText().section(QLatin1Char('\t'), 0, 0);
+    EXPECT_TRUE(record.startsWith(QStringLiteral("プログラミング成功。"))) << record.toStdString();
+    EXPECT_TRUE(
+        record.endsWith(QStringLiteral("    リードしたデータと異なる領域：コンフィグレーション")))
+        << record.toStdString();
 }
 
 } // namespace

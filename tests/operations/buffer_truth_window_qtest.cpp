@@ -1,8 +1,10 @@
 // What the window says about the PC buffer, through the real main window on the strict emulator
 // over a pty: a Read ends the edits it replaced, so the close names only the Read; a 12-bit chip
 // read back as it was programmed leaves the title as it was; a file the person edited is marked
-// in the title, and the record of a run from it names the areas that differ from the file; a
-// declined Read and a declined clear say that nothing was done.
+// in the title, and the record of a run from it names the areas that differ from the file, as the
+// record of a run from an edited Read names what differs from the read; a Read of the file's chip
+// gives the edited areas back to the file; a protected chip's note ends with what it gave; a
+// declined Read, clear, load or part change says that nothing was done.
 #include "window_bench.h"
 
 #include <QTableWidget>
@@ -51,6 +53,12 @@ QString recordFields(const QString& line) {
     return line.section(QLatin1Char('\t'), 0, 0);
 }
 
+void press(QWidget* window, const char* button) {
+    auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button));
+    QVERIFY2(b && b->isEnabled(), button);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
 } // namespace
 
 class BufferTruthWindow : public QObject {
@@ -62,6 +70,10 @@ class BufferTruthWindow : public QObject {
     void anEditedFileIsMarkedAndItsRunRecordsTheDifference();
     void aDeclinedReadOrClearSaysSo();
     void aProtectedChipsReadIsOneNoteThatFits();
+    void aProtectedChipsNoteEndsWithWhatItGave();
+    void aReadOfTheFilesChipGivesTheEditsBackToTheFile();
+    void aDeclinedLoadOrPartChangeSaysSoAndKeepsTheChipsIds();
+    void theRecordOfAnEditedReadNamesTheEditedAreas();
 };
 
 // An ID and a configuration edit, then a Read the person lets replace them: 終了 asks about the
@@ -201,6 +213,133 @@ void BufferTruthWindow::aProtectedChipsReadIsOneNoteThatFits() {
                             "マイコンから読み出したデータです）"));
     QVERIFY2(QFontMetrics(bench.window->font()).horizontalAdvance(title) < bench.window->width(),
              qPrintable(title));
+}
+
+// A protected chip read in the extended window, then erased and read again: the title's note of
+// a protected chip goes with the words it gave.
+void BufferTruthWindow::aProtectedChipsNoteEndsWithWhatItGave() {
+    const QString kNote = QStringLiteral("コードプロテクトされたマイコンから読み出した");
+    Bench bench({"--part", "PIC16F84A", "--load",
+                 testDataPath(QStringLiteral("protected14.hex")).toStdString()});
+    QVERIFY(bench.started);
+    bench.select(kPart);
+    bench.click("Cmd_Extend_Program");
+    auto* extended = bench.find<QWidget>("frmExtend_Program");
+    QVERIFY(extended);
+    press(extended, "Cmd_PGM_Read");
+    QVERIFY2(bench.status().contains(QStringLiteral("コードプロテクトされています。")),
+             qPrintable(bench.status()));
+    QVERIFY2(bench.window->windowTitle().contains(kNote), qPrintable(bench.window->windowTitle()));
+
+    press(extended, "Cmd_Chip_Erace");
+    QVERIFY2(bench.status().contains(QStringLiteral("チップイレースしました。")),
+             qPrintable(bench.status()));
+    bench.boxes.clear();
+    bench.answers = {MessageAnswer::Yes};
+    press(extended, "Cmd_PGM_Read");
+    QCOMPARE(bench.boxes.size(), std::size_t(1)); // the protected chip's words are let go
+    QVERIFY2(bench.status().startsWith(QStringLiteral("プログラムメモリ読み出し成功。")),
+             qPrintable(bench.status()));
+    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - "));
+
+    // A declined clear of the program image, then a clear of the EEPROM image, which holds
+    // nothing to ask about: the status line tells the second click.
+    bench.answers = {MessageAnswer::No};
+    press(extended, "Cmd_PGM_PcbufferClear");
+    QCOMPARE(bench.boxes.size(), std::size_t(2));
+    QVERIFY2(bench.status().contains(QStringLiteral("中止しました。")), qPrintable(bench.status()));
+    press(extended, "Cmd_DATA_PcbufferClear");
+    QCOMPARE(bench.boxes.size(), std::size_t(2));
+    QVERIFY2(bench.status().startsWith(
+                 QStringLiteral("ＰＣバッファのＥＥＰＲＯＭデータメモリをクリアしました。")),
+             qPrintable(bench.status()));
+}
+
+// The chip programmed from the file; the ID typed and a configuration option changed; a Read
+// the person lets replace them: every area read back is the file's, so the title names the file
+// alone and 終了 asks nothing.
+void BufferTruthWindow::aReadOfTheFilesChipGivesTheEditsBackToTheFile() {
+    Bench bench({"--part", "PIC16F84A"});
+    QVERIFY(bench.started);
+    bench.select(kPart);
+    bench.click("Cmd_open");
+    bench.click("Command_pogram");
+    QVERIFY2(bench.logLines().value(0).startsWith(QStringLiteral("プログラミング成功。")),
+             qPrintable(bench.log()));
+    const QString title = QStringLiteral("TW - ") + bench.hex;
+    const QString fileId = bench.find<QLineEdit>("Text_ID")->text();
+    bench.typeId(QStringLiteral("9999"));
+    chooseOption(bench, QStringLiteral("WDTE"), QStringLiteral("ON"));
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(bench.window->windowTitle(), title + QStringLiteral("*"));
+
+    bench.answers = {MessageAnswer::Yes};
+    bench.click("Command_read");
+    QCOMPARE(bench.boxes.size(), std::size_t(1));
+    QCOMPARE(bench.find<QLineEdit>("Text_ID")->text(), fileId);
+    QCOMPARE(bench.window->windowTitle(), title);
+
+    bench.window->setMessageBoxAnswer({});
+    {
+        EnterAtEveryBox enter;
+        bench.find<QAction>("exit")->trigger();
+        QCOMPARE(enter.seen.size(), std::size_t(0));
+    }
+    QVERIFY(!bench.window->isVisible());
+}
+
+// After a Read that showed the chip's device ID and revision, a load and a part change the person
+// declines: the status line says which was not done and that the buffer is as it was, and the
+// device ID and revision stay until a load goes ahead.
+void BufferTruthWindow::aDeclinedLoadOrPartChangeSaysSoAndKeepsTheChipsIds() {
+    Bench bench({"--part", "PIC16F84A", "--load",
+                 testDataPath(QStringLiteral("counter84a.hex")).toStdString()});
+    QVERIFY(bench.started);
+    bench.select(kPart);
+    bench.click("Command_read");
+    const QString dev = bench.find<QLabel>("Lbl_ID_Dev")->text();
+    const QString rev = bench.find<QLabel>("Lbl_ID_Rev")->text();
+    QVERIFY2(!dev.isEmpty() && !rev.isEmpty(), qPrintable(dev + u'/' + rev));
+
+    bench.answers = {MessageAnswer::No};
+    bench.click("Cmd_open");
+    QCOMPARE(bench.boxes.size(), std::size_t(1));
+    QCOMPARE(bench.status(), QStringLiteral("ファイルのロードを中止しました。 ") + kKept);
+    QCOMPARE(bench.find<QLabel>("Lbl_ID_Dev")->text(), dev);
+    QCOMPARE(bench.find<QLabel>("Lbl_ID_Rev")->text(), rev);
+
+    bench.answers = {MessageAnswer::No};
+    bench.select(QStringLiteral("PIC16F628A"));
+    QCOMPARE(bench.boxes.size(), std::size_t(2));
+    QCOMPARE(bench.status(), QStringLiteral("デバイスの変更を中止しました。 ") + kKept);
+    QCOMPARE(bench.find<QComboBox>("Combo_device")->currentText(), kPart);
+
+    // A load that goes ahead lets them go: they are no longer the buffer's chip's.
+    bench.answers = {MessageAnswer::Yes};
+    bench.click("Cmd_open");
+    QCOMPARE(bench.find<QLabel>("Lbl_ID_Dev")->text(), QString());
+    QCOMPARE(bench.find<QLabel>("Lbl_ID_Rev")->text(), QString());
+}
+
+// A Read, the ID typed, a Program: the record names the ID as differing from what was read, after
+// the empty file field, since no file holds what the chip got.
+void BufferTruthWindow::theRecordOfAnEditedReadNamesTheEditedAreas() {
+    Bench bench({"--part", "PIC16F84A", "--load",
+                 testDataPath(QStringLiteral("counter84a.hex")).toStdString()});
+    QVERIFY(bench.started);
+    bench.select(kPart);
+    bench.click("Command_read");
+    bench.typeId(QStringLiteral("5A6B"));
+    bench.answerHint({QStringLiteral("CmdOk")}); // the chip is written
+    bench.click("Command_pogram");
+    const QStringList lines = bench.logLines();
+    QVERIFY2(!lines.isEmpty(), qPrintable(bench.log()));
+    const QString record = recordFields(lines.last());
+    QVERIFY2(record.startsWith(QStringLiteral("プログラミング成功。")), qPrintable(record));
+    const QStringList fields{kPart, QStringLiteral("ID:5A6B"), QString(),
+                             QStringLiteral("リードしたデータと異なる領域：ＩＤ")};
+    QVERIFY2(record.endsWith(QStringLiteral("  ") + fields.join(QStringLiteral("  "))),
+             qPrintable(record));
 }
 
 QTEST_MAIN(BufferTruthWindow)

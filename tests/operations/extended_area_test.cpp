@@ -167,7 +167,7 @@ TEST_P(ProtectedChipRead, SaysTheChipIsProtected) {
                       status.contains(QStringLiteral("完了")),
                   !protectedChip)
             << status.toStdString();
-        EXPECT_EQ(bench.s.buffer.FromProtectedChip, protectedChip);
+        EXPECT_EQ(bench.s.buffer.ProtectedChipAreas != 0, protectedChip);
         EXPECT_TRUE(bench.ui.messages.empty());
         if (row.button == Button::EepromRead) {
             EXPECT_EQ(bench.s.buffer.ConfigIdImage, idConfig);

@@ -36,14 +36,16 @@ void tellReadVerdict(ModuleContext& ctx, ReadFinding finding) {
     finishCompleteRead(ctx, finding == ReadFinding::Protected);
 }
 
-void tellAreaReadVerdict(ModuleContext& ctx, bool protectedChip, const QString& done) {
+void tellAreaReadVerdict(ModuleContext& ctx, unsigned areas, bool protectedChip,
+                         const QString& done) {
     if (boardLostBeforeVerdict(ctx)) return;
+    // What these areas now hold is this read's: a protected chip's words read before are gone.
+    bufferAreasFromProtectedChip(ctx.s, areas, protectedChip);
     if (!protectedChip) {
         if (!done.isEmpty()) ShowStatusMessage(ctx.ui, done);
         return;
     }
     ShowStatusMessage(ctx.ui, findingText(ReadFinding::Protected));
-    bufferReadCompletely(ctx.s, true);
 }
 
 bool tellReadOfOtherPart(ModuleContext& ctx) {
@@ -54,7 +56,7 @@ bool tellReadOfOtherPart(ModuleContext& ctx) {
 }
 
 void finishCompleteRead(ModuleContext& ctx, bool protectedChip) {
-    bufferReadCompletely(ctx.s, protectedChip && !ctx.s.run.OtherPartInSocket);
+    bufferAreasFromProtectedChip(ctx.s, kAllAreas, protectedChip && !ctx.s.run.OtherPartInSocket);
     ctx.ui.setControlText(Control::LblCheckSUM, CalcProgramChecksum(ctx.s));
 }
 

@@ -26,11 +26,13 @@ inline ReadFinding readFinding(bool erased, bool protectedChip) {
 // in the socket, that is what is said (tellReadOfOtherPart).
 void tellReadVerdict(ModuleContext& ctx, ReadFinding finding);
 
-// The end of a read of one area of the chip (the extended window's) that got its words: a
-// code-protected chip is told as a Read tells it, and the buffer counts as what a protected chip
-// gave; any other ends on `done` (nothing when empty). A board found gone, after its last reply
-// too, ends it on the loss with nothing said of the chip.
-void tellAreaReadVerdict(ModuleContext& ctx, bool protectedChip, const QString& done);
+// The end of a read of one area of the chip (the extended window's) that got the words of these
+// areas (BufferArea bits): a code-protected chip is told as a Read tells it, and those areas count
+// as what a protected chip gave; any other ends on `done` (nothing when empty), and those areas
+// no longer hold what a protected chip gave before. A board found gone, after its last reply too,
+// ends it on the loss with nothing said of the chip.
+void tellAreaReadVerdict(ModuleContext& ctx, unsigned areas, bool protectedChip,
+                         const QString& done);
 
 // When the person went on with another part at the device-ID check, the status says what was
 // read is that part's, and true: its words, laid out as the chosen part's are not, tell nothing

@@ -52,10 +52,12 @@ QString programLogLine(const Session& s, const QString& resultText, const QStrin
     QStringList fields{resultText, s.device.SelectedDevice, QStringLiteral("ID:") + idText};
     if (isCalibratedType(s.device.ProgramType)) fields << calibrationLabel;
     fields << s.app.LastHexFilePath;
-    // The chip got the file as the person changed it: the record says where it differs, after
-    // the fields it has always had.
+    // The chip got the file, or what a read brought in, as the person changed it: the record says
+    // where it differs, after the fields it has always had.
     if (const unsigned edited = areasEditedFromFile(s))
         fields << QStringLiteral("ファイルと異なる領域：") + bufferAreaNames(edited);
+    else if (const unsigned editedRead = areasEditedFromRead(s))
+        fields << QStringLiteral("リードしたデータと異なる領域：") + bufferAreaNames(editedRead);
     return fields.join(kFieldSeparator) + QLatin1Char('\t') + logDateTime(when);
 }
 

@@ -187,8 +187,6 @@ void AssemblerCommands::assembleAndReload() {
                       QLatin1String(kSettingsApplication), kNoToolText);
         return;
     }
-    ui.setControlText(Control::Lbl_ID_Rev, QString());
-    ui.setControlText(Control::Lbl_ID_Dev, QString());
     ShowStatusMessage(ui, kGeneratingStatus, QString());
     const ToolVariant& variant = toolVariant(toolKindForRun(s.app.AsmToolPath));
 
@@ -216,11 +214,11 @@ void AssemblerCommands::assembleAndReload() {
         return;
     }
     // Every way the run ends replaces the buffer: asked once, before the tool runs.
-    if (!mayReplaceBuffer(ctx_, BufferReplacement::AssembleReload)) {
-        ShowStatusMessage(ui, QString(), QString());
-        return;
-    }
+    if (!mayReplaceBuffer(ctx_, BufferReplacement::AssembleReload)) return;
     const BufferReplacementAgreed agreed(ctx_);
+    // The chip's device ID and revision shown are let go only by a run that goes ahead.
+    ui.setControlText(Control::Lbl_ID_Rev, QString());
+    ui.setControlText(Control::Lbl_ID_Dev, QString());
     PreviousHex previous(files.hex);
     if (!previous.setAside()) {
         ShowStatusMessage(ui, kSetAsideFailedStatus, files.hex);
@@ -297,8 +295,6 @@ void AssemblerCommands::mnuRELOAD_Click() {
     if (!scope.held()) return;
     Session& s = ctx_.s;
     OperatorUi& ui = ctx_.ui;
-    ui.setControlText(Control::Lbl_ID_Rev, QString());
-    ui.setControlText(Control::Lbl_ID_Dev, QString());
     CurrentFileTrial trial(ctx_);
     if (s.app.HexFilePath.isEmpty()) {
         s.app.HexFilePath = ctx_.view.chooseOpenFile(

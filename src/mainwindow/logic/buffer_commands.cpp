@@ -9,6 +9,7 @@
 #include "core/config_grids.h"
 #include "core/operation_controls.h"
 #include "core/program_type.h"
+#include "core/status.h"
 
 namespace tavrin {
 
@@ -38,13 +39,13 @@ constexpr FillVariant kZero{
 
 } // namespace
 
-void FillPcBuffer(MainContext& ctx, BufferFill fill) {
+bool FillPcBuffer(MainContext& ctx, BufferFill fill) {
     const FillVariant& v = fill == BufferFill::Erased ? kErased : kZero;
     Session& s = ctx.s;
     OperatorUi& ui = ctx.ui;
     ui.setControlVisible(Control::TxtInit, false);
     ui.setControlVisible(Control::CmbInit, false);
-    if (!CheckDeviceSelected(s, ui, s.run.OperationResult)) return;
+    if (!CheckDeviceSelected(s, ui, s.run.OperationResult)) return false;
 
     bufferFilled(s);
     v.program(s);
@@ -77,13 +78,18 @@ void FillPcBuffer(MainContext& ctx, BufferFill fill) {
         ui.setControlText(Control::Label_DEV_id, QStringLiteral("--"));
         ui.setControlText(Control::Label_DEV_rev, QStringLiteral("--"));
     }
+    return true;
 }
 
 void FillPcBufferOnRequest(MainContext& ctx, BufferFill fill) {
     if (!mayReplaceBuffer(ctx, fill == BufferFill::Erased ? BufferReplacement::Clear
                                                           : BufferReplacement::ZeroFill))
         return;
-    FillPcBuffer(ctx, fill);
+    if (!FillPcBuffer(ctx, fill)) return;
+    // The status line tells this command, not what an earlier one said.
+    ShowStatusMessage(ctx.ui, fill == BufferFill::Erased
+                                  ? QStringLiteral("ＰＣバッファをクリアしました。")
+                                  : QStringLiteral("ＰＣバッファをすべて０にしました。"));
 }
 
 } // namespace tavrin

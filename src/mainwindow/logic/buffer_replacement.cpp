@@ -27,10 +27,14 @@ constexpr const char16_t* kGoOn =
     u"破棄して続けますか？（［いいえ］でＰＣバッファをそのまま残します）";
 
 constexpr Question kQuestions[] = {
-    {BufferReplacement::PartChange, u"デバイスを変更する", kGoOn, ~0u},
-    {BufferReplacement::Load, u"HEXファイルをロードする", kGoOn, kImageChanges},
-    {BufferReplacement::Reload, u"HEXファイルを再ロードする", kGoOn, kImageChanges},
-    {BufferReplacement::AssembleReload, u"HEXファイルを生成して再ロードする", kGoOn, kImageChanges},
+    {BufferReplacement::PartChange, u"デバイスを変更する", kGoOn, ~0u,
+     u"デバイスの変更を中止しました。"},
+    {BufferReplacement::Load, u"HEXファイルをロードする", kGoOn, kImageChanges,
+     u"ファイルのロードを中止しました。"},
+    {BufferReplacement::Reload, u"HEXファイルを再ロードする", kGoOn, kImageChanges,
+     u"ファイルの再ロードを中止しました。"},
+    {BufferReplacement::AssembleReload, u"HEXファイルを生成して再ロードする", kGoOn, kImageChanges,
+     u"ＨＥＸファイルの生成と再ロードを中止しました。"},
     {BufferReplacement::SerialEnable, u"【設定を有効にする】のチェックでHEXファイルを再ロードする",
      u"破棄して続けますか？（［いいえ］でＰＣバッファをそのまま残し、HEXファイルを再ロードせずに"
      u"シリアライゼーションを有効にします）",

@@ -263,8 +263,6 @@ void OpenHexFile(MainContext& ctx) {
     Session& s = ctx.s;
     OperatorUi& ui = ctx.ui;
     hideGridOverlays(ui);
-    ui.setControlText(Control::Lbl_ID_Rev, QString());
-    ui.setControlText(Control::Lbl_ID_Dev, QString());
     if (!CheckDeviceSelected(s, ui, s.run.OperationResult)) return;
 
     const bool reopen = s.app.ReopenWithoutDialog;
@@ -293,6 +291,9 @@ void OpenHexFile(MainContext& ctx) {
                                : reopen ? BufferReplacement::Reload
                                         : BufferReplacement::Load))
         return;
+    // The chip's device ID and revision shown are let go only by a load that goes ahead.
+    ui.setControlText(Control::Lbl_ID_Rev, QString());
+    ui.setControlText(Control::Lbl_ID_Dev, QString());
     QString folder;
     if (!reopen) {
         folder = folderOfPath(path);
@@ -302,6 +303,8 @@ void OpenHexFile(MainContext& ctx) {
 
     if (loadWithTheFamilyLoader(ctx, path, change ? &*change : nullptr)) {
         RecomputeConfigFromGrid(s, ui, ctx.view.configTabShown() + 1);
+        // The file is what the buffer holds of it as its grids show it.
+        if (s.app.LastHexFilePath == path) bufferHoldsFile(s, path);
         if (isPic18Type(s.device.ProgramType)) showPic18Id(ctx);
     }
     if (!folder.isEmpty()) rememberInHistory(ctx, folder);

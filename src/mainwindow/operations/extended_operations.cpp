@@ -102,6 +102,10 @@ struct ProgramMemoryOnly {
     RunState& run_;
 };
 
+// The areas whose images the program memory read replaces: its words come with the ID and
+// configuration words.
+constexpr unsigned kProgramReadAreas = ProgramArea | IdArea | ConfigArea;
+
 std::int32_t erasedConfigWord(const QString& programType) {
     return coreGroupOf(programType) == CoreGroup::Pic18 ? 0xFFFF : 0x3FFF;
 }
@@ -141,6 +145,9 @@ void ExtendedOperations::Cmd_DATA_PcbufferClear_Click() {
     if (!mayReplace(ExtendedReplacement::EepromClear, EepromArea)) return;
     FillEepromErased(env.s);
     env.ui.refreshViews(ViewEeprom);
+    // The status line tells this click, not what an earlier one said.
+    ShowStatusMessage(env.ui,
+                      QStringLiteral("ＰＣバッファのＥＥＰＲＯＭデータメモリをクリアしました。"));
 }
 
 void ExtendedOperations::Cmd_PGM_PcbufferClear_Click() {
@@ -156,6 +163,8 @@ void ExtendedOperations::Cmd_PGM_PcbufferClear_Click() {
                     ProgramArea | (idConfig ? (IdArea | ConfigArea) : 0u)))
         return;
     FillProgramErased(s);
+    // The status line tells this click, not what an earlier one said.
+    ShowStatusMessage(env.ui, QStringLiteral("ＰＣバッファのプログラムメモリをクリアしました。"));
     if (!idConfig) {
         env.ui.refreshViews(ViewProgram);
         // The checksum sums program memory; it is otherwise shown with the ID and configuration.
@@ -180,7 +189,7 @@ void ExtendedOperations::run(Area area) {
     // A read replaces images of the buffer: what they hold nowhere else is let go only when the
     // person says so, and a kept buffer ends the button before anything reaches the board.
     if (area == Area::ProgramRead &&
-        !mayReplace(ExtendedReplacement::ProgramRead, ProgramArea | (IdArea | ConfigArea)))
+        !mayReplace(ExtendedReplacement::ProgramRead, kProgramReadAreas))
         return;
     if (area == Area::EepromRead && !mayReplace(ExtendedReplacement::EepromRead, EepromArea))
         return;
@@ -307,7 +316,8 @@ void ExtendedOperations::tellReadEnd(const AreaProcedures& p, Area area) {
                                       : QStringLiteral("ＥＥＰＲＯＭデータメモリの読み出し失敗。"));
         return;
     }
-    tellAreaReadVerdict(env, codeProtectStateProtects(run.CodeProtectState),
+    tellAreaReadVerdict(env, program ? kProgramReadAreas : unsigned(EepromArea),
+                        codeProtectStateProtects(run.CodeProtectState),
                         program ? p.programReadDone
                                 : QStringLiteral("ＥＥＰＲＯＭデータメモリ読み出し成功。"));
 }

@@ -543,8 +543,8 @@ void frmMain::showBoardWindow(bool shown) {
 }
 
 void frmMain::followBufferInCaption() {
-    if ((!captionFile_.isEmpty() && captionFile_ != ctx_.s.app.LastHexFilePath) ||
-        captionProtected_ != ctx_.s.buffer.FromProtectedChip ||
+    if (captionFile_ != ctx_.s.app.LastHexFilePath ||
+        captionProtected_ != (ctx_.s.buffer.ProtectedChipAreas != 0) ||
         captionEdited_ != (areasEditedFromFile(ctx_.s) != 0))
         setWindowCaption(bufferCaption(ctx_.s));
 }
@@ -552,7 +552,7 @@ void frmMain::followBufferInCaption() {
 void frmMain::setWindowCaption(const QString& caption) {
     setWindowTitle(caption);
     captionFile_ = ctx_.s.app.LastHexFilePath;
-    captionProtected_ = ctx_.s.buffer.FromProtectedChip;
+    captionProtected_ = ctx_.s.buffer.ProtectedChipAreas != 0;
     captionEdited_ = areasEditedFromFile(ctx_.s) != 0;
 }
 
