@@ -167,10 +167,11 @@ TEST(LossRule, NothingIsSaidAfterTheLossWhoeverSaysIt) {
          [](OperationBench& b) {
              tellVerifyVerdict(b.ops.environment(), false, QStringLiteral("report"));
          }},
-        {"the write-back of an erased calibration", "PIC12F675",
+        {"the write-back of an erased calibration, told by its owner", "PIC12F675",
          [](OperationBench& b) {
              ErasedCalibrationGuard guard(b.ops.environment(), CalibrationSource::Chip);
              guard.arm({0x80, 2, true});
+             ShowStatusMessage(b.ui, QStringLiteral("red") + guard.settle());
          }},
         {"a module's own status and box", "PIC16F84A",
          [](OperationBench& b) {
