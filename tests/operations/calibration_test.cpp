@@ -172,7 +172,7 @@ TEST_F(Calibration675, AnUnsettledGuardSendsNothingAndLeavesNoNote) {
 // The extended window's erase with typed values writes words 0x2004-0x2006 back as the buffer
 // holds them, on the bits the core has: the strict board records no word with other bits.
 TEST_F(Calibration675, TheErasedAreaGoesBackOnTheCoresBits) {
-    ExtendedOperations extended(bench.ops, {});
+    ExtendedOperations extended(bench.ops);
     bench.settings.keepChipCalibration = false;
     bench.settings.calibrationText = QStringLiteral("4A");
     bench.settings.bandgapText = QStringLiteral("1");
@@ -190,7 +190,7 @@ TEST_F(Calibration675, TheErasedAreaGoesBackOnTheCoresBits) {
 // The extended window's erase with a typed OSCCAL value and the band-gap field as the program
 // filled it: the chip's own band-gap bits (2) stay on it.
 TEST_F(Calibration675, TheExtendedEraseKeepsTheChipsBandgapBitsUnlessTyped) {
-    ExtendedOperations extended(bench.ops, {});
+    ExtendedOperations extended(bench.ops);
     bench.settings.keepChipCalibration = false;
     bench.settings.calibrationText = QStringLiteral("4A");
     bench.settings.bandgapText = QStringLiteral("3");

@@ -7,16 +7,29 @@
 #include "core/buffer_origin.h"
 #include "core/operation_guard.h"
 #include "mainwindow/operations/extended_operations.h"
+#include "mainwindow/operations/operation_environment.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <type_traits>
 
 using namespace tavrin;
 using namespace tavrin::test;
 
 namespace {
 
+// The question is part of the operations' environment: an environment made without it, or with
+// one that answers nothing (no question, a null, an empty function), does not compile.
+static_assert(!std::is_constructible_v<OperationEnvironment, Session&, OperatorUi&, BoardLink&,
+                                       Clock&, QString>);
+static_assert(!std::is_constructible_v<OperationEnvironment, Session&, OperatorUi&, BoardLink&,
+                                       Clock&, QString, std::nullptr_t>);
+static_assert(!std::is_default_constructible_v<ImageReplacementQuestion>);
+static_assert(!std::is_constructible_v<ImageReplacementQuestion, ImageReplacementQuestion::Ask>);
+
 struct Asked {
-    ExtendedReplacement replacement;
+    BufferReplacement replacement;
     unsigned images;
     bool operator==(const Asked&) const = default;
 };
@@ -45,18 +58,18 @@ struct AskRow {
 constexpr unsigned kProgramAndIdConfig = ProgramArea | (IdArea | ConfigArea);
 
 const AskRow kAskRows[] = {
-    {"PIC16F84A", Button::ProgramRead, {ExtendedReplacement::ProgramRead, kProgramAndIdConfig}},
-    {"PIC16F84A", Button::EepromRead, {ExtendedReplacement::EepromRead, EepromArea}},
-    {"PIC16F877A", Button::ProgramRead, {ExtendedReplacement::ProgramRead, kProgramAndIdConfig}},
-    {"PIC16F877A", Button::EepromRead, {ExtendedReplacement::EepromRead, EepromArea}},
-    {"PIC18F452", Button::EepromRead, {ExtendedReplacement::EepromRead, EepromArea}},
-    {"PIC16F84A", Button::EepromClear, {ExtendedReplacement::EepromClear, EepromArea}},
+    {"PIC16F84A", Button::ProgramRead, {BufferReplacement::ProgramRead, kProgramAndIdConfig}},
+    {"PIC16F84A", Button::EepromRead, {BufferReplacement::EepromRead, EepromArea}},
+    {"PIC16F877A", Button::ProgramRead, {BufferReplacement::ProgramRead, kProgramAndIdConfig}},
+    {"PIC16F877A", Button::EepromRead, {BufferReplacement::EepromRead, EepromArea}},
+    {"PIC18F452", Button::EepromRead, {BufferReplacement::EepromRead, EepromArea}},
+    {"PIC16F84A", Button::EepromClear, {BufferReplacement::EepromClear, EepromArea}},
     // The program image clear takes the ID and configuration image where the part's row says so.
-    {"PIC16F84A", Button::ProgramClear, {ExtendedReplacement::ProgramClear, ProgramArea}},
-    {"PIC16F877A", Button::ProgramClear, {ExtendedReplacement::ProgramClear, ProgramArea}},
-    {"PIC12F675", Button::ProgramClear, {ExtendedReplacement::ProgramClear, kProgramAndIdConfig}},
-    {"PIC12F683", Button::ProgramClear, {ExtendedReplacement::ProgramClear, kProgramAndIdConfig}},
-    {"PIC18F452", Button::ProgramClear, {ExtendedReplacement::ProgramClear, kProgramAndIdConfig}},
+    {"PIC16F84A", Button::ProgramClear, {BufferReplacement::ProgramClear, ProgramArea}},
+    {"PIC16F877A", Button::ProgramClear, {BufferReplacement::ProgramClear, ProgramArea}},
+    {"PIC12F675", Button::ProgramClear, {BufferReplacement::ProgramClear, kProgramAndIdConfig}},
+    {"PIC12F683", Button::ProgramClear, {BufferReplacement::ProgramClear, kProgramAndIdConfig}},
+    {"PIC18F452", Button::ProgramClear, {BufferReplacement::ProgramClear, kProgramAndIdConfig}},
 };
 
 class AreaReplacementAsked : public ::testing::TestWithParam<AskRow> {};
@@ -67,10 +80,11 @@ TEST_P(AreaReplacementAsked, BeforeTheImageIsReplaced) {
     OperationBench bench(QString::fromLatin1(row.part));
     std::vector<Asked> asked;
     bool agree = false;
-    ExtendedOperations x(bench.ops, [&](ExtendedReplacement r, unsigned images) {
+    bench.ops.environment().mayReplaceImages = [&](BufferReplacement r, unsigned images) {
         asked.push_back({r, images});
         return agree;
-    });
+    };
+    ExtendedOperations x(bench.ops);
     bench.setBufferWord(0, 0x0123);
     bench.s.buffer.EepromImage[1] = 0x5A;
     const PcBuffer before = bench.s.buffer;
@@ -142,7 +156,7 @@ TEST_P(ProtectedChipRead, SaysTheChipIsProtected) {
     for (const bool protectedChip : {true, false}) {
         SCOPED_TRACE(protectedChip ? "protected" : "not protected");
         OperationBench bench(QString::fromLatin1(row.part));
-        ExtendedOperations x(bench.ops, {});
+        ExtendedOperations x(bench.ops);
         if (protectedChip) protect(bench);
         const auto idConfig = bench.s.buffer.ConfigIdImage;
         const auto config = bench.s.device.ConfigValue;
@@ -189,7 +203,7 @@ namespace {
 // not offered.
 TEST(ExtendedTypeRows, ATypeWithoutItsRowIsRefused) {
     OperationBench bench(QStringLiteral("PIC16F84A"));
-    ExtendedOperations x(bench.ops, {});
+    ExtendedOperations x(bench.ops);
     bench.s.device.ProgramType = QStringLiteral("FLASH9");
     bench.recordFromHere();
 

@@ -296,7 +296,7 @@ TEST(LossRule, AnExtendedReadPulledAfterItsLastReplyEndsOnTheLoss) {
         int times = 0;
         {
             OperationBench rehearsal(part);
-            ExtendedOperations extended(rehearsal.ops, {});
+            ExtendedOperations extended(rehearsal.ops);
             rehearsal.recordFromHere();
             (extended.*row.click)();
             last = lastCommand(rehearsal);
@@ -304,7 +304,7 @@ TEST(LossRule, AnExtendedReadPulledAfterItsLastReplyEndsOnTheLoss) {
         }
         ASSERT_FALSE(last.empty());
         OperationBench bench(part);
-        ExtendedOperations extended(bench.ops, {});
+        ExtendedOperations extended(bench.ops);
         bench.recordFromHere();
         bench.emu.port.pullWhen(afterReply(bench, last, times));
         (extended.*row.click)();

@@ -108,6 +108,10 @@ std::int32_t erasedConfigWord(const QString& programType) {
 
 } // namespace
 
+bool ExtendedOperations::mayReplace(BufferReplacement replacement, unsigned images) const {
+    return main_.environment().mayReplaceImages(replacement, images);
+}
+
 bool ExtendedOperations::available(Area area) const {
     const OperationEnvironment& env = main_.environment();
     return env.areas.has(env.s.device.SelectedDevice, area);
@@ -138,7 +142,7 @@ void ExtendedOperations::Cmd_DATA_Read_Click() {
 void ExtendedOperations::Cmd_DATA_PcbufferClear_Click() {
     OperationEnvironment& env = main_.environment();
     if (refuseDuringOperation(env.s, env.ui) || env.s.device.EepromByteCount == 0) return;
-    if (!mayReplace(ExtendedReplacement::EepromClear, EepromArea)) return;
+    if (!mayReplace(BufferReplacement::EepromClear, EepromArea)) return;
     FillEepromErased(env.s);
     env.ui.refreshViews(ViewEeprom);
 }
@@ -152,7 +156,7 @@ void ExtendedOperations::Cmd_PGM_PcbufferClear_Click() {
     const bool pic12f683 = deviceGroupFor(s.device.SelectedDevice) == DeviceGroup::Pic12F683;
     const ExtendedTypeRow* row = extendedTypeRowFor(s.device.ProgramType);
     const bool idConfig = pic12f683 || (row && row->programClearTakesIdConfig);
-    if (!mayReplace(ExtendedReplacement::ProgramClear,
+    if (!mayReplace(BufferReplacement::ProgramClear,
                     ProgramArea | (idConfig ? (IdArea | ConfigArea) : 0u)))
         return;
     FillProgramErased(s);
@@ -180,10 +184,9 @@ void ExtendedOperations::run(Area area) {
     // A read replaces images of the buffer: what they hold nowhere else is let go only when the
     // person says so, and a kept buffer ends the button before anything reaches the board.
     if (area == Area::ProgramRead &&
-        !mayReplace(ExtendedReplacement::ProgramRead, ProgramArea | (IdArea | ConfigArea)))
+        !mayReplace(BufferReplacement::ProgramRead, ProgramArea | (IdArea | ConfigArea)))
         return;
-    if (area == Area::EepromRead && !mayReplace(ExtendedReplacement::EepromRead, EepromArea))
-        return;
+    if (area == Area::EepromRead && !mayReplace(BufferReplacement::EepromRead, EepromArea)) return;
     const QString name = s.device.SelectedDevice;
     const AreaProcedures* procedures = env.areas.forDevice(name);
     if (!procedures || !env.areas.has(name, area)) {
