@@ -151,11 +151,9 @@ void ExtendedOperations::Cmd_PGM_PcbufferClear_Click() {
     OperationEnvironment& env = main_.environment();
     Session& s = env.s;
     if (refuseDuringOperation(s, env.ui)) return;
-    // The PIC12F683 (its group in the host's list of module parts) and the types whose row says
-    // so lose their ID and configuration words with the program image.
-    const bool pic12f683 = deviceGroupFor(s.device.SelectedDevice) == DeviceGroup::Pic12F683;
-    const ExtendedTypeRow* row = extendedTypeRowFor(s.device.ProgramType);
-    const bool idConfig = pic12f683 || (row && row->programClearTakesIdConfig);
+    const ProgramImageClear clear =
+        programImageClearFor(s.device.SelectedDevice, s.device.ProgramType);
+    const bool idConfig = clear != ProgramImageClear::ProgramAlone;
     if (!mayReplace(BufferReplacement::ProgramClear,
                     ProgramArea | (idConfig ? (IdArea | ConfigArea) : 0u)))
         return;
@@ -169,7 +167,7 @@ void ExtendedOperations::Cmd_PGM_PcbufferClear_Click() {
     FillIdConfigErased(s);
     const std::int32_t erased = erasedConfigWord(s.device.ProgramType);
     s.device.ConfigValue[1] = erased;
-    if (pic12f683) s.device.ConfigValue[2] = erased;
+    if (clear == ProgramImageClear::IdAndBothConfigWords) s.device.ConfigValue[2] = erased;
     RefreshConfigGrids(s);
     env.ui.refreshViews(ViewProgram | ViewIdConfig | ViewConfigGrids);
     ShowIdAndConfig(s, env.ui);
