@@ -118,6 +118,36 @@ INSTANTIATE_TEST_SUITE_P(Extended, AreaReplacementAsked, ::testing::ValuesIn(kAs
                              return n;
                          });
 
+// The program image clear takes the ID and configuration image with it where its part's row says
+// so: the PIC12F683 by its group's own case, while the other "FLASH1" parts keep theirs.
+TEST(ExtendedTypeRows, TheProgramImageClearTakesTheIdAndConfigurationImageOfItsRow) {
+    struct Row {
+        const char* part;
+        bool takesIdConfig;
+    };
+    const Row rows[] = {
+        {"PIC16F84A", false},
+        {"PIC16F628A", false},
+        {"PIC12F675", true},
+        {"PIC12F683", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.part);
+        OperationBench bench(QString::fromLatin1(row.part));
+        ExtendedOperations x(bench.ops);
+        auto& idConfig = bench.s.buffer.ConfigIdImage;
+        idConfig[1] = 0x05;  // ID word 0
+        idConfig[15] = 0x00; // configuration word 1, low byte
+        const auto before = idConfig;
+        x.Cmd_PGM_PcbufferClear_Click();
+        EXPECT_EQ(idConfig != before, row.takesIdConfig);
+        if (row.takesIdConfig) {
+            EXPECT_EQ(idConfig[1], 0xFF);
+            EXPECT_EQ(idConfig[15], 0xFF);
+        }
+    }
+}
+
 // The chip in the socket protects everything its configuration can protect.
 void protect(OperationBench& bench) {
     emu::Chip& chip = bench.chip();
