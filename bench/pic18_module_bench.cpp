@@ -63,7 +63,9 @@ bool runPart(const char* name) {
     CountingClock clock;
     CountingPort port(serial, &clock);
     BoardLink link(s, ui, port, clock);
-    MainOperations ops(OperationEnvironment(s, ui, link, clock, dir.path()));
+    // The bench clicks no button of the extended window: nothing of the buffer is replaced.
+    MainOperations ops(OperationEnvironment(s, ui, link, clock, dir.path(),
+                                            [](BufferReplacement, unsigned) { return false; }));
 
     auto measure = [&](const char* what, void (MainOperations::*click)()) {
         port.sent = port.received = 0;

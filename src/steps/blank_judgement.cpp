@@ -2,6 +2,8 @@
 
 #include "config_area_read.h"
 
+#include "core/calibration_types.h"
+
 #include <QStringList>
 
 namespace tavrin {
@@ -44,7 +46,7 @@ IdConfigWords14 idConfigWords14Of(const std::vector<std::uint8_t>& reply) {
 }
 
 IdConfigRule14 idConfigRule14Of(const ConfigAreaCommand& command) {
-    return {QLatin1String(command.programType) == QLatin1String("12F6"),
+    return {hasBandgapBits(QString::fromLatin1(command.programType)),
             command.layout == ConfigAreaLayout::Words16};
 }
 

@@ -50,8 +50,8 @@ struct IdConfigRule14 {
     bool secondConfigWord = false;
 };
 
-// The rule of the generic check for the programming type's area command: the band-gap bits on
-// "12F6", the second word with the two-word layout.
+// The rule of the generic check for the programming type's area command: the band-gap bits where
+// the type has them (hasBandgapBits), the second word with the two-word layout.
 IdConfigRule14 idConfigRule14Of(const ConfigAreaCommand& command);
 
 // The AND of the counted words, within 0x3FFF.

@@ -5,8 +5,6 @@
 #include "link/board_channel.h"
 #include "link/reply_transfer.h"
 
-#include <QStringList>
-
 namespace tavrin {
 
 namespace {
@@ -15,12 +13,6 @@ constexpr int SingleWordLimitMs = 3000;
 constexpr std::size_t SingleWordReplyBytes = 3;
 constexpr std::uint8_t Retlw = 0x34;
 constexpr std::uint8_t Movlw = 0x0C;
-
-bool writeServes(const QString& type) {
-    static const QStringList types{"12F6",   "12C6",   "EPROM",    "EPROM2", "FLASH0", "FLASH1",
-                                   "FLASH2", "FLASH4", "FLASH4.9", "FLASH8", "WRT400"};
-    return types.contains(type, Qt::CaseSensitive);
-}
 
 const QString ReadDone = QStringLiteral("指定プログラムメモリのデータリード成功。");
 const QString ReadFailed = QStringLiteral("指定プログラムメモリのデータリード失敗。");
@@ -31,10 +23,6 @@ const QString WriteFailed = QStringLiteral("指定プログラムメモリのデ
 
 std::uint8_t calibrationInstructionHigh(const QString& programType) {
     return programType == QLatin1String("12C5") ? Movlw : Retlw;
-}
-
-bool readsCalibrationWord(const QString& type) {
-    return type == QLatin1String("12F6") || type == QLatin1String("12C6");
 }
 
 bool chipCalibrationKeepable(const Session& s) {
@@ -83,7 +71,7 @@ void WriteCalibrationWord(BoardChannel& channel, QString& result, CalibrationSou
                       QStringLiteral("指定プログラムメモリのデータライト中.........."));
     channel.discardInput();
     result = QString();
-    if (!writeServes(s.device.ProgramType)) {
+    if (!writesCalibrationWord(s.device.ProgramType)) {
         // "b w" without its arguments would make the next re-identification a chip write.
         channel.sendPowerLetter();
         ShowStatusMessage(channel.ui(), WriteFailed);

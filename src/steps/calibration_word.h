@@ -2,6 +2,8 @@
 // that carry one. It is read before an erase and written back after it.
 #pragma once
 
+#include "core/calibration_types.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -29,17 +31,15 @@ enum class CalibrationSource {
     Typed,
 };
 
-// Whether the type carries a calibration word that ReadCalibrationWord reads ("12F6", "12C6").
-bool readsCalibrationWord(const QString& programType);
-
-// "12F6" and "12C6": reads the last program word into CalibWordHigh/CalibWordLow and marks it
-// read (CalibWordRead). result: "OK" or "ER"; a reply with bytes too many is "ER" as well. Other
+// The types whose row says the board's single-word read serves them (readsCalibrationWord,
+// core/calibration_types.h): reads the last program word into CalibWordHigh/CalibWordLow and marks
+// it read (CalibWordRead). result: "OK" or "ER"; a reply with bytes too many is "ER" as well. Other
 // types: only the power letter goes out and result keeps what the caller passed.
 void ReadCalibrationWord(BoardChannel& channel, QString& result);
 
-// Writes 0x34, CalibWordLow as the last program word. result: "OK", "ER", or "" for a type that
-// has no such word. With CalibrationSource::Chip a word that is not keepable (above) is not
-// written ("ER").
+// Writes 0x34, CalibWordLow as the last program word. result: "OK", "ER", or "" for a type the
+// board's single-word write does not serve (writesCalibrationWord). With CalibrationSource::Chip a
+// word that is not keepable (above) is not written ("ER").
 void WriteCalibrationWord(BoardChannel& channel, QString& result,
                           CalibrationSource source = CalibrationSource::Chip);
 

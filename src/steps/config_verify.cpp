@@ -1,6 +1,7 @@
 #include "config_verify.h"
 
 #include "config_verify_parts.h"
+#include "core/calibration_types.h"
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
@@ -12,12 +13,12 @@ using namespace config_verify;
 
 namespace {
 
-// "12F6" carries its ID words whole, and configuration bits 12-15 (the band-gap calibration
-// among them) are the chip's, not the buffer's.
-constexpr ByteCompare Ids12F6[]{
+// A type with band-gap bits carries its ID words whole, and configuration bits 12-15 (the band-gap
+// calibration among them) are the chip's, not the buffer's.
+constexpr ByteCompare WholeIds[]{
     {0, 0xFF}, {1, 0xFF}, {2, 0xFF}, {3, 0xFF}, {4, 0xFF}, {5, 0xFF}, {6, 0xFF}, {7, 0xFF},
 };
-constexpr std::int32_t ConfigBits12F6 = 0x0FFF;
+constexpr std::int32_t ConfigBitsBelowBandgap = 0x0FFF;
 
 constexpr std::size_t IdLowBytes[] = {1, 3, 5, 7};
 
@@ -38,17 +39,18 @@ void verifyConfig(BoardChannel& channel, const ConfigAreaCommand* area, QString&
     const ConfigAreaCommand* command = verifyOrReadWordsArea(channel, area, cpFlag, result);
     if (!command) return;
     const auto& reply = s.link.ReceiveBuffer;
-    const bool is12F6 = QLatin1String(command->programType) == QLatin1String("12F6");
+    const bool bandgap = hasBandgapBits(QString::fromLatin1(command->programType));
     const bool twoWords = command->layout == ConfigAreaLayout::Words16;
     const std::uint8_t* image = s.buffer.ConfigIdImage.data();
     const int differences =
         countDifferences(reply, image,
-                         is12F6 ? std::span<const ByteCompare>(Ids12F6) : idDigitBytes()) +
-        configWordDifferences(reply, image, s.device, twoWords, is12F6 ? ConfigBits12F6 : 0xFFFF);
+                         bandgap ? std::span<const ByteCompare>(WholeIds) : idDigitBytes()) +
+        configWordDifferences(reply, image, s.device, twoWords,
+                              bandgap ? ConfigBitsBelowBandgap : 0xFFFF);
     if (differences == 0) {
         s.run.ConfigVerifyText = result::OK;
         s.run.IdVerifyText = result::OK;
-        if (is12F6) s.run.ConfigWordText = hex2(reply[14]) + hex2(reply[15]);
+        if (bandgap) s.run.ConfigWordText = hex2(reply[14]) + hex2(reply[15]);
         result = result::OK;
         return;
     }

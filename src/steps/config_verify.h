@@ -16,8 +16,8 @@ namespace tavrin {
 class BoardChannel;
 struct ConfigAreaCommand;
 
-// The Verify command's check. Writes ConfigVerifyText, IdVerifyText and, for "12F6",
-// ConfigWordText (the word read, when everything matched).
+// The Verify command's check. Writes ConfigVerifyText, IdVerifyText and, for a type with band-gap
+// bits, ConfigWordText (the word read, when everything matched).
 void VerifyConfigWords(BoardChannel& channel, QString& cpFlag, QString& result);
 
 // The Program sequence's check of the words it has just written. Writes ConfigVerifyText for

@@ -1,5 +1,6 @@
 #include "memory_verify.h"
 
+#include "core/calibration_types.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
 #include "core/status.h"
@@ -130,8 +131,8 @@ void verifyWords14(BoardChannel& ch, const ReadCommands& cmd,
     // A reply without its end code is not a read-back to trust, whatever its data bytes say.
     if (!endCodeAt(r, 2 * std::size_t(n))) return failEndCode(ch, result, kStreamEndMissing);
 
-    // The 12F6's last word is its oscillator calibration, the chip's own and not compared.
-    const bool calibrationLast = QLatin1String(cmd.type) == QLatin1String("12F6");
+    // A calibration word in flash is the chip's own, last, and not compared.
+    const bool calibrationLast = isFlashCalibratedType(QString::fromLatin1(cmd.type));
     if (calibrationLast && n > 0) s.run.OscCalWordText = hex4(wordAt(r, 2 * std::size_t(n) - 2));
     result = result::OK;
     const ExpectedProgram expected(s, calibration);

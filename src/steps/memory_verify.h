@@ -13,7 +13,8 @@ class BoardChannel;
 struct ReadCommands;
 
 // What the program verify expects at the calibration address, the last program word of a part
-// that keeps its oscillator calibration there ("12C5", "12C6"; "12F6" never compares it). Within
+// that keeps its oscillator calibration there in a one-time cell (one in flash is never compared,
+// isFlashCalibratedType). Within
 // a program run the image holds the word the run has just written. A verify of its own has the
 // PC buffer as the file left it, whose word there no program run writes: it expects the word a
 // program run would write, or nothing at all when the chip keeps its own.

@@ -1,6 +1,7 @@
 #include "read.h"
 
 #include "core/buffer_fills.h"
+#include "core/calibration_types.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
 #include "core/status.h"
@@ -254,7 +255,7 @@ void readConfig14(BoardChannel& ch, const ReadCommands& cmd, QString& result) {
         andInto(run.ConfigAndHigh, r[i]);
         andInto(run.ConfigAndLow, r[i + 1]);
     }
-    if (type == QLatin1String("12F6"))
+    if (hasBandgapBits(type))
         ch.ui().setControlText(Control::Text_BG, QString::number((config[14] & 0x30) / 16));
     result = result::OK;
     if (type == QLatin1String("EPROM2")) {

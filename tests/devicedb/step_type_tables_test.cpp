@@ -8,6 +8,7 @@
 // of that type.
 #include "support/shipped_parts.h"
 
+#include "core/calibration_types.h"
 #include "devices/common/area_procedures.h"
 #include "devices/common/device_modules.h"
 #include "mainwindow/operations/extended_type_rows.h"
@@ -91,6 +92,11 @@ const StepTable kTables[] = {
     {"extended_type_rows.cpp (ExtendedTypeRow: chip erase follow-ups, program image clear, area "
      "buttons)",
      [](const QString& t) { return extendedTypeRowFor(t) != nullptr; }, false, true},
+    // The main window's calibration fields and every run, verify and blank check of a part, by a
+    // module or not, ask what its type keeps of the chip's factory calibration.
+    {"calibration_types.cpp (CalibrationTypeRow: calibration cell, word read and write, band-gap "
+     "bits)",
+     [](const QString& t) { return calibrationTypeRowFor(t) != nullptr; }, false, true},
 };
 
 TEST(StepTypeTables, EveryTableKnowsEveryTypeOfTheDeviceFile) {
@@ -106,6 +112,26 @@ TEST(StepTypeTables, EveryTableKnowsEveryTypeOfTheDeviceFile) {
                               << ")";
         }
     }
+}
+
+// The calibration rows against the parts themselves: a part's block names a calibration word
+// (CALIB) exactly when its type's row says the last program word is one, and a band-gap type's
+// word is the RETLW its write-back sends.
+TEST(StepTypeTables, TheCalibrationRowsAgreeWithThePartsOfTheirType) {
+    int calibrated = 0;
+    for (const LoadedPart& part : shippedParts().parts) {
+        if (!part.loaded) continue;
+        const QString& type = part.device.ProgramType;
+        const bool hasWord = !part.device.CalibrationInstruction.isEmpty();
+        EXPECT_EQ(isCalibratedType(type), hasWord)
+            << part.name.toStdString() << " (" << type.toStdString() << ")";
+        if (hasBandgapBits(type)) {
+            EXPECT_TRUE(part.device.CalibrationInstruction.startsWith(QLatin1String("retlw")))
+                << part.name.toStdString();
+        }
+        calibrated += hasWord;
+    }
+    EXPECT_GT(calibrated, 0) << "no part of the shipped device file has a calibration word";
 }
 
 } // namespace

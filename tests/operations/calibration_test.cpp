@@ -3,6 +3,9 @@
 // values could not be read; and the area the extended window's erase writes back.
 #include "operation_bench.h"
 
+#include "core/operation_guard.h"
+#include "core/status.h"
+#include "devices/common/erased_calibration_guard.h"
 #include "mainwindow/operations/extended_operations.h"
 
 #include <gtest/gtest.h>
@@ -117,10 +120,59 @@ TEST_F(Calibration675, AChipWhoseCalibrationCannotBeReadIsNotErased) {
         << bench.logText().toStdString();
 }
 
+// A run that ends after its chip erase and before its own write of the calibration: the run's
+// line settles what the erase owes, so the values are back on the chip and told with what ended
+// the run (status line and record) before anything else.
+TEST_F(Calibration675, ARunEndedAfterTheEraseWritesTheCalibrationBackFirst) {
+    const QString writtenBack =
+        QStringLiteral("キャリブレーションデータ（3480、ＢＧ：2）をチップに書き戻しました。");
+    struct Row {
+        const char* fault;
+        const char* told;
+    };
+    const Row rows[] = {
+        {"fail-at=5@we8", "プログラムメモリのプログラミングに失敗しました。"},
+        {"end-code@bd", "チップイレース失敗。"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        OperationBench run{QStringLiteral("PIC12F675")};
+        run.addFault(row.fault);
+        run.ops.Command_pogram_Click();
+        const QString ending = QString::fromUtf8(row.told) + QStringLiteral("\r\n") + writtenBack;
+        EXPECT_TRUE(run.ui.statusText.startsWith(ending)) << run.ui.statusText.toStdString();
+        EXPECT_TRUE(run.logText().startsWith(QString::fromUtf8(row.told) + QStringLiteral("　") +
+                                             writtenBack))
+            << run.logText().toStdString();
+        EXPECT_EQ(run.chip().program.back(), kFactory675);
+        EXPECT_EQ(bandgapOf(run.chip().readConfig(0)), kFactoryBandgap675);
+    }
+}
+
+// A guard its owner never settled (an operation unwound by an exception) sends nothing to the
+// board on its way out, and leaves a later loss nothing of its values to tell.
+TEST_F(Calibration675, AnUnsettledGuardSendsNothingAndLeavesNoNote) {
+    const OperationScope operation(bench.s, bench.ui);
+    QString result;
+    bench.link.CheckProgrammer(result);
+    ASSERT_EQ(result, result::OK);
+    const std::uint64_t sent = bench.link.channel().bytesSent();
+    {
+        // Typed values: nothing would hold a write-back to wait for a read of the chip.
+        ErasedCalibrationGuard guard(bench.ops.environment(), CalibrationSource::Typed);
+        guard.arm({0x80, 2, true});
+    }
+    EXPECT_EQ(bench.link.channel().bytesSent(), sent);
+    bench.emu.port.pullWhen([] { return true; });
+    EXPECT_TRUE(bench.link.channel().lostOnLooking());
+    EXPECT_FALSE(bench.ui.statusText.contains(QStringLiteral("書き戻せませんでした")))
+        << bench.ui.statusText.toStdString();
+}
+
 // The extended window's erase with typed values writes words 0x2004-0x2006 back as the buffer
 // holds them, on the bits the core has: the strict board records no word with other bits.
 TEST_F(Calibration675, TheErasedAreaGoesBackOnTheCoresBits) {
-    ExtendedOperations extended(bench.ops, {});
+    ExtendedOperations extended(bench.ops);
     bench.settings.keepChipCalibration = false;
     bench.settings.calibrationText = QStringLiteral("4A");
     bench.settings.bandgapText = QStringLiteral("1");
@@ -138,7 +190,7 @@ TEST_F(Calibration675, TheErasedAreaGoesBackOnTheCoresBits) {
 // The extended window's erase with a typed OSCCAL value and the band-gap field as the program
 // filled it: the chip's own band-gap bits (2) stay on it.
 TEST_F(Calibration675, TheExtendedEraseKeepsTheChipsBandgapBitsUnlessTyped) {
-    ExtendedOperations extended(bench.ops, {});
+    ExtendedOperations extended(bench.ops);
     bench.settings.keepChipCalibration = false;
     bench.settings.calibrationText = QStringLiteral("4A");
     bench.settings.bandgapText = QStringLiteral("3");

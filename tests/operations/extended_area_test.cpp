@@ -7,17 +7,30 @@
 #include "core/buffer_origin.h"
 #include "core/operation_guard.h"
 #include "mainwindow/operations/extended_operations.h"
+#include "mainwindow/operations/operation_environment.h"
 #include "support/row_name.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <type_traits>
 
 using namespace tavrin;
 using namespace tavrin::test;
 
 namespace {
 
+// The question is part of the operations' environment: an environment made without it, or with
+// one that answers nothing (no question, a null, an empty function), does not compile.
+static_assert(!std::is_constructible_v<OperationEnvironment, Session&, OperatorUi&, BoardLink&,
+                                       Clock&, QString>);
+static_assert(!std::is_constructible_v<OperationEnvironment, Session&, OperatorUi&, BoardLink&,
+                                       Clock&, QString, std::nullptr_t>);
+static_assert(!std::is_default_constructible_v<ImageReplacementQuestion>);
+static_assert(!std::is_constructible_v<ImageReplacementQuestion, ImageReplacementQuestion::Ask>);
+
 struct Asked {
-    ExtendedReplacement replacement;
+    BufferReplacement replacement;
     unsigned images;
     bool operator==(const Asked&) const = default;
 };
@@ -57,18 +70,18 @@ void PrintTo(const AskRow& row, std::ostream* out) {
 constexpr unsigned kProgramAndIdConfig = ProgramArea | (IdArea | ConfigArea);
 
 const AskRow kAskRows[] = {
-    {"PIC16F84A", Button::ProgramRead, {ExtendedReplacement::ProgramRead, kProgramAndIdConfig}},
-    {"PIC16F84A", Button::EepromRead, {ExtendedReplacement::EepromRead, EepromArea}},
-    {"PIC16F877A", Button::ProgramRead, {ExtendedReplacement::ProgramRead, kProgramAndIdConfig}},
-    {"PIC16F877A", Button::EepromRead, {ExtendedReplacement::EepromRead, EepromArea}},
-    {"PIC18F452", Button::EepromRead, {ExtendedReplacement::EepromRead, EepromArea}},
-    {"PIC16F84A", Button::EepromClear, {ExtendedReplacement::EepromClear, EepromArea}},
+    {"PIC16F84A", Button::ProgramRead, {BufferReplacement::ProgramRead, kProgramAndIdConfig}},
+    {"PIC16F84A", Button::EepromRead, {BufferReplacement::EepromRead, EepromArea}},
+    {"PIC16F877A", Button::ProgramRead, {BufferReplacement::ProgramRead, kProgramAndIdConfig}},
+    {"PIC16F877A", Button::EepromRead, {BufferReplacement::EepromRead, EepromArea}},
+    {"PIC18F452", Button::EepromRead, {BufferReplacement::EepromRead, EepromArea}},
+    {"PIC16F84A", Button::EepromClear, {BufferReplacement::EepromClear, EepromArea}},
     // The program image clear takes the ID and configuration image where the part's row says so.
-    {"PIC16F84A", Button::ProgramClear, {ExtendedReplacement::ProgramClear, ProgramArea}},
-    {"PIC16F877A", Button::ProgramClear, {ExtendedReplacement::ProgramClear, ProgramArea}},
-    {"PIC12F675", Button::ProgramClear, {ExtendedReplacement::ProgramClear, kProgramAndIdConfig}},
-    {"PIC12F683", Button::ProgramClear, {ExtendedReplacement::ProgramClear, kProgramAndIdConfig}},
-    {"PIC18F452", Button::ProgramClear, {ExtendedReplacement::ProgramClear, kProgramAndIdConfig}},
+    {"PIC16F84A", Button::ProgramClear, {BufferReplacement::ProgramClear, ProgramArea}},
+    {"PIC16F877A", Button::ProgramClear, {BufferReplacement::ProgramClear, ProgramArea}},
+    {"PIC12F675", Button::ProgramClear, {BufferReplacement::ProgramClear, kProgramAndIdConfig}},
+    {"PIC12F683", Button::ProgramClear, {BufferReplacement::ProgramClear, kProgramAndIdConfig}},
+    {"PIC18F452", Button::ProgramClear, {BufferReplacement::ProgramClear, kProgramAndIdConfig}},
 };
 
 class AreaReplacementAsked : public ::testing::TestWithParam<AskRow> {};
@@ -79,10 +92,11 @@ TEST_P(AreaReplacementAsked, BeforeTheImageIsReplaced) {
     OperationBench bench(QString::fromLatin1(row.part));
     std::vector<Asked> asked;
     bool agree = false;
-    ExtendedOperations x(bench.ops, [&](ExtendedReplacement r, unsigned images) {
+    bench.ops.environment().mayReplaceImages = [&](BufferReplacement r, unsigned images) {
         asked.push_back({r, images});
         return agree;
-    });
+    };
+    ExtendedOperations x(bench.ops);
     bench.setBufferWord(0, 0x0123);
     bench.s.buffer.EepromImage[1] = 0x5A;
     const PcBuffer before = bench.s.buffer;
@@ -109,6 +123,36 @@ TEST_P(AreaReplacementAsked, BeforeTheImageIsReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(Extended, AreaReplacementAsked, ::testing::ValuesIn(kAskRows),
                          ::testing::PrintToStringParamName());
+
+// The program image clear takes the ID and configuration image with it where its part's row says
+// so: the PIC12F683 by its group's own case, while the other "FLASH1" parts keep theirs.
+TEST(ExtendedTypeRows, TheProgramImageClearTakesTheIdAndConfigurationImageOfItsRow) {
+    struct Row {
+        const char* part;
+        bool takesIdConfig;
+    };
+    const Row rows[] = {
+        {"PIC16F84A", false},
+        {"PIC16F628A", false},
+        {"PIC12F675", true},
+        {"PIC12F683", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.part);
+        OperationBench bench(QString::fromLatin1(row.part));
+        ExtendedOperations x(bench.ops);
+        auto& idConfig = bench.s.buffer.ConfigIdImage;
+        idConfig[1] = 0x05;  // ID word 0
+        idConfig[15] = 0x00; // configuration word 1, low byte
+        const auto before = idConfig;
+        x.Cmd_PGM_PcbufferClear_Click();
+        EXPECT_EQ(idConfig != before, row.takesIdConfig);
+        if (row.takesIdConfig) {
+            EXPECT_EQ(idConfig[1], 0xFF);
+            EXPECT_EQ(idConfig[15], 0xFF);
+        }
+    }
+}
 
 // The chip in the socket protects everything its configuration can protect.
 void protect(OperationBench& bench) {
@@ -153,7 +197,7 @@ TEST_P(ProtectedChipRead, SaysTheChipIsProtected) {
     for (const bool protectedChip : {true, false}) {
         SCOPED_TRACE(protectedChip ? "protected" : "not protected");
         OperationBench bench(QString::fromLatin1(row.part));
-        ExtendedOperations x(bench.ops, {});
+        ExtendedOperations x(bench.ops);
         if (protectedChip) protect(bench);
         const auto idConfig = bench.s.buffer.ConfigIdImage;
         const auto config = bench.s.device.ConfigValue;
@@ -192,7 +236,7 @@ namespace {
 // not offered.
 TEST(ExtendedTypeRows, ATypeWithoutItsRowIsRefused) {
     OperationBench bench(QStringLiteral("PIC16F84A"));
-    ExtendedOperations x(bench.ops, {});
+    ExtendedOperations x(bench.ops);
     bench.s.device.ProgramType = QStringLiteral("FLASH9");
     bench.recordFromHere();
 

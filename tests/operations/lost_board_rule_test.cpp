@@ -167,10 +167,11 @@ TEST(LossRule, NothingIsSaidAfterTheLossWhoeverSaysIt) {
          [](OperationBench& b) {
              tellVerifyVerdict(b.ops.environment(), false, QStringLiteral("report"));
          }},
-        {"the write-back of an erased calibration", "PIC12F675",
+        {"the write-back of an erased calibration, told by its owner", "PIC12F675",
          [](OperationBench& b) {
              ErasedCalibrationGuard guard(b.ops.environment(), CalibrationSource::Chip);
              guard.arm({0x80, 2, true});
+             ShowStatusMessage(b.ui, QStringLiteral("red") + guard.settle());
          }},
         {"a module's own status and box", "PIC16F84A",
          [](OperationBench& b) {
@@ -295,7 +296,7 @@ TEST(LossRule, AnExtendedReadPulledAfterItsLastReplyEndsOnTheLoss) {
         int times = 0;
         {
             OperationBench rehearsal(part);
-            ExtendedOperations extended(rehearsal.ops, {});
+            ExtendedOperations extended(rehearsal.ops);
             rehearsal.recordFromHere();
             (extended.*row.click)();
             last = lastCommand(rehearsal);
@@ -303,7 +304,7 @@ TEST(LossRule, AnExtendedReadPulledAfterItsLastReplyEndsOnTheLoss) {
         }
         ASSERT_FALSE(last.empty());
         OperationBench bench(part);
-        ExtendedOperations extended(bench.ops, {});
+        ExtendedOperations extended(bench.ops);
         bench.recordFromHere();
         bench.emu.port.pullWhen(afterReply(bench, last, times));
         (extended.*row.click)();

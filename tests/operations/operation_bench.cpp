@@ -2,6 +2,7 @@
 
 #include "core/device_file.h"
 #include "devices/common/result_log.h"
+#include "mainwindow/logic/buffer_replacement.h"
 #include "mainwindow/logic/device_selection.h"
 #include "mainwindow/logic/hex_file_commands.h"
 #include "mainwindow/logic/real_core_services.h"
@@ -22,9 +23,14 @@ AppPaths benchPaths(const QTemporaryDir& dataDir) {
     return p;
 }
 
+// The extended window's question is the window's own: the rule of a load over the bench's buffer.
 OperationEnvironment benchEnvironment(Session& s, OperatorUi& ui, BoardLink& link, Clock& clock,
-                                      const QString& dataDir, const OperationSettings& settings) {
-    OperationEnvironment env(s, ui, link, clock, dataDir);
+                                      const QString& dataDir, const OperationSettings& settings,
+                                      MainContext& ctx) {
+    OperationEnvironment env(s, ui, link, clock, dataDir,
+                             [&ctx](BufferReplacement replacement, unsigned images) {
+                                 return mayReplaceBufferAreas(ctx, replacement, images);
+                             });
     env.settings = [&settings] { return settings; };
     env.now = [] { return kBenchNow; };
     return env;
@@ -38,7 +44,7 @@ OperationBench::OperationBench(const QString& device, const std::string& socketP
       paths(benchPaths(dataDir)), ctx{s,  ui, view, settingsStore, realCoreServices(paths), {},
                                       {}, -1, {}},
       link(s, ui, emu.port, emu.clock),
-      ops(benchEnvironment(s, ui, link, emu.clock, dataDir.path(), settings)) {
+      ops(benchEnvironment(s, ui, link, emu.clock, dataDir.path(), settings, ctx)) {
     s.link.ComPortName = QStringLiteral("emulated");
     ctx.partSelectionHook = [this](const QString& deviceName) {
         return ops.environment().modules.partSelectionHookFor(deviceName);

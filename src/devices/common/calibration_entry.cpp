@@ -50,10 +50,6 @@ QString chipCalibrationRefusal(const QString& programType, bool codeProtected,
     return text + QStringLiteral("\r\n") + calibrationTypingGuidance(programType);
 }
 
-bool isOneTimeCalibratedType(const QString& t) {
-    return t == QLatin1String("12C5") || t == QLatin1String("12C6");
-}
-
 QString oneTimeCalibrationRefusal(const Session& s, const TypedCalibration& typed,
                                   bool codeProtected) {
     const QString& type = s.device.ProgramType;
@@ -80,14 +76,6 @@ QString oneTimeCalibrationRefusal(const Session& s, const TypedCalibration& type
     return QStringLiteral("ＰＩＣ内部のキャリブレーションデータは ") + hex4(held) +
            QStringLiteral(" です。ワンタイム品のため、入力された値の ") + hex4(wanted) +
            QStringLiteral(" には書き換えられません。書込みを中止しました。");
-}
-
-bool isCalibratedType(const QString& t) {
-    return t == QLatin1String("12C5") || t == QLatin1String("12C6") || t == QLatin1String("12F6");
-}
-
-bool hasBandgapBits(const QString& t) {
-    return t == QLatin1String("12F6");
 }
 
 CalibrationCheck checkTypedCalibration(const QString& programType, const QString& valueText,

@@ -1,8 +1,9 @@
-// The oscillator calibration word and, on "12F6" parts, the band-gap bits that the program
-// sequence puts into the images before writing: the chip's own values saved before the erase,
-// or the values the person typed.
+// The oscillator calibration word and, on the parts with band-gap bits, those bits that the
+// program sequence puts into the images before writing: the chip's own values saved before the
+// erase, or the values the person typed.
 #pragma once
 
+#include "core/calibration_types.h"
 #include "steps/memory_verify.h"
 
 #include <QString>
@@ -16,13 +17,9 @@ struct Session;
 class OperatorUi;
 struct OperationSettings;
 
-// "12C5", "12C6" and "12F6": parts whose last program word is the calibration word.
-bool isCalibratedType(const QString& programType);
-bool hasBandgapBits(const QString& programType);
-
 struct TypedCalibration {
     std::uint8_t value = 0;   // Text_Calib_Data
-    std::uint8_t bandgap = 0; // Text_BG ("12F6" only)
+    std::uint8_t bandgap = 0; // Text_BG (the types with band-gap bits only)
 };
 
 // The typed values, or the reason they cannot be used (one or two hex digits; 0 to 3).
@@ -34,8 +31,8 @@ CalibrationCheck checkTypedCalibration(const QString& programType, const QString
                                        const QString& bandgapText);
 
 // Where the person types the values that a run cannot take from the chip: the main window's check
-// box to clear and the fields to fill, with the values when they are known ("12F6": the band-gap
-// field as well).
+// box to clear and the fields to fill, with the values when they are known (the band-gap field as
+// well where the type has the bits).
 QString calibrationTypingGuidance(const QString& programType);
 QString calibrationTypingOf(std::optional<std::uint8_t> value, std::optional<std::uint8_t> bandgap);
 
@@ -47,13 +44,12 @@ enum class StoppedOperation { Program, Erase };
 QString chipCalibrationRefusal(const QString& programType, bool codeProtected,
                                StoppedOperation stopped = StoppedOperation::Program);
 
-// A one-time-programmable part ("12C5", "12C6") whose calibration cell only clears bits: the
+// A part whose calibration word is in a one-time cell, which only clears bits: the
 // refusal when the typed word is one the cell cannot become from the word the chip holds, naming
 // that word, or when the chip's word is not known (not read cleanly in this run, or hidden by
 // code protection, which is named); empty when the cell can become it. Other types: empty.
 QString oneTimeCalibrationRefusal(const Session& s, const TypedCalibration& typed,
                                   bool codeProtected);
-bool isOneTimeCalibratedType(const QString& programType);
 
 // The word for the label: four hex digits, or "----" when it is not known.
 QString calibrationWordText(std::optional<std::uint16_t> word);
@@ -65,9 +61,9 @@ QString calibrationWordText(std::optional<std::uint16_t> word);
 std::uint8_t bandgapForTypedRun(const TypedCalibration& typed, bool bandgapTyped,
                                 std::optional<std::uint8_t> chipBandgap);
 
-// Puts the calibration word into the last program word and, for "12F6", the band-gap bits into
-// configuration word 1. With keepChip the saved chip values are used and shown in the fields;
-// otherwise `typed`. Returns the word written into the image.
+// Puts the calibration word into the last program word and, where the type has them, the
+// band-gap bits into configuration word 1. With keepChip the saved chip values are used and shown
+// in the fields; otherwise `typed`. Returns the word written into the image.
 std::uint16_t placeCalibration(Session& s, OperatorUi& ui, bool keepChip,
                                const TypedCalibration& typed);
 

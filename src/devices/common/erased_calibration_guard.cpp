@@ -30,10 +30,6 @@ ErasedCalibrationGuard::ErasedCalibrationGuard(ModuleContext& ctx, CalibrationSo
     : ctx_(ctx), source_(source) {}
 
 ErasedCalibrationGuard::~ErasedCalibrationGuard() {
-    if (owed()) {
-        const QString note = settle();
-        ShowStatusMessage(ctx_.ui, (lost_ ? QStringLiteral("red") : QString()) + note);
-    }
     // The channel outlives every operation: a later loss, of any part, owes nothing of this one.
     ctx_.link.channel().setLossNote(QString());
 }

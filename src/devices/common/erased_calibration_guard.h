@@ -1,10 +1,15 @@
-// The factory calibration of a "12F6" part (the RETLW word at the last program address and the
-// band-gap bits 13:12 of the configuration word) exists only on the chip, and the chip erase takes
-// it away. From the moment the erase goes out until the operation has put the values back in its
-// own course, this guard owes them to the chip: every way out while the board is still there
-// writes them back and says so. A board that went away cannot take them: the loss the person is
-// told of (status line, box) and the run's record name the values and where to type them at the
-// next run, since they are then known nowhere else.
+// The factory calibration of a part with band-gap bits (the RETLW word at the last program
+// address and the band-gap bits 13:12 of the configuration word) exists only on the chip, and the
+// chip erase takes it away. From the moment the erase goes out until the operation has put the
+// values back in its own course, this guard owes them to the chip, and its owner settles it on
+// every way out: a program run through its line (ProgramRunLine::settleFirst), the extended
+// window's erase right after the erase. Settling writes them back while the board is still there
+// and gives the owner the words to say so. A board that went away cannot take them: the loss the
+// person is told of (status line, box) and the run's record name the values and where to type
+// them at the next run, since they are then known nowhere else.
+//
+// The guard itself never talks to the board on its way out: a destructor reached by unwinding
+// would send commands into whatever exchange the exception broke off, and say so after it.
 #pragma once
 
 #include "steps/calibration_word.h"
@@ -31,7 +36,8 @@ class ErasedCalibrationGuard {
   public:
     // source: where the values came from (the chip's own, read in this run, or typed).
     ErasedCalibrationGuard(ModuleContext& ctx, CalibrationSource source);
-    // Settles what is still owed; the board's loss note is the guard's only while it lives.
+    // Sends nothing: what is still owed was its owner's to settle. The board's loss note is the
+    // guard's only while it lives.
     ~ErasedCalibrationGuard();
     ErasedCalibrationGuard(const ErasedCalibrationGuard&) = delete;
     ErasedCalibrationGuard& operator=(const ErasedCalibrationGuard&) = delete;

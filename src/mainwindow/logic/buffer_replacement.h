@@ -4,26 +4,11 @@
 // fill, is replaced without a question.
 #pragma once
 
+#include "core/buffer_replacement_kind.h"
+
 namespace tavrin {
 
 struct MainContext;
-
-enum class BufferReplacement {
-    PartChange,     // another part chosen (the device list, the folder history)
-    Load,           // a HEX file opened
-    Reload,         // the current HEX file opened again
-    AssembleReload, // the assembler's run, which reloads the HEX file it makes
-    SerialEnable,   // the serial-number window's tick, which reloads the current HEX file
-    Read,           // the chip read into the buffer
-    ProgramRead,    // the chip's program memory and ID and configuration words read (the extended
-                    // window)
-    EepromRead,     // the chip's data EEPROM read (the extended window)
-    ProgramClear,   // the program image cleared (the extended window)
-    EepromClear,    // the EEPROM image cleared (the extended window)
-    Exit,           // the program ended (the File menu, the window's close box)
-    Clear,          // the buffer filled with the erased state (the option menu, an area's clear)
-    ZeroFill,       // the buffer filled with zeros (the option menu)
-};
 
 // True when the command may go on: nothing would be lost, the person already agreed for this
 // command, or the person agrees now. Keeping the buffer is the answer under Enter.

@@ -1,29 +1,27 @@
 #include "device_layout.h"
 
+#include "core/calibration_types.h"
+
 namespace tavrin {
 
 namespace {
 
-enum class Calibration { None, Value, ValueAndBandgap };
 enum class IdBox { Keep, Pic18, Standard };
 
+// The calibration fields follow the type's calibration row (core/calibration_types.h).
 struct LayoutRule {
     const char* programType; // nullptr: every other type
     int infoTab;             // -1: none shown
-    Calibration calibration;
     bool parity;
     IdBox idBox;
 };
 
 // First matching row wins; types compare exactly.
 constexpr LayoutRule kRules[] = {
-    {"12C5", 0, Calibration::Value, false, IdBox::Keep},
-    {"12C6", 0, Calibration::Value, false, IdBox::Keep},
-    {"12F6", 0, Calibration::ValueAndBandgap, false, IdBox::Keep},
-    {"EPROM2", 1, Calibration::None, true, IdBox::Keep},
-    {"18F_00", 2, Calibration::None, false, IdBox::Pic18},
-    {"18F_01", 2, Calibration::None, false, IdBox::Pic18},
-    {nullptr, -1, Calibration::None, false, IdBox::Standard},
+    {"12C5", 0, false, IdBox::Keep},       {"12C6", 0, false, IdBox::Keep},
+    {"12F6", 0, false, IdBox::Keep},       {"EPROM2", 1, true, IdBox::Keep},
+    {"18F_00", 2, false, IdBox::Pic18},    {"18F_01", 2, false, IdBox::Pic18},
+    {nullptr, -1, false, IdBox::Standard},
 };
 
 const LayoutRule& ruleFor(const QString& type) {
@@ -45,12 +43,12 @@ DeviceLayout deviceLayoutFor(const QString& programType,
         l.infoTabSelected = rule.infoTab;
         l.infoTabShown[rule.infoTab] = true;
     }
-    if (rule.calibration != Calibration::None) {
+    if (isCalibratedType(programType)) {
         l.calibLabelsEnabled = true;
         l.calibChoiceShown = l.calibChoiceEnabled = l.calibChoiceChecked = true;
         l.calibText = QStringLiteral("FF");
         l.bandgapText = QStringLiteral("3");
-        l.bandgapLabelEnabled = rule.calibration == Calibration::ValueAndBandgap;
+        l.bandgapLabelEnabled = hasBandgapBits(programType);
     }
     l.parityEnabled = rule.parity;
     switch (rule.idBox) {

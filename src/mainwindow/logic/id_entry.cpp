@@ -3,6 +3,7 @@
 #include "main_context.h"
 
 #include "core/buffer_origin.h"
+#include "core/calibration_types.h"
 #include "core/config_grids.h"
 #include "core/program_type.h"
 #include "core/session.h"
@@ -75,7 +76,7 @@ void ChooseGridOption(MainContext& ctx, int tabIndex, int row, int optionIndex) 
 
 CalibrationFields calibrationFieldsFor(const QString& programType, bool useChipCalibration) {
     if (useChipCalibration) return {false, false};
-    return {true, programType == QLatin1String("12F6")};
+    return {true, hasBandgapBits(programType)};
 }
 
 } // namespace tavrin

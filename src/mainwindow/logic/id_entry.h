@@ -33,7 +33,7 @@ QString StoreIdText(Session& s, const QString& text);
 void ChooseGridOption(MainContext& ctx, int tabIndex, int row, int optionIndex);
 
 // Whether the typed calibration value and band-gap bits are offered: not while the chip's own
-// calibration data is used; the band-gap bits only on "12F6" parts.
+// calibration data is used; the band-gap bits only where the type has them.
 struct CalibrationFields {
     bool valueEnabled;
     bool bandgapEnabled;

@@ -31,8 +31,9 @@ const QString BoxTitle = QStringLiteral("キャリブレーションデータ");
 
 } // namespace
 
+// The erase takes the calibration word and the band-gap bits: both go back.
 bool keepsCalibrationAcrossErase(const QString& programType) {
-    return programType == QLatin1String("12F6");
+    return hasBandgapBits(programType);
 }
 
 std::optional<CalibrationPreservingErase> calibrationPreservingEraseFor(ModuleContext& env,

@@ -112,6 +112,10 @@ std::int32_t erasedConfigWord(const QString& programType) {
 
 } // namespace
 
+bool ExtendedOperations::mayReplace(BufferReplacement replacement, unsigned images) const {
+    return main_.environment().mayReplaceImages(replacement, images);
+}
+
 bool ExtendedOperations::available(Area area) const {
     const OperationEnvironment& env = main_.environment();
     return env.areas.has(env.s.device.SelectedDevice, area);
@@ -142,7 +146,7 @@ void ExtendedOperations::Cmd_DATA_Read_Click() {
 void ExtendedOperations::Cmd_DATA_PcbufferClear_Click() {
     OperationEnvironment& env = main_.environment();
     if (refuseDuringOperation(env.s, env.ui) || env.s.device.EepromByteCount == 0) return;
-    if (!mayReplace(ExtendedReplacement::EepromClear, EepromArea)) return;
+    if (!mayReplace(BufferReplacement::EepromClear, EepromArea)) return;
     FillEepromErased(env.s);
     env.ui.refreshViews(ViewEeprom);
     // The status line tells this click, not what an earlier one said.
@@ -154,12 +158,10 @@ void ExtendedOperations::Cmd_PGM_PcbufferClear_Click() {
     OperationEnvironment& env = main_.environment();
     Session& s = env.s;
     if (refuseDuringOperation(s, env.ui)) return;
-    // The PIC12F683 (its group in the host's list of module parts) and the types whose row says
-    // so lose their ID and configuration words with the program image.
-    const bool pic12f683 = deviceGroupFor(s.device.SelectedDevice) == DeviceGroup::Pic12F683;
-    const ExtendedTypeRow* row = extendedTypeRowFor(s.device.ProgramType);
-    const bool idConfig = pic12f683 || (row && row->programClearTakesIdConfig);
-    if (!mayReplace(ExtendedReplacement::ProgramClear,
+    const ProgramImageClear clear =
+        programImageClearFor(s.device.SelectedDevice, s.device.ProgramType);
+    const bool idConfig = clear != ProgramImageClear::ProgramAlone;
+    if (!mayReplace(BufferReplacement::ProgramClear,
                     ProgramArea | (idConfig ? (IdArea | ConfigArea) : 0u)))
         return;
     FillProgramErased(s);
@@ -174,7 +176,7 @@ void ExtendedOperations::Cmd_PGM_PcbufferClear_Click() {
     FillIdConfigErased(s);
     const std::int32_t erased = erasedConfigWord(s.device.ProgramType);
     s.device.ConfigValue[1] = erased;
-    if (pic12f683) s.device.ConfigValue[2] = erased;
+    if (clear == ProgramImageClear::IdAndBothConfigWords) s.device.ConfigValue[2] = erased;
     RefreshConfigGrids(s);
     env.ui.refreshViews(ViewProgram | ViewIdConfig | ViewConfigGrids);
     ShowIdAndConfig(s, env.ui);
@@ -188,11 +190,9 @@ void ExtendedOperations::run(Area area) {
     if (!scope.held()) return;
     // A read replaces images of the buffer: what they hold nowhere else is let go only when the
     // person says so, and a kept buffer ends the button before anything reaches the board.
-    if (area == Area::ProgramRead &&
-        !mayReplace(ExtendedReplacement::ProgramRead, kProgramReadAreas))
+    if (area == Area::ProgramRead && !mayReplace(BufferReplacement::ProgramRead, kProgramReadAreas))
         return;
-    if (area == Area::EepromRead && !mayReplace(ExtendedReplacement::EepromRead, EepromArea))
-        return;
+    if (area == Area::EepromRead && !mayReplace(BufferReplacement::EepromRead, EepromArea)) return;
     const QString name = s.device.SelectedDevice;
     const AreaProcedures* procedures = env.areas.forDevice(name);
     if (!procedures || !env.areas.has(name, area)) {

@@ -5,27 +5,20 @@
 // and closes the port at its end.
 #pragma once
 
+#include "core/buffer_replacement_kind.h"
 #include "core/operator_ui.h"
 #include "devices/common/area_procedures.h"
-
-#include <functional>
 
 namespace tavrin {
 
 class MainOperations;
 
-// What a button of the window replaces in the PC buffer.
-enum class ExtendedReplacement { ProgramRead, EepromRead, ProgramClear, EepromClear };
-
-// Whether the button may replace the images (BufferArea bits) of the buffer, asked by the rule
-// and the question of a load: true when nothing found nowhere else would be lost there, or the
-// person agrees; false keeps the buffer, and the button does nothing.
-using MayReplaceImages = std::function<bool(ExtendedReplacement, unsigned images)>;
-
+// The reads and image clears ask the operation environment's question (mayReplaceImages) before
+// they replace images of the buffer; a kept buffer ends the button before anything reaches the
+// board.
 class ExtendedOperations {
   public:
-    ExtendedOperations(MainOperations& main, MayReplaceImages mayReplace)
-        : main_(main), mayReplace_(std::move(mayReplace)) {}
+    explicit ExtendedOperations(MainOperations& main) : main_(main) {}
 
     void Cmd_Chip_Erace_Click();
     void Cmd_PGM_Erase_Click();
@@ -49,12 +42,9 @@ class ExtendedOperations {
     void runProcedure(const AreaProcedures& procedures, Area area);
     void read(const AreaProcedures& procedures, Area area);
     void tellReadEnd(const AreaProcedures& procedures, Area area);
-    bool mayReplace(ExtendedReplacement replacement, unsigned images) const {
-        return !mayReplace_ || mayReplace_(replacement, images);
-    }
+    bool mayReplace(BufferReplacement replacement, unsigned images) const;
 
     MainOperations& main_;
-    MayReplaceImages mayReplace_;
 };
 
 } // namespace tavrin

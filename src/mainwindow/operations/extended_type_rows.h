@@ -1,9 +1,12 @@
 // What the extended-programming window does differently by programming type: the erases that
-// follow the generic chip erase, whether the program image clear takes the ID and configuration
-// image with it, and whether the area buttons are offered. Every type of the device file has its
-// row (checked by StepTypeTables in tests/devicedb); a type without one is refused by the generic
-// chip erase and offered the chip erase alone, rather than served by a guess.
+// follow the generic chip erase, what the program image clear takes with the program image, and
+// whether the area buttons are offered. Every type of the device file has its row (checked by
+// StepTypeTables in tests/devicedb); a type without one is refused by the generic chip erase and
+// offered the chip erase alone, rather than served by a guess. A group of the window that clears
+// its own way (the PIC12F683) says so in its case of programImageClearFor.
 #pragma once
+
+#include "devices/common/device_modules.h"
 
 #include <QString>
 
@@ -16,17 +19,28 @@ enum class ChipEraseFollowUp {
     ProgramThenEeprom, // the program-memory erase, then the data EEPROM erase
 };
 
+// What the program image clear erases with the program image.
+enum class ProgramImageClear {
+    ProgramAlone,
+    // The ID and configuration image, configuration word 1 set to the core's erased word.
+    IdAndConfigWord,
+    // The same, configuration words 1 and 2.
+    IdAndBothConfigWords,
+};
+
 struct ExtendedTypeRow {
     const char* type;
     ChipEraseFollowUp afterChipErase;
-    // The program image clear erases the ID and configuration image too (to the core's erased
-    // configuration word).
-    bool programClearTakesIdConfig;
+    ProgramImageClear programClear;
     // The nine area buttons are offered; the chip erase always is.
     bool areaButtons;
 };
 
 // nullptr for a type with no row.
 const ExtendedTypeRow* extendedTypeRowFor(const QString& programType);
+
+// The program image clear of the part: its group's own where the group has one, else its type's
+// row; the program image alone for a type without a row.
+ProgramImageClear programImageClearFor(const QString& deviceName, const QString& programType);
 
 } // namespace tavrin

@@ -25,7 +25,12 @@
 namespace tavrin {
 
 void frmMain::attachOperations(BoardLink& link, Clock& clock, const QString& dataDir) {
-    OperationEnvironment env(ctx_.s, *this, link, clock, dataDir);
+    // The extended window's reads and clears ask by the rule of a load, about the images each
+    // replaces.
+    OperationEnvironment env(ctx_.s, *this, link, clock, dataDir,
+                             [this](BufferReplacement replacement, unsigned images) {
+                                 return mayReplaceBufferAreas(ctx_, replacement, images);
+                             });
     env.settings = [this] { return operationSettings(); };
     env.askOverwrite = [this](const QString& first, const QString& second) {
         return askOverwriteWithHint(
@@ -36,20 +41,7 @@ void frmMain::attachOperations(BoardLink& link, Clock& clock, const QString& dat
     ctx_.partSelectionHook = [this](const QString& deviceName) {
         return operations_->environment().modules.partSelectionHookFor(deviceName);
     };
-    // The extended window's reads and clears ask by the rule of a load, about the images each
-    // replaces.
-    extended_ = std::make_unique<ExtendedOperations>(
-        *operations_, [this](ExtendedReplacement replacement, unsigned images) {
-            static constexpr std::pair<ExtendedReplacement, BufferReplacement> kQuestions[] = {
-                {ExtendedReplacement::ProgramRead, BufferReplacement::ProgramRead},
-                {ExtendedReplacement::EepromRead, BufferReplacement::EepromRead},
-                {ExtendedReplacement::ProgramClear, BufferReplacement::ProgramClear},
-                {ExtendedReplacement::EepromClear, BufferReplacement::EepromClear},
-            };
-            for (const auto& [asked, question] : kQuestions)
-                if (asked == replacement) return mayReplaceBufferAreas(ctx_, question, images);
-            return mayReplaceBuffer(ctx_, BufferReplacement::Read);
-        });
+    extended_ = std::make_unique<ExtendedOperations>(*operations_);
 }
 
 void frmMain::Cmd_Extend_Program_Click() {

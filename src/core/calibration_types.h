@@ -1,0 +1,40 @@
+// What each programming type of the device file keeps of the chip's factory calibration, one row
+// per type (checked against every type of the shipped device file by StepTypeTables): whether its
+// last program word is the oscillator calibration and in what kind of cell, whether the board's
+// single-word read and write serve it, and whether bits 13:12 of its configuration word are the
+// band-gap calibration. A type without a row has none of these.
+#pragma once
+
+#include <QString>
+
+namespace tavrin {
+
+// Where the calibration word lies.
+enum class CalibrationCell {
+    None,    // the last program word is the person's like every other
+    OneTime, // a one-time cell: a programmed bit never returns to 1, and no erase takes it
+    Flash,   // flash the chip erase clears: the chip's own, put back after every erase
+};
+
+struct CalibrationTypeRow {
+    const char* type;
+    CalibrationCell cell;
+    bool readsWord;   // the board's single-word read ("b r") fetches the last program word
+    bool writesWord;  // the board's single-word write ("b w") serves the type
+    bool bandgapBits; // bits 13:12 of configuration word 1 are the chip's band-gap calibration
+};
+
+// nullptr for a type with no row.
+const CalibrationTypeRow* calibrationTypeRowFor(const QString& programType);
+
+// The last program word is the oscillator calibration (either cell).
+bool isCalibratedType(const QString& programType);
+// In a one-time cell: a typed value is weighed against what the cell can still become.
+bool isOneTimeCalibratedType(const QString& programType);
+// In flash the chip erase clears: never compared by a verify, kept across an erase.
+bool isFlashCalibratedType(const QString& programType);
+bool readsCalibrationWord(const QString& programType);
+bool writesCalibrationWord(const QString& programType);
+bool hasBandgapBits(const QString& programType);
+
+} // namespace tavrin
