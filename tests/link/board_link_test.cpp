@@ -12,6 +12,11 @@ namespace {
 const QString LabelNoBoard = QStringLiteral("/dev/ttyUSB0 : ライター未接続");
 const QString ChooseHint =
     QStringLiteral("メニューバーの [オプション] から [ＣＯＭポート設定] を選択してください。");
+// What a check that found no board leaves on the status line (shown red).
+const QString CheckFoundNoBoard =
+    QStringLiteral("ライターを検出できませんでした。\r\n") + ChooseHint +
+    QStringLiteral("\r\nライターのＢＵＳＹ ＬＥＤが消灯しないときは、ライターの電源を再投入してく"
+                   "ださい。 ");
 } // namespace
 
 using DetectProgrammer = LinkFixture;
@@ -285,11 +290,7 @@ TEST_F(CheckProgrammer, SilentBoardIsNgAfterFourThenThreeSeconds) {
     EXPECT_EQ(result, QStringLiteral("NG"));
     EXPECT_FALSE(session.link.ProgrammerDetected);
     EXPECT_EQ(ui.statusColor, StatusColor::Red);
-    EXPECT_EQ(
-        ui.statusText,
-        QStringLiteral("ライターを検出できませんでした。\r\n") + ChooseHint +
-            QStringLiteral("\r\nライターのＢＵＳＹ ＬＥＤが消灯しないときは、ライターの電源を再投"
-                           "入してください。 "));
+    EXPECT_EQ(ui.statusText, CheckFoundNoBoard);
     ASSERT_EQ(port.writes.size(), 8u);
     const auto firstWait = port.writes[4].atUs - port.writes[3].atUs;
     EXPECT_GT(firstWait, 4000000);
@@ -320,11 +321,7 @@ TEST_F(CheckProgrammer, ABoardThatNeverFallsSilentAfterATimeOutIsNotFoundAndSent
     EXPECT_EQ(port.wire(), sent);
     EXPECT_FALSE(session.link.ProgrammerDetected);
     EXPECT_EQ(ui.statusColor, StatusColor::Red);
-    EXPECT_EQ(
-        ui.statusText,
-        QStringLiteral("ライターを検出できませんでした。\r\n") + ChooseHint +
-            QStringLiteral("\r\nライターのＢＵＳＹ ＬＥＤが消灯しないときは、ライターの電源を再投"
-                           "入してください。 "));
+    EXPECT_EQ(ui.statusText, CheckFoundNoBoard);
     EXPECT_TRUE(ui.statusHistory.contains(QStringLiteral("ライターの応答を待っています..... ")));
     const auto boundUs = std::int64_t(BoardChannel::LateAnswerMs + wire::BoardRestMs +
                                       BoardChannel::RestMarginMs + 100) *
