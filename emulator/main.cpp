@@ -21,14 +21,14 @@
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
-volatile std::sig_atomic_t gReportLateness = 0;
+volatile std::sig_atomic_t gReportSoFar = 0;
 
 extern "C" void onStopSignal(int) {
     gStop = 1;
 }
 
 extern "C" void onReportSignal(int) {
-    gReportLateness = 1;
+    gReportSoFar = 1;
 }
 
 // The lateness so far, put in place whole (written beside and renamed), so that a reader that
@@ -43,6 +43,21 @@ bool writeLateness(const std::string& path, const emu::PtyLink::Lateness& late) 
         if (!out) return false;
     }
     return std::rename(partial.c_str(), path.c_str()) == 0;
+}
+
+// The chip's memories as Intel HEX. `whole`: written beside and renamed, for a reader that waits
+// for the file while the board runs on.
+bool writeChipDump(const std::string& path, const emu::Board& board, bool whole) {
+    const std::string target = whole ? path + ".part" : path;
+    {
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out << emu::formatIntelHex(emu::chipImage(board.chip()));
+        if (!out) {
+            std::cerr << "tavrin-board-emu: cannot write " << path << "\n";
+            return false;
+        }
+    }
+    return !whole || std::rename(target.c_str(), path.c_str()) == 0;
 }
 
 std::optional<std::string> readFile(const std::string& path) {
@@ -173,9 +188,10 @@ int main(int argc, char** argv) {
     sa.sa_handler = onStopSignal;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
-    // SIGUSR1 asks for the lateness so far (a benchmark reads it between operations); without
-    // --lateness it is ignored rather than ending the board.
-    sa.sa_handler = options->lateness.empty() ? SIG_IGN : onReportSignal;
+    // SIGUSR1 asks for the figures so far: the lateness (a benchmark reads it between
+    // operations) and the chip (a test compares it with the chip after the next operation);
+    // without --lateness and --dump it is ignored rather than ending the board.
+    sa.sa_handler = options->lateness.empty() && options->dump.empty() ? SIG_IGN : onReportSignal;
     sigaction(SIGUSR1, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -191,9 +207,10 @@ int main(int argc, char** argv) {
     std::printf("%s\n", link->slavePath().c_str());
     std::fflush(stdout);
 
-    link->run(board, gStop, &gReportLateness, [&] {
-        if (!writeLateness(options->lateness, link->lateness()))
+    link->run(board, gStop, &gReportSoFar, [&] {
+        if (!options->lateness.empty() && !writeLateness(options->lateness, link->lateness()))
             std::cerr << "tavrin-board-emu: cannot write " << options->lateness << "\n";
+        if (!options->dump.empty()) writeChipDump(options->dump, board, true);
     });
 
     int status = 0;
@@ -201,14 +218,7 @@ int main(int argc, char** argv) {
         std::cerr << "tavrin-board-emu: cannot write " << options->lateness << "\n";
         status = 1;
     }
-    if (!options->dump.empty()) {
-        std::ofstream out(options->dump, std::ios::binary | std::ios::trunc);
-        out << emu::formatIntelHex(emu::chipImage(board.chip()));
-        if (!out) {
-            std::cerr << "tavrin-board-emu: cannot write " << options->dump << "\n";
-            status = 1;
-        }
-    }
+    if (!options->dump.empty() && !writeChipDump(options->dump, board, false)) status = 1;
     if (options->board.strict) {
         const std::string found = board.violations().text();
         if (!found.empty()) std::cerr << "tavrin-board-emu: protocol violations:\n" << found;

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
+#include "core/status.h"
 #include "core/utilities.h"
 #include "firmware_label.h"
 #include "port_messages.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr int EventSliceMs = 50;
 // Window events that ran this recently need not run again before the next wait.
 constexpr std::int64_t PumpIntervalUs = 10000;
+
+const QString WaitingForBoardStatus = QStringLiteral("ライターの応答を待っています.....");
 } // namespace
 
 char powerLetter(const QString& powerMode) {
@@ -37,8 +40,20 @@ PortStatus BoardChannel::openPort() {
         lossReported_ = false;
         chipChanging_ = false;
         ui_.boardPortOpened();
+        // While the port was closed the board may have sent its late answer unseen: the line
+        // counts as silent only from now, or from when no answer can come any more.
+        if (answerOverdue_ && !lateBytesSeen_)
+            quietSinceUs_ =
+                std::max(quietSinceUs_, std::min(clock_.nowUs(),
+                                                 overdueAtUs_ + std::int64_t(LateAnswerMs) * 1000));
     }
     return status;
+}
+
+void BoardChannel::closePort() {
+    if (!port_.isOpen()) return;
+    noteLateBytes();
+    port_.close();
 }
 
 bool BoardChannel::portUsable() {
@@ -76,9 +91,62 @@ void BoardChannel::reportLoss() {
     ui_.boardLossTold();
 }
 
-void BoardChannel::beginIdentification() {
+BoardRest BoardChannel::beginIdentification() {
+    if (answerOverdue_) {
+        const BoardRest rest = awaitBoardAtRest();
+        if (rest != BoardRest::AtRest) return rest;
+    }
     answerOverdue_ = false;
     heldBack_ = false;
+    return BoardRest::AtRest;
+}
+
+void BoardChannel::noteLateBytes() {
+    if (answerOverdue_ && port_.isOpen() && port_.bytesWaiting() > 0) lateBytesCame();
+}
+
+void BoardChannel::lateBytesCame() {
+    if (!answerOverdue_) return;
+    lateBytesSeen_ = true;
+    quietSinceUs_ = clock_.nowUs();
+}
+
+BoardRest BoardChannel::awaitBoardAtRest() {
+    const std::int64_t quietUs = std::int64_t(wire::BoardRestMs + RestMarginMs) * 1000;
+    const std::int64_t answerByUs = overdueAtUs_ + std::int64_t(LateAnswerMs) * 1000;
+    // Drops what came; `at`: when it came at the latest.
+    auto dropArrived = [this](std::int64_t at) {
+        if (port_.bytesWaiting() <= 0) return;
+        port_.readAll();
+        lateBytesSeen_ = true;
+        quietSinceUs_ = at;
+    };
+    // What waits in the port at the first look came before it, however late the look is: only
+    // bytes that keep coming after the bound mean a board that does not fall silent.
+    const std::int64_t startUs = clock_.nowUs();
+    if (portUsable()) dropArrived(startUs);
+    const std::int64_t lastByteByUs = std::max(answerByUs, startUs);
+    bool told = false;
+    for (;;) {
+        if (!portUsable()) return BoardRest::PortGone;
+        dropArrived(clock_.nowUs());
+        if (!portUsable()) return BoardRest::PortGone;
+        const std::int64_t nowUs = clock_.nowUs();
+        const bool answered = lateBytesSeen_ || nowUs > answerByUs;
+        if (answered && nowUs - quietSinceUs_ > quietUs) return BoardRest::AtRest;
+        if (nowUs > lastByteByUs + quietUs) return BoardRest::StillTalking;
+        if (!told) {
+            told = true;
+            ShowStatusMessage(ui_, WaitingForBoardStatus);
+            pumpEvents();
+        }
+        const bool pumped = pumpEventsIfDue();
+        // Look again when the silence would be long enough, or when no answer can come any more;
+        // a byte that comes first wakes the wait.
+        const std::int64_t dueUs = answered ? quietSinceUs_ + quietUs : answerByUs;
+        port_.waitForData(
+            int(std::clamp<std::int64_t>((dueUs - nowUs) / 1000 + 1, 1, sliceMs(pumped, nowUs))));
+    }
 }
 
 void BoardChannel::write(const QByteArray& bytes) {
@@ -104,6 +172,12 @@ void BoardChannel::pumpEvents() {
     ui_.pumpEvents();
     lastPumpUs_ = clock_.nowUs();
     pumped_ = true;
+}
+
+std::int64_t BoardChannel::sliceMs(bool pumped, std::int64_t nowUs) const {
+    if (pumped) return EventSliceMs;
+    return std::clamp<std::int64_t>((lastPumpUs_ + PumpIntervalUs - nowUs) / 1000 + 1, 1,
+                                    EventSliceMs);
 }
 
 bool BoardChannel::pumpEventsIfDue() {
@@ -167,6 +241,7 @@ void BoardChannel::acknowledge() {
 }
 
 void BoardChannel::discardInput() {
+    noteLateBytes();
     port_.discardInput();
     requestUnanswered_ = true;
 }
@@ -179,6 +254,7 @@ qint64 BoardChannel::bytesWaiting() {
     requestUnanswered_ = false;
     if (!portUsable()) return 0;
     const qint64 n = port_.bytesWaiting();
+    if (n > 0) lateBytesCame();
     portUsable();
     return n;
 }
@@ -188,10 +264,19 @@ WaitResult BoardChannel::waitForBytes(qint64 count, WaitLimit limit, AckRule ack
     requestUnanswered_ = false;
     const std::int64_t limitUs = std::int64_t(limit.ms) * 1000;
     session_.link.WaitStartTimeUs = clock_.nowUs();
-    if (heldBack_) return portUsable() ? WaitResult::TimedOut : WaitResult::PortGone;
+    if (heldBack_) {
+        if (!portUsable()) return WaitResult::PortGone;
+        noteLateBytes();
+        return WaitResult::TimedOut;
+    }
     const WaitResult result = waitUnlessHeldBack(count, limit, limitUs, acks, onCount);
     if (result == WaitResult::Complete) answerOverdue_ = false;
-    if (result == WaitResult::TimedOut && !limit.grace) answerOverdue_ = true;
+    if (result == WaitResult::TimedOut && !limit.grace && !limit.identification) {
+        answerOverdue_ = true;
+        overdueAtUs_ = clock_.nowUs();
+        lateBytesSeen_ = false;
+        quietSinceUs_ = overdueAtUs_;
+    }
     return result;
 }
 
@@ -225,15 +310,11 @@ WaitResult BoardChannel::waitUnlessHeldBack(qint64 count, WaitLimit limit, std::
         const std::int64_t elapsedUs = nowUs - startUs;
         if (elapsedUs > limitUs) return WaitResult::TimedOut;
         const std::int64_t leftMs = (limitUs - elapsedUs) / 1000 + 1;
-        std::int64_t sliceMs = EventSliceMs;
-        if (!pumped)
-            sliceMs = std::clamp<std::int64_t>((lastPumpUs_ + PumpIntervalUs - nowUs) / 1000 + 1, 1,
-                                               EventSliceMs);
         // The next moment this loop has something to do: the count asked for, or the next
         // acknowledgement point, whichever comes first.
         qint64 target = count;
         if (acks != AckRule::None) target = std::min(target, (waiting / ackStep + 1) * ackStep);
-        port_.waitForTotal(target, int(std::min(leftMs, sliceMs)));
+        port_.waitForTotal(target, int(std::min(leftMs, sliceMs(pumped, nowUs))));
     }
 }
 
@@ -243,6 +324,7 @@ const std::vector<std::uint8_t>& BoardChannel::takeReply() {
     reply.clear();
     if (portUsable()) {
         const QByteArray bytes = port_.readAll();
+        if (!bytes.isEmpty()) lateBytesCame();
         reply.assign(bytes.begin(), bytes.end());
         portUsable();
     }

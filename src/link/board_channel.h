@@ -27,6 +27,10 @@ constexpr std::uint8_t FailureReport = '*'; // first byte of the board's failure
 constexpr std::uint8_t Identify = '?';
 constexpr std::uint8_t Resync = '*'; // sent three times before an identification
 constexpr int LetterPauseMs = 1;
+// A board left inside a command (its arguments, the data of a paced write, an acknowledgement
+// it waits for) goes back to rest after this long without a byte from the host, counted from its
+// own last byte. Until then it takes whatever comes as that command's data, "*" and "?" too.
+constexpr int BoardRestMs = 2000;
 } // namespace wire
 
 // "n" only for the exact text "VPP"; any other power mode (also "vpp") gives "N".
@@ -48,20 +52,31 @@ enum class AckRule {
 // A wait for bytes that may or may not follow what already came (the rest of a report that could
 // also be a lone request byte) is a grace: its time-out says only that nothing more came, not
 // that the board failed to answer.
+// The answer to "?" is awaited with identificationOf(ms): the request has no data, so a board
+// that does not answer it is not left inside anything, and its time-out leaves nothing overdue.
 struct WaitLimit {
     int ms = 10000;
     bool restartOnData = false;
     bool grace = false;
+    bool identification = false;
     static constexpr int BlockMs = 10000;
-    static WaitLimit total(int ms) { return {ms, false, false}; }
-    static WaitLimit perBlock(int ms = BlockMs) { return {ms, true, false}; }
-    static WaitLimit graceOf(int ms) { return {ms, false, true}; }
+    static WaitLimit total(int ms) { return {ms, false, false, false}; }
+    static WaitLimit perBlock(int ms = BlockMs) { return {ms, true, false, false}; }
+    static WaitLimit graceOf(int ms) { return {ms, false, true, false}; }
+    static WaitLimit identificationOf(int ms) { return {ms, false, false, true}; }
 };
 
 enum class WaitResult {
     Complete, // the bytes asked for are waiting
     TimedOut, // strictly more than the limit passed
     PortGone, // the port is closed or was lost (already reported)
+};
+
+// Whether the board may be identified.
+enum class BoardRest {
+    AtRest,       // nothing was owed, or the board finished and the line fell silent
+    StillTalking, // the line did not fall silent within the bound: a board not found
+    PortGone,     // the port went away meanwhile (already reported)
 };
 
 class BoardChannel {
@@ -76,6 +91,8 @@ class BoardChannel {
     // --- the port ---------------------------------------------------------------------------
     // Opens the port named in the session when it is closed; the result of the open.
     PortStatus openPort();
+    // Closes the port when it is open (the end of every operation).
+    void closePort();
     // True while the port is open and working. A port that went away is closed here and the
     // loss is reported once (status line, message box, firmware label).
     bool portUsable();
@@ -105,12 +122,23 @@ class BoardChannel {
     // command, where it takes whatever comes next as the command's data (a calibration value
     // sent then becomes program words). From such a time-out on, nothing reaches the board, and
     // a wait for the answer to what was held back ends at once as timed out, until the board is
-    // made idle and identified again (the next operation's re-identification). A later wait in
-    // which the late answer does come settles it too.
+    // back at rest and identified again (the next operation's re-identification). A later wait
+    // in which the late answer does come settles it too.
     bool answerOverdue() const { return answerOverdue_; }
-    // The resync and identification letters that follow go out whatever came before: they are
-    // what brings the board back to idle. Its own wait decides whether it answered.
-    void beginIdentification();
+    // Before the resync and identification letters. A board whose answer is overdue is let
+    // finish first: "*" and "?" would be data to a board still inside a write. The host waits
+    // for the answer it still owes (it may come up to LateAnswerMs after the time-out) and then
+    // until the line has been silent for longer than the board takes to return to rest, reading
+    // and dropping whatever comes, and says on the status line that it waits for the board.
+    // Nothing is sent meanwhile. Without an overdue answer nothing waits. From AtRest on the
+    // letters go out whatever came before; their own wait decides whether the board answered.
+    [[nodiscard]] BoardRest beginIdentification();
+    // Until this long after the time-out the board's late answer may still come (the longest
+    // wait of the protocol). A board that keeps talking past it and its rest is not found.
+    static constexpr int LateAnswerMs = WaitLimit::BlockMs;
+    // Silence the host waits for beyond the board's own rest time, for a board whose timer runs
+    // a little slow.
+    static constexpr int RestMarginMs = 200;
 
     // --- sending ----------------------------------------------------------------------------
     // Each of these is followed by the 1 ms pause.
@@ -169,6 +197,14 @@ class BoardChannel {
     // A byte of a request after discardInput(): what came in meanwhile is left over.
     void writeRequestByte(const QByteArray& bytes);
     void reportLoss();
+    // What a board whose answer is overdue sends meanwhile: the line is not silent then.
+    // noteLateBytes() looks whether any waits; lateBytesCame() records some just taken.
+    void noteLateBytes();
+    void lateBytesCame();
+    BoardRest awaitBoardAtRest();
+    // How long a wait may sleep before window events are due: a whole slice right after they
+    // ran (`pumped`), else until they are due.
+    std::int64_t sliceMs(bool pumped, std::int64_t nowUs) const;
     WaitResult waitUnlessHeldBack(qint64 count, WaitLimit limit, std::int64_t limitUs, AckRule acks,
                                   const std::function<void(qint64)>& onCount);
 
@@ -183,6 +219,11 @@ class BoardChannel {
     bool answerOverdue_ = false;
     // Bytes were held back since the board last answered: nothing will answer them.
     bool heldBack_ = false;
+    // While an answer is overdue: when the wait gave up on it, whether anything came since, and
+    // since when the line has been silent as far as the host could watch it.
+    std::int64_t overdueAtUs_ = 0;
+    bool lateBytesSeen_ = false;
+    std::int64_t quietSinceUs_ = 0;
     // From discardInput() until the host looks for a reply: the input holds nothing of it yet.
     bool requestUnanswered_ = false;
     std::uint64_t bytesSent_ = 0;

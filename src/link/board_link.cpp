@@ -32,6 +32,11 @@ QString foundStatus(const QString& portName) {
 
 const QString UnreadableVersionStatus =
     QStringLiteral("ファームウエアバージョンを読み出せませんでした。") + CR + ChoosePortHint;
+
+const QString CheckNotFoundStatus =
+    QStringLiteral("redライターを検出できませんでした。") + CRLF + ChoosePortHint + CRLF +
+    QStringLiteral(
+        "ライターのＢＵＳＹ ＬＥＤが消灯しないときは、ライターの電源を再投入してください。");
 } // namespace
 
 BoardLink::BoardLink(Session& session, OperatorUi& ui, SerialPort& port, Clock& clock,
@@ -61,8 +66,22 @@ bool BoardLink::openForIdentification() {
     return true;
 }
 
+bool BoardLink::letBoardComeToRest(Answer& answer) {
+    switch (channel_.beginIdentification()) {
+    case BoardRest::AtRest:
+        return true;
+    case BoardRest::StillTalking:
+        answer = Answer::NeverAtRest;
+        return false;
+    case BoardRest::PortGone:
+        break;
+    }
+    answer = Answer::PortGone;
+    return false;
+}
+
 BoardLink::Answer BoardLink::awaitIdentification(int limitMs) {
-    switch (channel_.waitForBytes(IdentificationBytes, WaitLimit::total(limitMs))) {
+    switch (channel_.waitForBytes(IdentificationBytes, WaitLimit::identificationOf(limitMs))) {
     case WaitResult::Complete:
         return Answer::Identified;
     case WaitResult::TimedOut:
@@ -87,19 +106,23 @@ void BoardLink::DetectProgrammer() {
     if (!openForIdentification()) return;
     if (wasOpen) channel_.port().setRequestToSend(*rtsAtDetection_);
 
-    // Only the answer to the second request is read: the first wakes a board that was busy.
-    channel_.beginIdentification();
-    channel_.discardInput();
-    channel_.sendLetterNoPause(char(wire::Identify));
-    channel_.pauseMs(DetectRepeatMs);
-    channel_.pumpEvents();
-    channel_.discardInput();
-    channel_.sendLetterNoPause(char(wire::Identify));
+    Answer answer = Answer::TimedOut;
+    if (letBoardComeToRest(answer)) {
+        // Only the answer to the second request is read: the first wakes a board that was busy.
+        channel_.discardInput();
+        channel_.sendLetterNoPause(char(wire::Identify));
+        channel_.pauseMs(DetectRepeatMs);
+        channel_.pumpEvents();
+        channel_.discardInput();
+        channel_.sendLetterNoPause(char(wire::Identify));
+        answer = awaitIdentification(DetectLimitMs);
+    }
 
-    switch (awaitIdentification(DetectLimitMs)) {
+    switch (answer) {
     case Answer::PortGone:
         return;
     case Answer::TimedOut:
+    case Answer::NeverAtRest:
         link.ProgrammerDetected = false;
         ShowStatusMessage(ui_, QStringLiteral("ライターを検出できませんでした。") + ChoosePortHint);
         showFirmwareLabelNoBoard(ui_, portName());
@@ -126,9 +149,9 @@ void BoardLink::DetectProgrammer() {
 bool BoardLink::attemptIdentification(int limitMs, Answer& answer) {
     channel_.discardInput();
     if (!openForIdentification()) return false;
+    if (!letBoardComeToRest(answer)) return true;
     // Three resync letters end whatever the board was doing; anything it says to them is
     // thrown away before the request.
-    channel_.beginIdentification();
     for (int i = 0; i < 3; ++i)
         channel_.sendLetter(char(wire::Resync));
     channel_.pauseMs(ResyncSettleMs);
@@ -165,17 +188,13 @@ void BoardLink::CheckProgrammer(QString& result) {
             result = result::NG;
             return;
         }
-        if (answer == Answer::TimedOut) {
-            link.ProgrammerDetected = false;
-            ShowStatusMessage(
-                ui_,
-                QStringLiteral("redライターを検出できませんでした。") + CRLF + ChoosePortHint +
-                    CRLF +
-                    QStringLiteral("ライターのＢＵＳＹ ＬＥＤが消灯しないときは、ライターの電源を"
-                                   "再投入してください。"));
-            result = result::NG;
-            return;
-        }
+    }
+    // A board that never fell silent is not asked a second time: nothing more is sent to it.
+    if (answer == Answer::TimedOut || answer == Answer::NeverAtRest) {
+        link.ProgrammerDetected = false;
+        ShowStatusMessage(ui_, CheckNotFoundStatus);
+        result = result::NG;
+        return;
     }
     if (answer == Answer::PortGone) {
         result = result::NG;
@@ -218,7 +237,7 @@ void BoardLink::ClosePort() {
     channel_.pumpEvents();
     channel_.pauseMs(CloseSettleMs);
     channel_.pumpEvents();
-    if (channel_.port().isOpen()) channel_.port().close();
+    channel_.closePort();
 }
 
 } // namespace tavrin

@@ -37,10 +37,13 @@ class BoardLink {
     std::optional<bool> lastPageOpened() const { return lastPageOpened_; }
 
   private:
-    enum class Answer { Identified, TimedOut, PortGone };
+    // NeverAtRest: the board was let finish an overdue answer, and the line did not fall silent.
+    enum class Answer { Identified, TimedOut, NeverAtRest, PortGone };
     bool openForIdentification();
     Answer awaitIdentification(int limitMs);
     bool attemptIdentification(int limitMs, Answer& answer);
+    // False, with NeverAtRest or PortGone, when the board is not to be identified now.
+    bool letBoardComeToRest(Answer& answer);
     // Keeps the identification reply in FirmwareReply. False when it is not the board's: then no
     // board counts as detected and the status line says so.
     bool takeIdentification();

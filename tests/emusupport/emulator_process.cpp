@@ -50,17 +50,25 @@ std::optional<std::string> EmulatorProcess::dumpText() const {
     return readFile(dump_);
 }
 
-std::optional<std::string> EmulatorProcess::latenessSoFar(int timeoutMs) {
-    if (lateness_.empty() || !running()) return std::nullopt;
-    ::unlink(lateness_.c_str());
+std::optional<std::string> EmulatorProcess::soFar(const std::string& path, int timeoutMs) {
+    if (path.empty() || !running()) return std::nullopt;
+    ::unlink(path.c_str());
     ::kill(pid_, SIGUSR1);
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     // The emulator renames the finished file into place: once it is there, it is whole.
-    while (::access(lateness_.c_str(), R_OK) != 0) {
+    while (::access(path.c_str(), R_OK) != 0) {
         if (msLeft(deadline) == 0) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return readFile(lateness_);
+    return readFile(path);
+}
+
+std::optional<std::string> EmulatorProcess::latenessSoFar(int timeoutMs) {
+    return soFar(lateness_, timeoutMs);
+}
+
+std::optional<std::string> EmulatorProcess::dumpSoFar(int timeoutMs) {
+    return soFar(dump_, timeoutMs);
 }
 
 EmulatorProcess::~EmulatorProcess() {

@@ -44,6 +44,9 @@ class EmulatorProcess {
     // The --lateness line so far, asked of the running emulator (SIGUSR1); nullopt without
     // --lateness or when it did not come within timeoutMs.
     std::optional<std::string> latenessSoFar(int timeoutMs = 2000);
+    // The --dump of the running emulator, the chip as it is now (SIGUSR1); nullopt without --dump
+    // or when it did not come within timeoutMs.
+    std::optional<std::string> dumpSoFar(int timeoutMs = 2000);
 
     static std::string executable();
     // A fresh path under the temporary folder, unique to this process and call.
@@ -51,6 +54,9 @@ class EmulatorProcess {
     static std::optional<std::string> readFile(const std::string& path);
 
   private:
+    // Asks the running emulator for its figures so far and reads the one at `path`.
+    std::optional<std::string> soFar(const std::string& path, int timeoutMs);
+
     std::vector<std::string> args_;
     std::string link_;
     std::string dump_;

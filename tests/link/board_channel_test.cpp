@@ -204,7 +204,7 @@ TEST_F(Framing, NothingIsSentToABoardThatDidNotAnswerUntilItIsIdentifiedAgain) {
     EXPECT_LT(clock.nowUs() - heldAt, 100000);
 
     // The next operation's re-identification goes out, and the board may be spoken to again.
-    channel.beginIdentification();
+    EXPECT_EQ(channel.beginIdentification(), BoardRest::AtRest);
     channel.sendLetters("***?");
     EXPECT_EQ(port.wire(), before + "***?");
     EXPECT_FALSE(channel.answerOverdue());

@@ -12,6 +12,11 @@ namespace {
 const QString LabelNoBoard = QStringLiteral("/dev/ttyUSB0 : ライター未接続");
 const QString ChooseHint =
     QStringLiteral("メニューバーの [オプション] から [ＣＯＭポート設定] を選択してください。");
+// What a check that found no board leaves on the status line (shown red).
+const QString CheckFoundNoBoard =
+    QStringLiteral("ライターを検出できませんでした。\r\n") + ChooseHint +
+    QStringLiteral("\r\nライターのＢＵＳＹ ＬＥＤが消灯しないときは、ライターの電源を再投入してく"
+                   "ださい。 ");
 } // namespace
 
 using DetectProgrammer = LinkFixture;
@@ -243,6 +248,8 @@ TEST_F(CheckProgrammer, ReidentifiesAfterTheResyncLetters) {
     EXPECT_EQ(result, QStringLiteral("OK"));
     EXPECT_TRUE(session.link.ProgrammerDetected);
     EXPECT_EQ(port.wire(), QByteArray("***?"));
+    // A board that left nothing unanswered is not waited for.
+    EXPECT_EQ(port.writes[0].atUs, 0);
     // The request follows the third "*" after the 100 ms the board gets to settle.
     EXPECT_EQ(port.writes[3].atUs - port.writes[2].atUs, 101000);
     EXPECT_EQ(ui.texts[Control::Label_FirmwareVersion],
@@ -283,11 +290,7 @@ TEST_F(CheckProgrammer, SilentBoardIsNgAfterFourThenThreeSeconds) {
     EXPECT_EQ(result, QStringLiteral("NG"));
     EXPECT_FALSE(session.link.ProgrammerDetected);
     EXPECT_EQ(ui.statusColor, StatusColor::Red);
-    EXPECT_EQ(
-        ui.statusText,
-        QStringLiteral("ライターを検出できませんでした。\r\n") + ChooseHint +
-            QStringLiteral("\r\nライターのＢＵＳＹ ＬＥＤが消灯しないときは、ライターの電源を再投"
-                           "入してください。 "));
+    EXPECT_EQ(ui.statusText, CheckFoundNoBoard);
     ASSERT_EQ(port.writes.size(), 8u);
     const auto firstWait = port.writes[4].atUs - port.writes[3].atUs;
     EXPECT_GT(firstWait, 4000000);
@@ -297,6 +300,33 @@ TEST_F(CheckProgrammer, SilentBoardIsNgAfterFourThenThreeSeconds) {
     EXPECT_LT(secondWait, 3100000);
     // The label is not touched by a check that found nothing.
     EXPECT_EQ(ui.texts.count(Control::Label_FirmwareVersion), 0u);
+}
+
+// After a command the board left unanswered, a board that keeps sending, past the time its late
+// answer may take and its rest after it, is not found, as a silent one is: nothing more is sent
+// to it, not even the resync, and the check ends within that bound.
+TEST_F(CheckProgrammer, ABoardThatNeverFallsSilentAfterATimeOutIsNotFoundAndSentNothing) {
+    port.open();
+    BoardChannel& ch = link.channel();
+    ch.sendLetters("Nwef");
+    ASSERT_EQ(ch.waitForBytes(1, WaitLimit::total(10000)), WaitResult::TimedOut);
+    const auto gaveUpUs = clock.nowUs();
+    for (int k = 1; k <= 60; ++k)
+        port.arrive("R", 500.0 * k);
+    const QByteArray sent = port.wire();
+
+    QString result;
+    link.CheckProgrammer(result);
+    EXPECT_EQ(result, QStringLiteral("NG"));
+    EXPECT_EQ(port.wire(), sent);
+    EXPECT_FALSE(session.link.ProgrammerDetected);
+    EXPECT_EQ(ui.statusColor, StatusColor::Red);
+    EXPECT_EQ(ui.statusText, CheckFoundNoBoard);
+    EXPECT_TRUE(ui.statusHistory.contains(QStringLiteral("ライターの応答を待っています..... ")));
+    const auto boundUs = std::int64_t(BoardChannel::LateAnswerMs + wire::BoardRestMs +
+                                      BoardChannel::RestMarginMs + 100) *
+                         1000;
+    EXPECT_LT(clock.nowUs() - gaveUpUs, boundUs);
 }
 
 TEST_F(CheckProgrammer, WrongPrefixOnlyRecoloursTheLabel) {

@@ -11,6 +11,8 @@
 #include <ostream>
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -28,10 +30,11 @@ emu::BoardOptions withFaults(std::initializer_list<const char*> faults) {
     return options;
 }
 
-// A session, the recording window and a link to an emulated board with a PIC16F877A in its
-// socket.
+// A session, the recording window and a link to an emulated board with a PIC16F877A (or the
+// part named) in its socket.
 struct Bench {
-    explicit Bench(emu::BoardOptions options = {}) : emulated("PIC16F877A", std::move(options)) {
+    explicit Bench(emu::BoardOptions options = {}, std::string_view part = "PIC16F877A")
+        : emulated(part, std::move(options)) {
         session.link.ComPortName = QStringLiteral("/dev/ttyUSB0");
         emulated.board.transcript().keep(true);
     }
@@ -184,4 +187,70 @@ TEST(EmulatedBoardLink, PortInUseIsExplained) {
     QString result = QStringLiteral("--");
     b.link.CheckProgrammer(result);
     EXPECT_EQ(result, QStringLiteral("NG"));
+}
+
+// A board that answers the first request of a board-paced write only after the host gave up on
+// it, and the next operation's identification soon after the late request: the board is then
+// inside the write, taking every byte as a program word, until it has heard nothing for its rest
+// time. The identification waits for the late answer and then for that silence, saying so, and
+// only then sends "***?": the chip gets no word (the strict board would also refuse 0x2A2A).
+struct LateAnswer {
+    int lateMs;      // the late request, after the count of the write
+    int nextAfterMs; // the next identification, after the port was closed
+};
+
+std::ostream& operator<<(std::ostream& out, const LateAnswer& c) {
+    return out << "late " << c.lateMs << " ms, next " << c.nextAfterMs << " ms";
+}
+
+class LateBoardAnswer : public ::testing::TestWithParam<LateAnswer> {};
+
+TEST_P(LateBoardAnswer, TheNextIdentificationWaitsUntilTheBoardIsBackAtRest) {
+    const LateAnswer c = GetParam();
+    const std::string fault = "delay=" + std::to_string(c.lateMs) + "@wef#1";
+    Bench b(withFaults({fault.c_str()}), "PIC16F84A");
+    QString result;
+    b.link.CheckProgrammer(result);
+    ASSERT_EQ(result, QStringLiteral("OK"));
+    BoardChannel& ch = b.link.channel();
+    ch.discardInput();
+    ch.sendPowerLetter();
+    ch.sendLetters("wef");
+    ch.sendCount16(1024);
+    ASSERT_EQ(ch.waitForBytes(1, WaitLimit::total(10000)), WaitResult::TimedOut);
+    b.link.ClosePort();
+    b.emulated.clock.advanceUs(std::int64_t(c.nextAfterMs) * 1000);
+
+    b.link.CheckProgrammer(result);
+    EXPECT_EQ(result, QStringLiteral("OK"));
+    EXPECT_TRUE(b.ui.statusHistory.contains(QStringLiteral("ライターの応答を待っています..... ")))
+        << b.ui.statusHistory.join(QLatin1Char('|')).toStdString();
+    for (std::size_t w = 0; w < 1024; ++w)
+        ASSERT_EQ(b.emulated.board.chip().program[w], 0x3FFF) << "word " << w;
+
+    // The resync went out only once the line had been silent for longer than the board's rest.
+    const auto& entries = b.emulated.board.transcript().entries();
+    std::optional<emu::Nanos> lateRequestAt, resyncAt;
+    for (const auto& e : entries) {
+        if (e.direction == emu::Direction::ToHost && e.bytes == std::vector<std::uint8_t>{'R'})
+            lateRequestAt = e.at;
+        if (lateRequestAt && e.direction == emu::Direction::ToBoard && !e.bytes.empty() &&
+            e.bytes[0] == '*') {
+            resyncAt = e.at;
+            break;
+        }
+    }
+    ASSERT_TRUE(lateRequestAt && resyncAt);
+    EXPECT_GT(*resyncAt - *lateRequestAt, emu::Nanos(wire::BoardRestMs) * emu::kMillisecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LateBoardAnswer,
+    ::testing::Values(LateAnswer{10100, 1000},  // the late request came before the port closed
+                      LateAnswer{17000, 2000}), // it comes while the identification waits
+    [](const auto& info) { return "late" + std::to_string(info.param.lateMs) + "ms"; });
+
+// The board's rest time the host waits out is the emulator's own.
+TEST(BoardRest, TheHostWaitsOutTheRestTimeTheEmulatedBoardKeeps) {
+    EXPECT_EQ(emu::BoardOptions{}.idleReset, emu::Nanos(wire::BoardRestMs) * emu::kMillisecond);
 }

@@ -184,7 +184,7 @@ TEST(CalibrationWord, SilentBoardEndsEachWaitAfterThreeSeconds) {
     bench.s.run.CalibWordRead = true;
     // After a time-out nothing reaches the board until it is identified again, as the next
     // operation begins.
-    bench.channel().beginIdentification();
+    EXPECT_EQ(bench.channel().beginIdentification(), BoardRest::AtRest);
     bench.recordFromHere();
     WriteCalibrationWord(bench.channel(), result);
     EXPECT_EQ(result, result::ER);

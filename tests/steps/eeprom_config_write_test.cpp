@@ -82,7 +82,7 @@ TEST_F(StepFixture, EepromWriteFailuresEndInTime) {
     };
     for (const Case& c : cases) {
         // Each case an operation of its own, which begins by identifying the board again.
-        channel.beginIdentification();
+        EXPECT_EQ(channel.beginIdentification(), BoardRest::AtRest);
         part("12F6", 1024, 16, "PIC12F675");
         board.expectPaced(6, {16, 2, "R", c.answers});
         WriteEepromMemory(channel, result);

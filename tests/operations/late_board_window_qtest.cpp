@@ -1,0 +1,143 @@
+// A board that answers a program run's first board-paced write only after the program gave up on
+// it, pressed in the real main window on the strict emulator over a pty: the run fails on its
+// time-out, and a Read pressed two seconds after the box was answered lets the board finish that
+// write before it identifies it. The Read succeeds and leaves its one record, the chip is as the
+// failed run left it, and the board is sent nothing it could take for data of the abandoned write.
+#include "program_stop_checks.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+// A part, the file it is programmed with, and the letters of the run's first board-paced write.
+struct LatePart {
+    const char* part;
+    const char* hex;
+    const char* pacedWrite;
+};
+
+const LatePart kParts[] = {
+    {"PIC16C54", kBlink508a, "wps"},      // the generic 12-bit stream
+    {"PIC12C508A", kBlink508a, "wsp"},    // the 12C5xx module
+    {"PIC16F84A", kCounter14Bit, "wef"},  // the generic 14-bit write
+    {"PIC12F675", kCounter14Bit, "we8"},  // a calibrated generic part
+    {"PIC12F683", kBlink683, "we8"},      // its own module
+    {"PIC16F877A", kBlink16f877a, "wGe"}, // the PIC16F87x modules
+    {"QZ-WRT400A", kBlink16f877a, "w7e"}, // the board's own module part
+    {"PIC18F452", kCounter14Bit, "Xwep"}, // a PIC18 module, a block a request
+};
+
+// Just past the program's 10 s limit, and so late that the board is still silent when the next
+// operation starts.
+constexpr int kLateMs[] = {10100, 17000};
+
+// How long after the failed run showed its failure the person presses Read: after the board's
+// late answer, but before the board gave up on the write by itself.
+constexpr int kReadAfterMs = 2000;
+
+// When the status line first told the run's failure, looked at every few milliseconds.
+class FailureShown {
+  public:
+    FailureShown() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (!shown.isValid() && window_ && window_->text().contains(kFailed)) shown.start();
+        });
+        timer_.start(2);
+    }
+    void watch(QLabel* status) { window_ = status; }
+    QElapsedTimer shown;
+
+  private:
+    const QString kFailed = QStringLiteral("プログラミングに失敗しました。");
+    QLabel* window_ = nullptr;
+    QTimer timer_;
+};
+
+// The Read's own verdict: the generic sequences' and the modules', or the PIC18 modules'.
+bool readSucceeded(const QString& status) {
+    return status.startsWith(QStringLiteral("読み出し完了。")) ||
+           status.startsWith(QStringLiteral("リード..........リード終了。"));
+}
+
+} // namespace
+
+class LateBoardWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void theNextOperationLetsTheBoardFinish_data();
+    void theNextOperationLetsTheBoardFinish();
+};
+
+void LateBoardWindow::theNextOperationLetsTheBoardFinish_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QString>("fault");
+    for (const LatePart& p : kParts)
+        for (int late : kLateMs)
+            QTest::addRow("%s %d ms", p.part, late)
+                << QString::fromLatin1(p.part) << QString::fromLatin1(p.hex)
+                << QStringLiteral("delay=%1@%2#1").arg(late).arg(QLatin1String(p.pacedWrite));
+}
+
+void LateBoardWindow::theNextOperationLetsTheBoardFinish() {
+    QFETCH(QString, part);
+    QFETCH(QString, hex);
+    QFETCH(QString, fault);
+    Bench bench({"--part", part.toStdString(), "--fault", fault.toStdString()}, hex);
+    QVERIFY(bench.started);
+    bench.loadFilesThatDoNotFit = true;
+    bench.select(part);
+    bench.click("Cmd_open");
+    bench.boxes.clear();
+
+    bench.window->setMessageBoxAnswer({});
+    FailureShown failure;
+    failure.watch(bench.find<QLabel>("LabelCmt"));
+    {
+        EnterAtEveryBox enter;
+        bench.click("Command_pogram");
+        QVERIFY(failure.shown.isValid());
+        QVERIFY2(bench.status().contains(QStringLiteral("プログラミングに失敗しました。")),
+                 qPrintable(bench.status()));
+        QVERIFY(enter.seen.size() <= 1);
+    }
+    QCOMPARE(bench.logLines().size(), 1);
+    QVERIFY2(bench.logLines()[0].contains(QStringLiteral("失敗")), qPrintable(bench.log()));
+    const std::optional<std::string> failedRunLeft = bench.emu->dumpSoFar();
+    QVERIFY(failedRunLeft);
+
+    bench.recordBoxes();
+    bench.boxAnswer = MessageAnswer::Yes;
+    QTest::qWait(std::max<int>(0, kReadAfterMs - int(failure.shown.elapsed())));
+    bench.click("Command_read");
+
+    QVERIFY2(readSucceeded(bench.status()), qPrintable(bench.status()));
+    const QStringList lines = bench.logLines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[1].contains(QStringLiteral("\tリード 操作終了\t")), qPrintable(lines[1]));
+    QVERIFY(bench.controlsBack());
+
+    // The write the program gave up on is abandoned by the board; nothing else is a violation.
+    bench.emu->expectViolations();
+    bench.emu->stop();
+    for (const QString& v : QString::fromStdString(bench.emu->violations())
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(
+            v.simplified().section(QLatin1Char(' '), 1).startsWith(QStringLiteral("missing-ack:")),
+            qPrintable(v));
+    const std::optional<std::string> afterRead = bench.emu->dumpText();
+    QVERIFY(afterRead);
+    const QStringList was = QString::fromStdString(*failedRunLeft).split(QLatin1Char('\n'));
+    const QStringList is = QString::fromStdString(*afterRead).split(QLatin1Char('\n'));
+    for (qsizetype k = 0; k < std::max(was.size(), is.size()); ++k)
+        QVERIFY2(was.value(k) == is.value(k),
+                 qPrintable(QStringLiteral("the chip changed in the Read: %1 became %2")
+                                .arg(was.value(k), is.value(k))));
+}
+
+QTEST_MAIN(LateBoardWindow)
+#include "late_board_window_qtest.moc"
