@@ -74,7 +74,7 @@ void ReadCalibrationWord(BoardChannel& channel, QString& result) {
     if (read)
         ShowStatusMessage(channel.ui(), ReadDone);
     else
-        tellFailureUnlessLost(channel, ReadFailed);
+        ShowStatusMessage(channel.ui(), ReadFailed);
 }
 
 void WriteCalibrationWord(BoardChannel& channel, QString& result, CalibrationSource source) {
@@ -109,7 +109,7 @@ void WriteCalibrationWord(BoardChannel& channel, QString& result, CalibrationSou
     if (written)
         ShowStatusMessage(channel.ui(), WriteDone);
     else
-        tellFailureUnlessLost(channel, WriteFailed);
+        ShowStatusMessage(channel.ui(), WriteFailed);
 }
 
 } // namespace tavrin
