@@ -24,7 +24,8 @@ namespace tavrin {
 struct ModuleContext;
 class ErasedCalibrationGuard;
 
-// The board went away during this run; the loss has been told (status line, box).
+// The board went away during this run; the loss has been told (status line, box). What a sequence
+// asks to stop sending; what it would still say needs no such check (OperatorUi drops it).
 bool boardLost(ModuleContext& ctx);
 // The same, after looking at the port: what every verdict asks first, since a board pulled right
 // after its last reply leaves nothing else to notice the loss by (BoardChannel::lostOnLooking).

@@ -207,7 +207,6 @@ void GenericAreas::programEepromMemory() {
     QString& verify = s().run.EepromVerifyResult;
     verify.clear();
     VerifyEepromMemory(ch(), verify);
-    if (lost()) return;
     if (verify == result::OK)
         return ShowStatusMessage(ui(),
                                  QStringLiteral("ＥＥＰＲＯＭデータメモリのプログラミング成功。"));
