@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tavrin {
@@ -137,6 +138,13 @@ class OperatorUi {
     MessageAnswer messageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
                              const QString& text,
                              MessageDefault defaultButton = MessageDefault::First);
+    // A question asked in a window of the caller's own rather than a message box (the overwrite
+    // question): after a told loss (quietAfterLoss) it is not asked either, and the answer is the
+    // one Enter gives in that window.
+    template <typename Answer, typename Ask> Answer askInOwnWindow(Ask&& ask, Answer enterAnswer) {
+        if (quietAfterLoss()) return enterAnswer;
+        return std::forward<Ask>(ask)();
+    }
     // A box about the program's own files rather than the chip (the result log could not be
     // written): the person needs it even after the board went away.
     MessageAnswer messageBoxBesideLoss(MessageIcon icon, MessageButtons buttons,

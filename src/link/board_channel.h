@@ -116,6 +116,8 @@ class BoardChannel {
     // The chip is being erased or written from here until the port is closed: a loss from now on
     // leaves it partly so, and the person is told to program it again.
     void chipChangeBegins() { chipChanging_ = true; }
+    // An erase or write began since the port was opened: what a run lost from then on records.
+    bool chipChangeBegun() const { return chipChanging_; }
 
     // --- a board that did not answer --------------------------------------------------------
     // A wait that ended without the board's answer leaves the board perhaps still inside that

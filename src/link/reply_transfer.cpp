@@ -108,13 +108,9 @@ bool receivePanels18(BoardChannel& channel, const char* letters, const ReadBackF
     return true;
 }
 
-void tellFailureUnlessLost(BoardChannel& channel, const QString& text, const QString& detail) {
-    if (!channel.lostSinceOpened()) ShowStatusMessage(channel.ui(), text, detail);
-}
-
 void failStep(BoardChannel& channel, QString& result, const QString& text, const QString& detail) {
     ShowProgress(channel.ui(), ProgressMode::Off, 0, 0, 0);
-    tellFailureUnlessLost(channel, text, detail);
+    ShowStatusMessage(channel.ui(), text, detail);
     result = result::NG;
 }
 

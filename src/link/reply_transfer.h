@@ -66,13 +66,8 @@ bool receivePanels18(BoardChannel& channel, const char* letters, const ReadBackF
                      std::vector<std::uint8_t>& into, QString& result,
                      const std::function<void(std::int32_t base, std::int32_t bytes)>& stored = {});
 
-// A step's failure on the status line, unless the board went away: its loss, told already, stays
-// the last word; the failure would only be that loss seen again.
-void tellFailureUnlessLost(BoardChannel& channel, const QString& text,
-                           const QString& detail = QString());
-
-// Hides the progress bar, shows the failure text and its detail (empty unless given; nothing when
-// the board went away) and sets the result to "NG".
+// Hides the progress bar, shows the failure text and its detail (empty unless given) and sets the
+// result to "NG". After a told loss the text reaches nobody (OperatorUi's quietAfterLoss).
 void failStep(BoardChannel& channel, QString& result, const QString& text,
               const QString& detail = QString());
 

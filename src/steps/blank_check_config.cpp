@@ -17,10 +17,10 @@ const QString ReadFailed =
 const QString ReplyShort = QStringLiteral("読み出しデータ不足。");
 const QString EndCodeMissing = QStringLiteral("終了コードを受信できませんでした。");
 
-// A reply cut short by a board that went away: the loss, told already, stays the last word.
+// A reply that came short says nothing about the chip: "ER".
 void shortReply(BoardChannel& channel, QString& result) {
     result = result::ER;
-    tellFailureUnlessLost(channel, Failed + ReplyShort);
+    ShowStatusMessage(channel.ui(), Failed + ReplyShort);
 }
 
 void missingEndCode(BoardChannel& channel, QString& result) {
@@ -68,7 +68,7 @@ void blankCheck16(BoardChannel& channel, const ConfigAreaCommand& command, QStri
     if (readConfigArea16(channel) != AreaRead::Complete) {
         // A reply that did not arrive says nothing about the chip: "ER", never "not erased".
         result = result::ER;
-        tellFailureUnlessLost(channel, ReadFailed + ReplyShort);
+        ShowStatusMessage(channel.ui(), ReadFailed + ReplyShort);
         return;
     }
     const auto& reply = s.link.ReceiveBuffer;

@@ -28,8 +28,7 @@ void blankCheckPairs(BoardChannel& channel, const char* letters, QString& result
         WaitResult::Complete) {
         channel.takeReply();
         result = result::ER;
-        // A board that went away has been told of; its loss stays the last word.
-        tellFailureUnlessLost(channel, Failed + ReplyShort);
+        ShowStatusMessage(channel.ui(), Failed + ReplyShort);
         return;
     }
     const auto& reply = channel.takeReply();
@@ -55,7 +54,7 @@ void blankCheckPic18(BoardChannel& channel, const char* letters, QString& result
     if (channel.waitForBytes(replyBytes, WaitLimit::total(EepromLimitMs)) != WaitResult::Complete) {
         channel.takeReply();
         result = result::ER;
-        tellFailureUnlessLost(channel, Failed + ReplyShort);
+        ShowStatusMessage(channel.ui(), Failed + ReplyShort);
         return;
     }
     const auto& reply = channel.takeReply();

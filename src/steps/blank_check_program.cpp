@@ -48,8 +48,7 @@ std::optional<std::vector<std::uint8_t>> summary(BoardChannel& channel, qint64 r
     if (channel.waitForBytes(replyBytes, WaitLimit::perBlock()) != WaitResult::Complete) {
         channel.takeReply();
         result = result::ER;
-        // A board that went away has been told of; its loss stays the last word.
-        tellFailureUnlessLost(channel, Failed + ReplyShort);
+        ShowStatusMessage(channel.ui(), Failed + ReplyShort);
         return std::nullopt;
     }
     const auto& reply = channel.takeReply();

@@ -62,7 +62,7 @@ void ReadCalibrationWord(BoardChannel& channel, QString& result) {
     if (read)
         ShowStatusMessage(channel.ui(), ReadDone);
     else
-        tellFailureUnlessLost(channel, ReadFailed);
+        ShowStatusMessage(channel.ui(), ReadFailed);
 }
 
 void WriteCalibrationWord(BoardChannel& channel, QString& result, CalibrationSource source) {
@@ -97,7 +97,7 @@ void WriteCalibrationWord(BoardChannel& channel, QString& result, CalibrationSou
     if (written)
         ShowStatusMessage(channel.ui(), WriteDone);
     else
-        tellFailureUnlessLost(channel, WriteFailed);
+        ShowStatusMessage(channel.ui(), WriteFailed);
 }
 
 } // namespace tavrin

@@ -53,14 +53,14 @@ void ReadBandgapBits(BoardChannel& channel, QString& result) {
     const auto& reply = s.link.ReceiveBuffer;
     if (read != AreaRead::Complete) {
         result = result::NG;
-        tellFailureUnlessLost(channel, ReadFailed + QStringLiteral("読み出しデータ不足。"));
+        ShowStatusMessage(channel.ui(), ReadFailed + QStringLiteral("読み出しデータ不足。"));
         return;
     }
     std::copy_n(reply.begin(), AreaReplyBytes, s.link.ConfigAreaReply.begin());
     if (!endCodeAt(reply, 16)) {
         result = result::NG;
-        tellFailureUnlessLost(channel,
-                              ReadFailed + QStringLiteral("終了コードを受信できませんでした。"));
+        ShowStatusMessage(channel.ui(),
+                          ReadFailed + QStringLiteral("終了コードを受信できませんでした。"));
         return;
     }
     // The band-gap bits go back into the chip after the erase: they are taken only from a
@@ -105,7 +105,7 @@ void WriteConfigAreaWords(BoardChannel& channel, QString& result, CalibrationSou
         return;
     }
     result = result::NG;
-    tellFailureUnlessLost(channel, WriteFailed, failureDetail(area, outcome.itemsSent));
+    ShowStatusMessage(channel.ui(), WriteFailed, failureDetail(area, outcome.itemsSent));
 }
 
 } // namespace tavrin

@@ -99,7 +99,7 @@ bool readArea(BoardChannel& channel, const ConfigAreaCommand& command, QString& 
     // difference.
     if (exchange(channel, command.layout) != AreaRead::Complete) {
         result = result::ER;
-        tellFailureUnlessLost(channel, ReplyShort);
+        ShowStatusMessage(channel.ui(), ReplyShort);
         return false;
     }
     const auto& reply = channel.session().link.ReceiveBuffer;
@@ -139,7 +139,7 @@ void verifyPic18(BoardChannel& channel, QString& cpFlag, QString& result) {
     if (readPic18WithProgress(channel, Pic18IdStart, Pic18IdBytes) != AreaRead::Complete) {
         s.run.IdVerifyText = result::NG;
         result = result::ER;
-        tellFailureUnlessLost(channel, IdReplyShort);
+        ShowStatusMessage(channel.ui(), IdReplyShort);
         return;
     }
     s.run.IdVerifyText = result::OK;
@@ -161,7 +161,7 @@ void verifyPic18(BoardChannel& channel, QString& cpFlag, QString& result) {
 
     if (readPic18WithProgress(channel, Pic18ConfigStart, Pic18ConfigBytes) != AreaRead::Complete) {
         result = result::ER;
-        tellFailureUnlessLost(channel, ReplyShort);
+        ShowStatusMessage(channel.ui(), ReplyShort);
         return;
     }
     if (!endCodeAt(reply, Pic18ConfigBytes)) {

@@ -114,7 +114,7 @@ void eraseWithOptionalCode(BoardChannel& channel, const EraseCode* erase, const 
     if (erased)
         ShowStatusMessage(channel.ui(), doneText);
     else
-        tellFailureUnlessLost(channel, failedText);
+        ShowStatusMessage(channel.ui(), failedText);
 }
 } // namespace
 

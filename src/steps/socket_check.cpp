@@ -45,7 +45,7 @@ bool passesUnread(const QString& type) {
 
 void fail(BoardChannel& channel, const DeviceIdCheck& check, const QString& why, QString& result) {
     result = result::NG;
-    tellFailureUnlessLost(channel, check.failedPrefix + why);
+    ShowStatusMessage(channel.ui(), check.failedPrefix + why);
 }
 
 } // namespace

@@ -119,7 +119,7 @@ void ErasedCalibrationWindow::anEndAfterTheEraseWritesTheCalibrationBack() {
 
 // The board goes away once it has taken the program write that follows the erase (it holds back
 // its reply, so that the loss comes exactly there): nothing can be written back, and the values
-// go with the loss.
+// go with the loss, after the note that the chip may be partly written, in the box and the record.
 void ErasedCalibrationWindow::aBoardPulledAfterTheEraseTellsTheValues() {
     const QString part = QStringLiteral("PIC12F675");
     QTemporaryDir logDir;
@@ -143,7 +143,9 @@ void ErasedCalibrationWindow::aBoardPulledAfterTheEraseTellsTheValues() {
     QVERIFY2(bench.boxes[0].text.endsWith(kCrLf + kTypeAtTheNextRun + kCrLf),
              qPrintable(bench.boxes[0].text));
     QVERIFY2(lines[0].startsWith(
-                 lineStart(asRecorded(lostPortRecord(bench) + kCrLf + kTypeAtTheNextRun), part)),
+                 lineStart(asRecorded(lostPortRecord(bench) + kCrLf + chipPartlyChangedNote() +
+                                      kCrLf + kTypeAtTheNextRun),
+                           part)),
              qPrintable(lines[0]));
     // The chip as the erase left it: the values exist only in what the person was told.
     QCOMPARE(bench.chipWords(kCalibration675, 1)[0], 0x3FFF);

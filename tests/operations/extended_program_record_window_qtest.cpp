@@ -108,7 +108,11 @@ void ExtendedProgramRecord::everyWriteLeavesOneRecord() {
         QVERIFY2(status.contains(QStringLiteral("敗")), qPrintable(status));
         break;
     case Way::Lost:
-        QVERIFY2(line.startsWith(lineStart(lostPortRecord(bench), part)), qPrintable(line));
+        // Lost while the chip was written: the record says, as the box does, that it may be
+        // partly written.
+        QVERIFY2(line.startsWith(lineStart(
+                     lostPortRecord(bench) + QStringLiteral("　") + chipPartlyChangedNote(), part)),
+                 qPrintable(line));
         QVERIFY2(status.startsWith(lost), qPrintable(status));
         // The loss is told once.
         QCOMPARE(bench.boxes.size(), std::size_t(1));

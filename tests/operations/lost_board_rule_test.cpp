@@ -9,13 +9,24 @@
 #include "core/operation_guard.h"
 #include "core/status.h"
 #include "devices/common/erased_calibration_guard.h"
+#include "devices/common/overwrite_question.h"
 #include "devices/common/read_verdict.h"
 #include "devices/common/verify_verdict.h"
+#include "devices/pic12/pic12f683.h"
+#include "devices/pic16f87x/pic16f87x_modules.h"
+#include "devices/pic18/pic18_module.h"
+#include "devices/pic18/pic18_variant.h"
 #include "link/port_messages.h"
 #include "mainwindow/operations/extended_operations.h"
+#include "steps/blank_check.h"
 #include "steps/calibration_word.h"
+#include "steps/config_area_keep.h"
+#include "steps/config_write.h"
+#include "steps/eeprom_write.h"
 #include "steps/erase.h"
 #include "steps/erase_command.h"
+#include "steps/program_write.h"
+#include "steps/read.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +220,198 @@ TEST(LossRule, NothingIsSaidAfterTheLossWhoeverSaysIt) {
         }
         ShowStatusMessage(bench.ui, QStringLiteral("ファイルをロードしました。"));
         EXPECT_EQ(bench.ui.statusText, QStringLiteral("ファイルをロードしました。 "));
+    }
+}
+
+// The board identified, as every operation begins.
+void identify(OperationBench& bench) {
+    QString result;
+    bench.link.CheckProgrammer(result);
+    ASSERT_EQ(result, result::OK);
+}
+
+// The overwrite question is asked in a window of its own (the main window's frmHint), not in a
+// message box: after the loss is told no window opens either, and the answer is the one Enter
+// gives there, which keeps the chip. The cancellation is not told over the loss.
+TEST(LossRule, TheOverwriteQuestionAfterTheLossOpensNoWindowAndKeepsTheChip) {
+    OperationBench bench(QStringLiteral("PIC16F84A"));
+    ModuleContext& ctx = bench.ops.environment();
+    int windows = 0;
+    ctx.askOverwrite = [&windows](const QString&, const QString&) {
+        ++windows;
+        return hint::Overwrite;
+    };
+    const OperationScope operation(bench.s, bench.ui);
+    identify(bench);
+    // With the board there the window asks, and its answer counts.
+    EXPECT_TRUE(overwriteAgreed(ctx, kWrittenLine));
+    EXPECT_EQ(windows, 1);
+
+    bench.emu.port.pullWhen([] { return true; });
+    bench.link.channel().bytesWaiting();
+    ASSERT_TRUE(bench.ui.statusText.startsWith(kLost)) << bench.ui.statusText.toStdString();
+    const QStringList statuses = bench.ui.statusHistory;
+
+    EXPECT_FALSE(overwriteAgreed(ctx, kWrittenLine, QStringLiteral("書込み中....")));
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(bench.s.run.HintAnswer, hint::Cancel);
+    EXPECT_EQ(bench.ui.statusHistory, statuses)
+        << bench.ui.statusHistory.join(QStringLiteral(" // ")).toStdString();
+    EXPECT_EQ(bench.ui.messages.size(), 1u) << boxes(bench);
+}
+
+// --- May be partly written ----------------------------------------------------------------------
+
+// Every command the board has taken since the bench began recording, by its letters.
+std::vector<std::string> commandsSinceRecord(OperationBench& bench) {
+    std::vector<std::string> letters;
+    for (const std::string& note : bench.emu.board.transcript().notes())
+        if (note.size() > 10 && note.rfind("command ", 0) == 0) letters.push_back(note.substr(10));
+    return letters;
+}
+
+// A chip left halfway through an erase or write must be programmed again; one only read or
+// checked is as it was. Each sender that erases or writes is run alone on a board just
+// identified, which holds back its answer to the sender's first command (a stall) and is pulled
+// there: the loss's box says the chip may be partly written exactly when the chip was being
+// erased or written. The senders that only read are pulled the same way.
+TEST(LossRule, APartlyWrittenChipIsToldExactlyWhenAnEraseOrWriteHadBegun) {
+    using Send = std::function<void(OperationBench&, QString&)>;
+    struct Row {
+        const char* what;
+        const char* part;
+        bool changesChip;
+        Send send;
+    };
+    const auto pic16f87x = [](OperationBench& b) {
+        return pic16F87xModuleFor(b.ops.environment(), b.s.device.SelectedDevice);
+    };
+    const auto pic18 = [](OperationBench& b) {
+        return Pic18Module(*pic18VariantFor(b.s.device.SelectedDevice), b.ops.environment());
+    };
+    const Row rows[] = {
+        {"the erase step", "PIC16F84A", true,
+         [](OperationBench& b, QString& r) { EraseProgramMemory(b.link.channel(), r); }},
+        {"the program-memory write", "PIC16F84A", true,
+         [](OperationBench& b, QString& r) { WriteProgramMemory(b.link.channel(), r); }},
+        {"the EEPROM write", "PIC16F84A", true,
+         [](OperationBench& b, QString& r) { WriteEepromMemory(b.link.channel(), r); }},
+        {"the configuration write", "PIC16F84A", true,
+         [](OperationBench& b, QString& r) { WriteConfigWords(b.link.channel(), r); }},
+        {"the calibration word write", "PIC12F675", true,
+         [](OperationBench& b, QString& r) {
+             WriteCalibrationWord(b.link.channel(), r, CalibrationSource::Typed);
+         }},
+        {"the band-gap write", "PIC12F675", true,
+         [](OperationBench& b, QString& r) {
+             WriteConfigAreaWords(b.link.channel(), r, CalibrationSource::Typed);
+         }},
+        {"the PIC12F683 erase", "PIC12F683", true,
+         [](OperationBench& b, QString& r) {
+             pic12::Pic12F683(b.ops.environment()).EraseProgramMemory(r);
+         }},
+        {"the PIC16F87x erase", "PIC16F877A", true,
+         [pic16f87x](OperationBench& b, QString& r) { pic16f87x(b)->EraseProgramMemory(r); }},
+        {"the PIC16F87x program-memory write", "PIC16F877A", true,
+         [pic16f87x](OperationBench& b, QString& r) { pic16f87x(b)->WriteProgramMemory(r); }},
+        {"the PIC16F87x EEPROM write", "PIC16F877A", true,
+         [pic16f87x](OperationBench& b, QString& r) { pic16f87x(b)->WriteEepromMemory(r); }},
+        {"the PIC16F87x configuration write", "PIC16F877A", true,
+         [pic16f87x](OperationBench& b, QString& r) { pic16f87x(b)->WriteConfigWords(r); }},
+        {"the PIC18 erase", "PIC18F452", true,
+         [pic18](OperationBench& b, QString& r) { pic18(b).EraseChip(r); }},
+        {"the program-memory read", "PIC16F84A", false,
+         [](OperationBench& b, QString& r) { ReadProgramMemory(b.link.channel(), r); }},
+        {"the program-memory blank check", "PIC16F84A", false,
+         [](OperationBench& b, QString& r) { BlankCheckProgramMemory(b.link.channel(), r); }},
+        {"the calibration word read", "PIC12F675", false,
+         [](OperationBench& b, QString& r) { ReadCalibrationWord(b.link.channel(), r); }},
+        {"the PIC16F87x program-memory read", "PIC16F877A", false,
+         [pic16f87x](OperationBench& b, QString& r) { pic16f87x(b)->ReadProgramMemory(r); }},
+        {"the PIC18 program-memory read", "PIC18F452", false,
+         [pic18](OperationBench& b, QString& r) { pic18(b).ReadProgramMemory(r); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString part = QString::fromLatin1(row.part);
+        // The sender's first command, on a board that answers it.
+        std::string first;
+        {
+            OperationBench rehearsal(part);
+            const OperationScope operation(rehearsal.s, rehearsal.ui);
+            identify(rehearsal);
+            rehearsal.recordFromHere();
+            QString result;
+            row.send(rehearsal, result);
+            const std::vector<std::string> taken = commandsSinceRecord(rehearsal);
+            ASSERT_FALSE(taken.empty());
+            first = taken.front();
+        }
+        OperationBench bench(part);
+        bench.addFault("stall=0@" + first);
+        const OperationScope operation(bench.s, bench.ui);
+        identify(bench);
+        bench.ui.messages.clear();
+        bench.recordFromHere();
+        bench.emu.port.pullWhen(inside(bench, first));
+        QString result;
+        row.send(bench, result);
+
+        ASSERT_TRUE(bench.emu.port.pulled()) << first;
+        ASSERT_EQ(bench.ui.messages.size(), 1u) << boxes(bench);
+        const QString& box = bench.ui.messages[0].text;
+        EXPECT_TRUE(box.startsWith(kLost)) << box.toStdString();
+        EXPECT_EQ(box.contains(chipPartlyChangedNote()), row.changesChip) << box.toStdString();
+    }
+}
+
+// A program run lost after its erase began records what its box said: the loss and that the chip
+// may be partly written (then the calibration values owed, for a part that keeps them); a run lost
+// at its blank check records the loss alone.
+TEST(LossRule, TheRecordOfARunLostAfterItsEraseBeganSaysTheChipMayBePartlyWritten) {
+    const QString hex14 = testDataPath(QStringLiteral("counter84a.hex"));
+    const QString hex18 = testDataPath(QStringLiteral("two_pic18_bytes.hex"));
+    struct Row {
+        const char* part;
+        const QString& hex;
+        const char* letters; // the command inside which the board is pulled
+        bool changesChip;
+        bool calibration; // the calibration values are owed then
+    };
+    const Row rows[] = {
+        {"PIC16F84A", hex14, "bs", false, false},       {"PIC16F84A", hex14, "bd", true, false},
+        {"PIC16F84A", hex14, "wed", true, false},       {"PIC12F675", hex14, "we8", true, true},
+        {"PIC16F877A", hex14, "wed", true, false},      {"PIC18F452", hex18, "Xbd", true, false},
+        {"PIC12C509A", kBlink508a, "bs", false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.part) + " at " + row.letters);
+        const QString part = QString::fromLatin1(row.part);
+        OperationBench bench(part);
+        bench.openHex(row.hex);
+        bench.ui.messages.clear();
+        bench.recordFromHere();
+        bench.emu.port.pullWhen(inside(bench, row.letters));
+        bench.ops.Command_pogram_Click();
+        expectEndedOnTheLoss(bench);
+        expectLogged(bench, kProgram);
+
+        const QString record = bench.logText().section(QStringLiteral("  "), 0, 0);
+        const QString lost =
+            portLostRecord(bench.s.link.ComPortName, bench.link.channel().lossStatus());
+        // One record is one line: the box's line breaks are ideographic spaces there.
+        QStringList expected{lost};
+        if (row.changesChip) expected << chipPartlyChangedNote();
+        if (row.calibration) {
+            ASSERT_TRUE(record.contains(QStringLiteral("キャリブレーションデータ")))
+                << record.toStdString();
+            EXPECT_TRUE(
+                record.startsWith(expected.join(QStringLiteral("　")) + QStringLiteral("　")))
+                << record.toStdString();
+        } else {
+            EXPECT_EQ(record, expected.join(QStringLiteral("　"))) << record.toStdString();
+        }
+        EXPECT_EQ(bench.ui.messages[0].text.contains(chipPartlyChangedNote()), row.changesChip);
     }
 }
 

@@ -148,14 +148,15 @@ inline void checkLostBoardEndsTheRunAtOnce() {
     QStringList lines;
     checkEndedOnTheLoss(bench, lines);
     if (QTest::currentTestFailed()) return;
-    // A chip erased of its calibration by the run has the values told with the loss, in the box
-    // and in the record alike; the record keeps the system's text of the loss too.
-    const QString lost = lostPortRecord(bench);
-    const QString told = lines[0].section(QStringLiteral("  "), 0, 0);
-    QVERIFY2(told == lost ||
-                 (told.startsWith(lost + QStringLiteral("　")) &&
-                  bench.boxes[0].text.contains(QStringLiteral("\r\n") + told.mid(lost.size() + 1))),
-             qPrintable(lines[0]));
+    // The record says what the box said of the chip: lost while it was written, it may be partly
+    // so, and a chip erased of its calibration by the run has the values told after that. The
+    // record keeps the system's text of the loss too, and is one line: the box's line breaks are
+    // ideographic spaces there.
+    const QStringList notes =
+        bench.boxes[0].text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(3);
+    QVERIFY2(!notes.isEmpty() && notes[0] == chipPartlyChangedNote(),
+             qPrintable(bench.boxes[0].text));
+    const QString told = (QStringList{lostPortRecord(bench)} + notes).join(QStringLiteral("　"));
     QVERIFY2(lines[0].startsWith(lineStart(told, part)), qPrintable(lines[0]));
     QCOMPARE(bench.session.run.AttemptCount, 1);
     QCOMPARE(bench.session.run.PassCount, 0);

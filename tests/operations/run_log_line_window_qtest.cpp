@@ -6,6 +6,8 @@
 // keeps its end line alike.
 #include "program_stop_checks.h"
 
+#include <functional>
+
 using namespace tavrin;
 using namespace tavrin::test;
 
@@ -116,6 +118,8 @@ class RunLogLineWindow : public QObject {
     void aFailedBlankCheckLeavesItsEndLine();
     void aBoardLostAtTheBlankCheckEndsTheRun_data();
     void aBoardLostAtTheBlankCheckEndsTheRun();
+    void aRunLostAfterItsEraseBeganRecordsAPartlyWrittenChip_data();
+    void aRunLostAfterItsEraseBeganRecordsAPartlyWrittenChip();
 };
 
 // One area's reply lacks its end code: the Blank ends with its end line all the same, on a written
@@ -159,25 +163,26 @@ void RunLogLineWindow::aBoardLostAtTheBlankCheckEndsTheRun_data() {
     QTest::newRow("PIC18F242 program memory") << "PIC18F242" << counter << "Xbs";
 }
 
-// The board goes away while the program run's blank check waits for its reply (which the board
-// holds back, so that the loss comes exactly there): the run ends at the loss, which stays the
-// last status and the only box, nothing is sent after it, and the run leaves one line, the loss.
-void RunLogLineWindow::aBoardLostAtTheBlankCheckEndsTheRun() {
+// The program run is pressed on a board that holds back its reply to the command of `letters`
+// and is pulled once it has taken it, so that the loss comes exactly there: the run ends at the
+// loss, which stays the last status and the only box, nothing is sent after it, no pass or
+// failure is counted, and the run leaves one record, which begins with `told` (the loss, then
+// what the box said of the chip).
+namespace {
+void checkRunLostAtCommand(EmulatorProcess::Strictness strictness,
+                           const std::function<QString(const Bench&)>& told) {
     QFETCH(QString, part);
     QFETCH(QString, hex);
     QFETCH(QString, letters);
     QTemporaryDir logDir;
     const QString received = logDir.filePath(QStringLiteral("board.log"));
-    // Lenient: a board cut off in mid-command cannot judge the host.
-    Bench bench(stalledAtCommand(part, letters, received),
-                BenchOptions{hex, EmulatorProcess::Strictness::Lenient});
+    Bench bench(stalledAtCommand(part, letters, received), BenchOptions{hex, strictness});
     QVERIFY(bench.started);
     bench.select(part);
     bench.click("Cmd_open");
     bench.session.run.LastResultText = kEarlierResult;
     bench.boxes.clear();
 
-    // Pulled once the board has taken the command: the host is then waiting for the reply.
     const auto sentAtLoss = pressAndPullAtCommand(bench, "Command_pogram", received, letters);
     QVERIFY(sentAtLoss);
 
@@ -185,9 +190,38 @@ void RunLogLineWindow::aBoardLostAtTheBlankCheckEndsTheRun() {
     checkEndedOnTheLoss(bench, lines);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(bench.link->channel().bytesSent(), *sentAtLoss);
-    QVERIFY2(lines[0].startsWith(lineStart(lostPortRecord(bench), part)), qPrintable(lines[0]));
+    QVERIFY2(lines[0].startsWith(lineStart(told(bench), part)), qPrintable(lines[0]));
     QCOMPARE(bench.session.run.PassCount, 0);
     QCOMPARE(bench.session.run.FailCount, 0);
+}
+} // namespace
+
+// Lost while the blank check waits for its reply: the record is the loss alone.
+void RunLogLineWindow::aBoardLostAtTheBlankCheckEndsTheRun() {
+    // Lenient: a board cut off in mid-command cannot judge the host.
+    checkRunLostAtCommand(EmulatorProcess::Strictness::Lenient,
+                          [](const Bench& bench) { return lostPortRecord(bench); });
+}
+
+void RunLogLineWindow::aRunLostAfterItsEraseBeganRecordsAPartlyWrittenChip_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QString>("letters"); // the command after the erase that goes unanswered
+    QTest::newRow("PIC16F84A at its erase")
+        << "PIC16F84A" << QString::fromUtf8(kCounter14Bit) << "bd";
+    QTest::newRow("PIC16F84A at its program-memory write")
+        << "PIC16F84A" << QString::fromUtf8(kCounter14Bit) << "wef";
+    QTest::newRow("PIC16F877A at its EEPROM write")
+        << "PIC16F877A" << QString::fromUtf8(kBlink16f877a) << "wed";
+}
+
+// Lost once the run has begun to erase the chip: the record says what the box says, that the
+// chip may be partly written, after the loss and the system's text of it (one record is one line:
+// the box's line break is an ideographic space there).
+void RunLogLineWindow::aRunLostAfterItsEraseBeganRecordsAPartlyWrittenChip() {
+    checkRunLostAtCommand(EmulatorProcess::Strictness::Strict, [](const Bench& bench) {
+        return lostPortRecord(bench) + QStringLiteral("　") + chipPartlyChangedNote();
+    });
 }
 
 // The program memory's reply lacks its end code: the read stops there, its end line written.

@@ -12,6 +12,7 @@ void runBlankCheck(ModuleContext& ctx, std::initializer_list<std::function<void(
         if (boardLost(ctx)) break;
         check();
     }
+    // A verdict also fills labels and grids the seam does not quieten; the port is looked at first.
     if (!boardLostBeforeVerdict(ctx)) tellVerdict();
     writeLogLine(ctx.ui, ctx.dataDir, operationEndLine(OperationEnd::BlankCheck, ctx.now()));
 }

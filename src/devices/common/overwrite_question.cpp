@@ -1,7 +1,6 @@
 #include "overwrite_question.h"
 
 #include "module_context.h"
-#include "program_run_line.h"
 
 #include "core/operator_ui.h"
 #include "core/session.h"
@@ -17,11 +16,14 @@ QString writtenLineFor(const QString& cpFlag) {
 
 bool overwriteAgreed(ModuleContext& ctx, const QString& firstLine, const QString& head) {
     RunState& run = ctx.s.run;
-    run.HintAnswer = hint::Cancel;
-    if (ctx.askOverwrite) run.HintAnswer = ctx.askOverwrite(firstLine, kOverwriteLine);
+    run.HintAnswer = ctx.ui.askInOwnWindow(
+        [&] {
+            return ctx.askOverwrite ? ctx.askOverwrite(firstLine, kOverwriteLine) : hint::Cancel;
+        },
+        hint::EnterAnswer);
     ctx.link.channel().pumpEvents();
     if (consentsToOverwrite(run.HintAnswer)) return true;
-    if (!boardLost(ctx)) ShowStatusMessage(ctx.ui, head + kOverwriteCancelled);
+    ShowStatusMessage(ctx.ui, head + kOverwriteCancelled);
     return false;
 }
 

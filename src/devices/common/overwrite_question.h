@@ -17,6 +17,8 @@ namespace hint {
 constexpr std::int16_t Overwrite = 1;
 constexpr std::int16_t Cancel = 2;
 constexpr std::int16_t DocumentShown = 3; // the document button was the last one pressed
+// What Enter answers: overwriting loses what the chip holds, so the safe answer is the default.
+constexpr std::int16_t EnterAnswer = Cancel;
 } // namespace hint
 
 // Shows the two lines modally and returns the answer (hint::...).
@@ -39,8 +41,8 @@ inline bool consentsToOverwrite(std::int16_t answer) {
 
 // Asks with `firstLine` (no window to ask: cancelled), lets the events run, keeps the answer in
 // RunState::HintAnswer and returns whether the chip is overwritten. Otherwise the status line
-// says the overwrite was cancelled, after the run's status head; a board that went away while
-// the question was open keeps its loss as the last word.
+// says the overwrite was cancelled, after the run's status head. Asked through OperatorUi: after
+// a told loss no window opens and the answer is Enter's, which keeps the chip.
 bool overwriteAgreed(ModuleContext& ctx, const QString& firstLine, const QString& head = QString());
 
 // The question as a message box: Yes or OK overwrites, anything else cancels.

@@ -13,6 +13,8 @@
 #include "link/board_link.h"
 #include "link/port_messages.h"
 
+#include <QStringList>
+
 namespace tavrin {
 
 namespace {
@@ -64,10 +66,7 @@ void ProgramRunLine::logResult(const QString& resultText) {
 }
 
 void ProgramRunLine::writeFailed(const QString& title, const QString& text) {
-    if (boardLost(ctx_)) return;
     const QString calibration = settleCalibration();
-    // Gone while the values went back: its loss, told with them, ends the run.
-    if (boardLost(ctx_)) return;
     QString told = text;
     if (!calibration.isEmpty()) {
         told += kLineBreak + calibration;
@@ -84,10 +83,12 @@ void ProgramRunLine::close() {
     const QString told = told_.isEmpty() ? ctx_.ui.lastStatusMessage() : told_;
     const QString calibration = settleCalibration();
     if (boardLost(ctx_)) {
-        // The loss was told with the values when they were owed then.
-        write(portLostRecord(ctx_.s.link.ComPortName, ctx_.link.channel().lossStatus()) +
-                  (calibrationNote_.isEmpty() ? QString() : kLineBreak + calibrationNote_),
-              ctx_.now());
+        // What the loss's box said of the chip: perhaps partly written, and the values owed then.
+        const BoardChannel& channel = ctx_.link.channel();
+        QStringList record{portLostRecord(ctx_.s.link.ComPortName, channel.lossStatus())};
+        if (channel.chipChangeBegun()) record << chipPartlyChangedNote();
+        if (!calibrationNote_.isEmpty()) record << calibrationNote_;
+        write(record.join(kLineBreak), ctx_.now());
         return;
     }
     const QString noted = calibration.isEmpty() ? QString() : kLineBreak + calibration;

@@ -6,9 +6,10 @@
 //
 // What stopped the run is named as the person was told it: the text given to stop(), else the
 // status line as the run left it; the loss of the port when the board went away (every further
-// step would only fail on the closed port and bury the loss). LastResultText belongs to the last
-// run that was judged, and is never used for a stopped run. The ID text is the window's at the
-// click, the calibration label as the run left it.
+// step would only fail on the closed port and bury the loss), with what its box said of the chip:
+// that it may be partly written, once an erase or write had begun, and the calibration owed.
+// LastResultText belongs to the last run that was judged, and is never used for a stopped run.
+// The ID text is the window's at the click, the calibration label as the run left it.
 #pragma once
 
 #include "operation_settings.h"
@@ -23,7 +24,8 @@ namespace tavrin {
 struct ModuleContext;
 class ErasedCalibrationGuard;
 
-// The board went away during this run; the loss has been told (status line, box).
+// The board went away during this run; the loss has been told (status line, box). What a sequence
+// asks to stop sending; what it would still say needs no such check (OperatorUi drops it).
 bool boardLost(ModuleContext& ctx);
 // The same, after looking at the port: what every verdict asks first, since a board pulled right
 // after its last reply leaves nothing else to notice the loss by (BoardChannel::lostOnLooking).
@@ -52,7 +54,7 @@ class ProgramRunLine {
     // The run's own result text as its line (a run with a verdict worded its own way).
     void logResult(const QString& resultText);
     // A write after the erase failed: the run ends on this text, its line first, then the box
-    // with the title. A board that went away has told its loss already: neither is added.
+    // with the title. After a told loss the box reaches nobody and the line records the loss.
     void writeFailed(const QString& title, const QString& text);
     // Writes the stop line now, unless a line was written or the run never reached the board;
     // later calls do nothing. For a run that gives the controls back itself.

@@ -29,7 +29,8 @@ QString findingText(ReadFinding finding) {
 } // namespace
 
 void tellReadVerdict(ModuleContext& ctx, ReadFinding finding) {
-    // A read whose board went away ends on the loss, however much of the chip came in.
+    // A read whose board went away ends on the loss, however much of the chip came in: the
+    // buffer is not marked read whole nor its checksum shown, which no quiet status would stop.
     if (boardLostBeforeVerdict(ctx)) return;
     if (finding == ReadFinding::Erased || !tellReadOfOtherPart(ctx))
         ShowStatusMessage(ctx.ui, findingText(finding));
@@ -38,6 +39,7 @@ void tellReadVerdict(ModuleContext& ctx, ReadFinding finding) {
 
 void tellAreaReadVerdict(ModuleContext& ctx, unsigned areas, bool protectedChip,
                          const QString& done) {
+    // Not the seam's alone: a lost read marks no buffer as a protected chip's.
     if (boardLostBeforeVerdict(ctx)) return;
     // What these areas now hold is this read's: a protected chip's words read before are gone.
     bufferAreasFromProtectedChip(ctx.s, areas, protectedChip);

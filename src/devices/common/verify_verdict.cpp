@@ -16,7 +16,6 @@ bool verifyGoesOn(ModuleContext& ctx) {
 }
 
 void tellVerifySkippedForProtection(ModuleContext& ctx) {
-    if (boardLost(ctx)) return;
     const QString text =
         ctx.s.run.OtherPartInSocket
             ? QStringLiteral(
@@ -28,9 +27,10 @@ void tellVerifySkippedForProtection(ModuleContext& ctx) {
 }
 
 void tellVerifyVerdict(ModuleContext& ctx, bool allMatched, const QString& mismatchReport) {
+    // Looking at the port is what finds a board gone after the last reply, before any verdict.
     if (boardLostBeforeVerdict(ctx)) return;
     if (verifyExchangeFailed(ctx.s.run)) {
-        reportVerifyExchangeFailure(ctx.ui, ctx.link.channel());
+        reportVerifyExchangeFailure(ctx.ui);
     } else if (allMatched) {
         ShowStatusMessage(ctx.ui, QStringLiteral("ベリファイは正常終了しました。"));
     } else {

@@ -16,12 +16,13 @@ bool verifyGoesOn(ModuleContext& ctx);
 
 // The red status and the "ベリファイ" box of a chip whose configuration shows code protection.
 // When the person went on with another part at the device-ID check, they say that instead: that
-// part's words only look like protection of the chosen one. Nothing when the board went away.
+// part's words only look like protection of the chosen one.
 void tellVerifySkippedForProtection(ModuleContext& ctx);
 
 // The verdict of a verify that went through its compares: the failed exchange
 // (reportVerifyExchangeFailure), "ベリファイは正常終了しました。", or the red status and the
-// "ベリファイエラー" box with the report. Nothing when the board went away.
+// "ベリファイエラー" box with the report. The port is looked at first: a board gone after its last
+// reply is found there, and the Verify ends on its loss with no verdict.
 void tellVerifyVerdict(ModuleContext& ctx, bool allMatched, const QString& mismatchReport);
 
 } // namespace tavrin

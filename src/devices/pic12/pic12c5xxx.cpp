@@ -84,9 +84,8 @@ void Pic12C5xxx::ReadForBlankCheck(QString& programResult, QString& configResult
     const auto& r = s.link.ReceiveBuffer;
     if (readConfigWord12(ch) != AreaRead::Complete || !endCodeAt(r, 2)) {
         configResult = result::ER;
-        if (!ch.lostSinceOpened())
-            status(QStringLiteral("コンフィギュレーションワードブランクチェック失敗。　　"
-                                  "終了コードを受信できませんでした。"));
+        status(QStringLiteral("コンフィギュレーションワードブランクチェック失敗。　　"
+                              "終了コードを受信できませんでした。"));
         return;
     }
     cpFlag = result::Skipped;
@@ -130,11 +129,9 @@ void Pic12C5xxx::scanProgramMemory(QString& programResult) {
     RunState& run = ctx_.s.run;
     const std::int32_t words = ctx_.s.device.ProgramWordCount;
     const auto program = scan(words, ScanCheck::EndCode, nullptr);
-    // A board that went away has been told of: its loss stays the last word.
-    const BoardChannel& ch = ctx_.link.channel();
     if (!program) {
         programResult = result::ER;
-        if (!ch.lostSinceOpened()) status(kScanFailed + kEndCodeMissing);
+        status(kScanFailed + kEndCodeMissing);
         return;
     }
     run.ProgramAndHigh = *program >> 8;
@@ -150,7 +147,7 @@ void Pic12C5xxx::scanProgramMemory(QString& programResult) {
     if (!calibration) {
         calibrationScanFailed_ = true;
         programResult = result::ER;
-        if (!ch.lostSinceOpened()) status(kScanFailed + failure);
+        status(kScanFailed + failure);
         return;
     }
     run.CalibWordHigh = std::uint8_t(*calibration >> 8);
@@ -161,7 +158,7 @@ void Pic12C5xxx::scanProgramMemory(QString& programResult) {
     const auto withIds = scan(words + 5, ScanCheck::Arrived, nullptr);
     if (!withIds) {
         programResult = result::ER;
-        if (!ch.lostSinceOpened()) status(kScanFailed + kReplyShort);
+        status(kScanFailed + kReplyShort);
         return;
     }
     programResult = *withIds == *calibration ? result::OK : result::NG;

@@ -71,8 +71,7 @@ void Pic12F683::ReadConfigWords(QString& result, QString& cpFlag) {
     sendConfigAreaLetters(ch, kPic12F683.configRead);
     if (readConfigArea16(ch) != AreaRead::Complete) {
         result = result::NG;
-        tellFailureUnlessLost(
-            ch,
+        status(
             QStringLiteral("コンフィギュレーションワード読み出し失敗。　　読み出しデータ不足。"));
         return;
     }

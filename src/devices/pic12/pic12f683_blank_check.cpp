@@ -74,9 +74,8 @@ void Pic12F683::BlankCheckProgramMemory(QString& result) {
     const auto& r = ch.takeReply();
     if (wait != WaitResult::Complete || !endCodeAt(r, 2)) {
         result = result::ER;
-        if (!ch.lostSinceOpened())
-            status(QStringLiteral("プログラムメモリブランクチェック失敗。　　"
-                                  "終了コードを受信できませんでした。"));
+        status(QStringLiteral("プログラムメモリブランクチェック失敗。　　"
+                              "終了コードを受信できませんでした。"));
         return;
     }
     if (r[0] == 0x3F && r[1] == 0xFF) {
@@ -105,9 +104,8 @@ void Pic12F683::BlankCheckEepromMemory(QString& result) {
     const auto& r = ch.takeReply();
     if (wait != WaitResult::Complete) {
         result = result::ER;
-        if (!ch.lostSinceOpened())
-            status(QStringLiteral(
-                "ＥＥＰＲＯＭデータメモリのブランクチェック中に通信エラーが発生しました。"));
+        status(QStringLiteral(
+            "ＥＥＰＲＯＭデータメモリのブランクチェック中に通信エラーが発生しました。"));
         return;
     }
     if (!endCodeAt(r, 2 * std::size_t(locations))) {
@@ -141,9 +139,8 @@ void Pic12F683::BlankCheckConfigWords(QString& result, QString& cpFlag) {
     sendConfigAreaLetters(ch, kPic12F683.configRead);
     if (readConfigArea16(ch) != AreaRead::Complete) {
         result = result::ER;
-        if (!ch.lostSinceOpened())
-            status(QStringLiteral(
-                "コンフィグ・ＩＤワードのブランクチェック中に通信エラーが発生しました。"));
+        status(QStringLiteral(
+            "コンフィグ・ＩＤワードのブランクチェック中に通信エラーが発生しました。"));
         return;
     }
     const auto& r = s.link.ReceiveBuffer;

@@ -56,13 +56,11 @@ void Pic12F683::CheckDeviceId(QString& result) {
         break;
     case AreaRead::ShortFirst:
         result = result::NG;
-        tellFailureUnlessLost(
-            ch, QStringLiteral("書込みマイコンの種類の確認失敗。　　読み出しデータ不足。"));
+        status(QStringLiteral("書込みマイコンの種類の確認失敗。　　読み出しデータ不足。"));
         return;
     case AreaRead::ShortRest:
         result = result::NG;
-        tellFailureUnlessLost(
-            ch, QStringLiteral("モジュールチェック失敗。　　終了コードを受信できませんでした。"));
+        status(QStringLiteral("モジュールチェック失敗。　　終了コードを受信できませんでした。"));
         return;
     }
     const auto& r = ctx_.s.link.ReceiveBuffer;
@@ -132,9 +130,8 @@ void Pic12F683::EraseChip(QString& result) {
     EraseProgramMemory(run.ProgramStepResult);
     if (run.ProgramStepResult != result::OK) {
         result = result::NG;
-        tellFailureUnlessLost(channel(),
-                              QStringLiteral("イレース.........ＦＬＡＳＨプログラムメモリー＆"
-                                             "コンフィグワードのイレースに失敗しました。"));
+        status(QStringLiteral("イレース.........ＦＬＡＳＨプログラムメモリー＆"
+                              "コンフィグワードのイレースに失敗しました。"));
         return;
     }
     status(kEepromErase.running);
@@ -143,10 +140,8 @@ void Pic12F683::EraseChip(QString& result) {
     EraseEepromMemory(run.EepromStepResult);
     if (run.EepromStepResult != result::OK) {
         result = result::NG;
-        tellFailureUnlessLost(
-            channel(),
-            QStringLiteral(
-                "イレース.........ＥＥＰＲＯＭデータメモリーのイレースに失敗しました。"));
+        status(QStringLiteral(
+            "イレース.........ＥＥＰＲＯＭデータメモリーのイレースに失敗しました。"));
         return;
     }
     result = result::OK;

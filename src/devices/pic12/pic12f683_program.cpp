@@ -165,9 +165,9 @@ bool Pic12F683::writeAndVerify() {
         ctx_.ui.pumpEvents();
         ch.pauseMs(50);
     };
-    // A step that failed ends the run with its status (unless the board went away).
+    // A step that failed ends the run with its status.
     auto stop = [&](const QString& text) {
-        if (!boardLost(ctx_)) status(text);
+        status(text);
         return false;
     };
     const QString flash = kStep + QStringLiteral("ＦＬＡＳＨプログラムメモリーの");

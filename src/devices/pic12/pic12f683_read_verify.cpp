@@ -118,7 +118,7 @@ void Pic12F683::ProgramEepromMemory() {
             VerifyEepromMemory(run.EepromVerifyResult);
             if (run.EepromVerifyResult == result::OK)
                 status(QStringLiteral("ＥＥＰＲＯＭデータメモリのプログラミングが終了しました。"));
-            else if (!boardLost(ctx_))
+            else
                 status(QStringLiteral("redＥＥＰＲＯＭデータメモリのベリファイに失敗しました。"));
         }
     }

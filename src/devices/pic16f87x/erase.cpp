@@ -32,7 +32,7 @@ void Pic16F87xModule::singleErase(const QString& startText, std::uint8_t selecto
     if (erased)
         ShowStatusMessage(ui(), QStringLiteral("成功。"));
     else
-        tellFailureUnlessLost(ch, QStringLiteral("失敗。"));
+        ShowStatusMessage(ui(), QStringLiteral("失敗。"));
 }
 
 void Pic16F87xModule::EraseCodeProtect(QString& result) {
@@ -55,7 +55,7 @@ bool Pic16F87xModule::chipEraseStep(const QString& runningText, const QString& f
     channel().pauseMs(PauseBeforeStepMs);
     (this->*erase)(stepResult);
     if (stepResult == result::OK) return true;
-    tellFailureUnlessLost(channel(), failedText);
+    ShowStatusMessage(ui(), failedText);
     return false;
 }
 

@@ -33,7 +33,7 @@ void Pic16F87xModule::ProgramProgramMemoryAndConfig() {
         if (pauseMs) ch.pauseMs(pauseMs);
         body(result);
         if (result == result::OK) return true;
-        if (!boardLost(ctx_)) ShowStatusMessage(ui(), QString::fromUtf8(failed));
+        ShowStatusMessage(ui(), QString::fromUtf8(failed));
         return false;
     };
     ui().refreshViews(ViewProgram);
@@ -72,7 +72,7 @@ void Pic16F87xModule::ProgramEepromMemory() {
         ch.pauseMs(50);
         body(result);
         if (result == result::OK) return true;
-        if (!boardLost(ctx_)) ShowStatusMessage(ui(), kEepromStep + failed);
+        ShowStatusMessage(ui(), kEepromStep + failed);
         return false;
     };
     ui().refreshViews(ViewEeprom);

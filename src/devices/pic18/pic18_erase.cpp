@@ -54,7 +54,7 @@ void Pic18Module::EraseChip(QString& result) {
     switch (sendErase(ch_, Pic18ChipEraseCode)) {
     case EraseAnswer::None:
         result = result::NG;
-        return tellFailureUnlessLost(ch_, kChipNoAnswer);
+        return ShowStatusMessage(ui_, kChipNoAnswer);
     case EraseAnswer::EndCode:
         result = result::OK;
         return ShowStatusMessage(ui_, v_.eraseTexts->chipErased);
@@ -73,7 +73,7 @@ void Pic18Module::EraseBlock(QString& result, int block) {
     switch (sendErase(ch_, code)) {
     case EraseAnswer::None:
         result = result::ER;
-        return tellFailureUnlessLost(ch_, v_.eraseTexts->blockNoAnswer);
+        return ShowStatusMessage(ui_, v_.eraseTexts->blockNoAnswer);
     case EraseAnswer::EndCode:
         result = result::OK;
         return;
@@ -93,9 +93,9 @@ void Pic18Module::EraseProgramMemory(QString& result) {
         EraseBlock(blockResult, block);
         if (blockResult != result::OK) {
             result = result::NG;
-            tellFailureUnlessLost(ch_, kBlockFailedHead + blockName(block) +
-                                           v_.eraseTexts->blockFailedTail);
-            if (blockResult == result::ER) tellFailureUnlessLost(ch_, kProgramNoAnswer);
+            ShowStatusMessage(ui_,
+                              kBlockFailedHead + blockName(block) + v_.eraseTexts->blockFailedTail);
+            if (blockResult == result::ER) ShowStatusMessage(ui_, kProgramNoAnswer);
             return;
         }
     }
@@ -111,7 +111,7 @@ void Pic18Module::EraseEepromMemory(QString& result) {
     switch (sendErase(ch_, Pic18EepromEraseCode)) {
     case EraseAnswer::None:
         result = result::NG;
-        return tellFailureUnlessLost(ch_, v_.eraseTexts->eepromNoAnswer);
+        return ShowStatusMessage(ui_, v_.eraseTexts->eepromNoAnswer);
     case EraseAnswer::EndCode:
         result = result::OK;
         return ShowStatusMessage(ui_, v_.eraseTexts->eepromErased);

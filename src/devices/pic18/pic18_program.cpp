@@ -138,10 +138,8 @@ void Pic18Module::programRun(ProgramRunLine& line) {
     ui_.pumpEvents();
 
     auto lost = [&] { return boardLost(ctx_); };
-    // Ends the run on this text, unless the board went away.
-    auto stop = [&](const QString& text) {
-        if (!lost()) ShowStatusMessage(ui_, kHead + text);
-    };
+    // Ends the run on this text.
+    auto stop = [&](const QString& text) { ShowStatusMessage(ui_, kHead + text); };
 
     run.ConfigStepResult.clear();
     CheckDeviceId(run.ConfigStepResult);

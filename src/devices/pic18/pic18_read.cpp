@@ -140,8 +140,7 @@ void Pic18Module::ReadProgramMemory(QString& result) {
     }
     showProgress18(ui_, false, 0, 0, 0);
     if (v_.transfer == ProgramTransfer::WholeMemory) {
-        // A lost board has said so already; its notice stays the last status.
-        if (ok || !boardLost(ctx_)) ShowStatusMessage(ui_, ok ? kProgramRead : kProgramReadError);
+        ShowStatusMessage(ui_, ok ? kProgramRead : kProgramReadError);
         ui_.refreshViews(ViewProgram);
     } else if (ok) {
         ui_.refreshViews(ViewProgram);

@@ -44,8 +44,7 @@ void Pic18Module::VerifyProgramMemory(QString& result) {
     std::vector<std::uint8_t> read;
     if (!receiveProgram(read, result, true)) {
         showProgress18(ui_, false, 0, 0, 0);
-        // A board that went away has had its last word (status line and box).
-        if (whole && !boardLost(ctx_)) ShowStatusMessage(ui_, kProgramVerifyError);
+        if (whole) ShowStatusMessage(ui_, kProgramVerifyError);
         // The read-back failed: nothing was compared.
         result = result::ER;
         return;

@@ -133,10 +133,9 @@ bool CalibrationPreservingErase::save() {
     const bool codeProtected =
         bandgapRead &&
         isCodeProtected(area[Config1High] * 256 + area[Config1Low], s.device.CodeProtectMask);
-    if (!boardLost(env_))
-        ui.messageBox(
-            MessageIcon::Critical, MessageButtons::Ok, BoxTitle,
-            chipCalibrationRefusal(s.device.ProgramType, codeProtected, StoppedOperation::Erase));
+    ui.messageBox(
+        MessageIcon::Critical, MessageButtons::Ok, BoxTitle,
+        chipCalibrationRefusal(s.device.ProgramType, codeProtected, StoppedOperation::Erase));
     return false;
 }
 

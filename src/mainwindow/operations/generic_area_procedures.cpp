@@ -146,8 +146,6 @@ void GenericAreas::eraseChip() {
         erased = step([&](QString& r) { EraseProgramMemory(ch(), r); });
     if (erased && followUp != ChipEraseFollowUp::None)
         erased = step([&](QString& r) { EraseEepromMemory(ch(), r); });
-    // A board that went away ends the button there: its notice stays the last status.
-    if (lost()) return;
     ShowStatusMessage(ui(), erased ? QStringLiteral("チップイレースしました。")
                                    : QStringLiteral("チップイレースに失敗しました。") +
                                          writtenBackAfterFailure());
@@ -166,7 +164,6 @@ void GenericAreas::eraseProgramMemory() {
         return programErase ? step([&](QString& r) { EraseProgramMemory(ch(), r); })
                             : step([&](QString& r) { EraseChip(env_.link, r); });
     });
-    if (lost()) return;
     const ProgramEraseReach reach = programErase && !calibration_
                                         ? ProgramEraseReach::ProgramMemoryAlone
                                         : ProgramEraseReach::ProgramMemoryConfigAndIds;
@@ -178,7 +175,6 @@ void GenericAreas::eraseEepromMemory() {
     QString& result = s().run.OperationResult;
     result.clear();
     EraseEepromMemory(ch(), result);
-    if (lost()) return;
     ShowStatusMessage(ui(), result == result::OK
                                 ? QStringLiteral("データメモリの消去しました。")
                                 : QStringLiteral("データメモリの消去に失敗しました。"));
@@ -211,7 +207,6 @@ void GenericAreas::programEepromMemory() {
     QString& verify = s().run.EepromVerifyResult;
     verify.clear();
     VerifyEepromMemory(ch(), verify);
-    if (lost()) return;
     if (verify == result::OK)
         return ShowStatusMessage(ui(),
                                  QStringLiteral("ＥＥＰＲＯＭデータメモリのプログラミング成功。"));
