@@ -11,7 +11,6 @@
 #include "core/operation_controls.h"
 #include "core/operation_guard.h"
 #include "core/operator_ui.h"
-#include "core/program_type.h"
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
@@ -106,10 +105,6 @@ struct ProgramMemoryOnly {
 // configuration words.
 constexpr unsigned kProgramReadAreas = ProgramArea | IdArea | ConfigArea;
 
-std::int32_t erasedConfigWord(const QString& programType) {
-    return coreGroupOf(programType) == CoreGroup::Pic18 ? 0xFFFF : 0x3FFF;
-}
-
 } // namespace
 
 bool ExtendedOperations::mayReplace(BufferReplacement replacement, unsigned images) const {
@@ -160,7 +155,7 @@ void ExtendedOperations::Cmd_PGM_PcbufferClear_Click() {
     if (refuseDuringOperation(s, env.ui)) return;
     const ProgramImageClear clear =
         programImageClearFor(s.device.SelectedDevice, s.device.ProgramType);
-    const bool idConfig = clear != ProgramImageClear::ProgramAlone;
+    const bool idConfig = clear == ProgramImageClear::WithIdAndConfiguration;
     if (!mayReplace(BufferReplacement::ProgramClear,
                     ProgramArea | (idConfig ? (IdArea | ConfigArea) : 0u)))
         return;
@@ -173,10 +168,9 @@ void ExtendedOperations::Cmd_PGM_PcbufferClear_Click() {
         env.ui.setControlText(Control::LblCheckSUM, CalcProgramChecksum(s));
         return;
     }
+    // The fill gives every configuration word the part defines its erased state on the bits the
+    // part holds; the grids take them from there.
     FillIdConfigErased(s);
-    const std::int32_t erased = erasedConfigWord(s.device.ProgramType);
-    s.device.ConfigValue[1] = erased;
-    if (clear == ProgramImageClear::IdAndBothConfigWords) s.device.ConfigValue[2] = erased;
     RefreshConfigGrids(s);
     env.ui.refreshViews(ViewProgram | ViewIdConfig | ViewConfigGrids);
     ShowIdAndConfig(s, env.ui);
