@@ -225,6 +225,8 @@ TEST_P(ProtectedChipRead, SaysTheChipIsProtected) {
         ExtendedOperations x(bench.ops);
         if (protectedChip) protect(bench);
         const auto idConfig = bench.s.buffer.ConfigIdImage;
+        const auto id18 = bench.s.buffer.Id18Image;
+        const QString idText = bench.s.buffer.IdText;
         const auto config = bench.s.device.ConfigValue;
 
         press(x, row.button);
@@ -240,6 +242,8 @@ TEST_P(ProtectedChipRead, SaysTheChipIsProtected) {
         EXPECT_TRUE(bench.ui.messages.empty());
         if (row.button == Button::EepromRead) {
             EXPECT_EQ(bench.s.buffer.ConfigIdImage, idConfig);
+            EXPECT_EQ(bench.s.buffer.Id18Image, id18);
+            EXPECT_EQ(bench.s.buffer.IdText, idText);
             EXPECT_EQ(bench.s.device.ConfigValue, config);
         }
         std::vector<std::string> violations;

@@ -65,25 +65,45 @@ bool failed(const QString& r) {
 }
 
 // The configuration read of an EEPROM read tells whether the chip is protected; the buffer keeps
-// its own ID and configuration words, and the grids and fields show them again.
-class AllButEepromKept {
+// its own ID and configuration words, and the grids and fields show them again. What the read
+// made of the buffer's areas is buffer_origin's to say (ChipReadIntoBuffer): only the images of
+// those two areas go back here.
+class IdAndConfigurationKept {
   public:
-    AllButEepromKept(Session& s, OperatorUi& ui)
-        : s_(s), ui_(ui), buffer_(s.buffer), device_(s.device) {}
-    ~AllButEepromKept() {
-        buffer_.EepromImage = std::move(s_.buffer.EepromImage);
-        s_.buffer = std::move(buffer_);
-        s_.device = std::move(device_);
+    IdAndConfigurationKept(Session& s, OperatorUi& ui)
+        : s_(s), ui_(ui), configId_(s.buffer.ConfigIdImage),
+          mergedConfigId_(s.buffer.MergedConfigIdImage), idText_(s.buffer.IdText),
+          id18_(s.buffer.Id18Image), config18_(s.buffer.Config18Bytes),
+          deviceId18_(s.buffer.Pic18DeviceIdBytes), configValue_(s.device.ConfigValue),
+          configFromDevice_(s.device.ConfigFromDevice), codeProtectOn_(s.device.CodeProtectOn) {}
+    ~IdAndConfigurationKept() {
+        PcBuffer& b = s_.buffer;
+        b.ConfigIdImage = std::move(configId_);
+        b.MergedConfigIdImage = mergedConfigId_;
+        b.IdText = idText_;
+        b.Id18Image = id18_;
+        b.Config18Bytes = config18_;
+        b.Pic18DeviceIdBytes = std::move(deviceId18_);
+        s_.device.ConfigValue = configValue_;
+        s_.device.ConfigFromDevice = configFromDevice_;
+        s_.device.CodeProtectOn = codeProtectOn_;
         ShowIdAndConfigTexts(s_, ui_);
     }
-    AllButEepromKept(const AllButEepromKept&) = delete;
-    AllButEepromKept& operator=(const AllButEepromKept&) = delete;
+    IdAndConfigurationKept(const IdAndConfigurationKept&) = delete;
+    IdAndConfigurationKept& operator=(const IdAndConfigurationKept&) = delete;
 
   private:
     Session& s_;
     OperatorUi& ui_;
-    PcBuffer buffer_;
-    DeviceRecord device_;
+    std::vector<std::uint8_t> configId_;
+    decltype(PcBuffer::MergedConfigIdImage) mergedConfigId_;
+    QString idText_;
+    decltype(PcBuffer::Id18Image) id18_;
+    decltype(PcBuffer::Config18Bytes) config18_;
+    std::vector<std::int32_t> deviceId18_;
+    decltype(DeviceRecord::ConfigValue) configValue_;
+    bool configFromDevice_;
+    bool codeProtectOn_;
 };
 
 // The program of program memory leaves the data EEPROM alone, for as long as it runs.
@@ -287,7 +307,7 @@ void ExtendedOperations::read(const AreaProcedures& p, Area area) {
         } else {
             p.readEepromMemory();
             if (!boardLost(env) && !failed(run.EepromStepResult)) {
-                const AllButEepromKept kept(s, env.ui);
+                const IdAndConfigurationKept kept(s, env.ui);
                 p.readConfigWords();
             }
         }
