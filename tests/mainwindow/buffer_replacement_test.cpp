@@ -92,7 +92,7 @@ class EveryReplacingCommand : public ::testing::TestWithParam<Row> {};
 
 TEST_P(EveryReplacingCommand, AsksAfterAReadAndKeepingChangesNothing) {
     BufferFixture f;
-    bufferReadFromChip(f.s);
+    bufferAreasReadFromChip(f.s, kAllAreas);
     f.s.buffer.ProgramImage[0] = 0x28; // what the read brought
     const QStringList loaded = f.loaded;
     const int list = f.view.listIndex;
@@ -177,7 +177,7 @@ TEST(BufferReplacement, AFillOnTheWayDoesNotAskAndLeavesNoFileNamed) {
     BufferFixture f;
     EXPECT_EQ(f.s.app.LastHexFilePath, f.file);
     EXPECT_EQ(f.view.caption, QStringLiteral("TW - ") + f.file);
-    bufferReadFromChip(f.s);
+    bufferAreasReadFromChip(f.s, kAllAreas);
     FillPcBuffer(f.ctx, BufferFill::Zero);
     EXPECT_TRUE(f.ui.messages.empty());
     EXPECT_EQ(f.s.app.LastHexFilePath, QString());
@@ -187,7 +187,7 @@ TEST(BufferReplacement, AFillOnTheWayDoesNotAskAndLeavesNoFileNamed) {
                   QStringLiteral("　（ＰＣバッファの内容はこのファイルではありません）"));
     EXPECT_EQ(f.s.app.HexFilePath, f.file); // the reload still knows it
 
-    bufferReadFromChip(f.s);
+    bufferAreasReadFromChip(f.s, kAllAreas);
     f.view.fileAnswers = {f.other};
     f.ui.answers = {MessageAnswer::Ok}; // the file may be overwritten
     SaveHexFile(f.ctx);
