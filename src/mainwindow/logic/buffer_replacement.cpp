@@ -5,6 +5,9 @@
 #include "core/buffer_origin.h"
 #include "core/status.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace tavrin {
 
 namespace {
@@ -16,6 +19,7 @@ const QString kTitle = QStringLiteral("ＰＣバッファ");
 // loses everything) and what the status line says when the person keeps the buffer; nothing where
 // the command tells that its own way or there is nothing to tell.
 struct Question {
+    BufferReplacement replacement;
     const char16_t* command;
     const char16_t* ask;
     unsigned lost;
@@ -25,54 +29,73 @@ struct Question {
 constexpr const char16_t* kGoOn =
     u"破棄して続けますか？（［いいえ］でＰＣバッファをそのまま残します）";
 
-// One case per command, and no default: a command added to BufferReplacement does not build
-// without its own question.
-Question questionFor(BufferReplacement replacement) {
-    switch (replacement) {
+constexpr Question kQuestions[] = {
+    {BufferReplacement::PartChange, u"デバイスを変更する", kGoOn, ~0u,
+     u"デバイスの変更を中止しました。"},
+    {BufferReplacement::Load, u"HEXファイルをロードする", kGoOn, kImageChanges,
+     u"ファイルのロードを中止しました。"},
+    {BufferReplacement::Reload, u"HEXファイルを再ロードする", kGoOn, kImageChanges,
+     u"ファイルの再ロードを中止しました。"},
+    {BufferReplacement::AssembleReload, u"HEXファイルを生成して再ロードする", kGoOn, kImageChanges,
+     u"ＨＥＸファイルの生成と再ロードを中止しました。"},
+    {BufferReplacement::SerialEnable, u"【設定を有効にする】のチェックでHEXファイルを再ロードする",
+     u"破棄して続けますか？（［いいえ］でＰＣバッファをそのまま残し、HEXファイルを再ロードせずに"
+     u"シリアライゼーションを有効にします）",
+     kImageChanges},
+    {BufferReplacement::Read, u"マイコンからリードする", kGoOn, kImageChanges,
+     u"リードを中止しました。"},
+    {BufferReplacement::ProgramRead, u"プログラムメモリをマイコンからリードする", kGoOn,
+     kImageChanges, u"プログラムメモリのリードを中止しました。"},
+    {BufferReplacement::EepromRead, u"ＥＥＰＲＯＭデータメモリをマイコンからリードする", kGoOn,
+     kImageChanges, u"ＥＥＰＲＯＭデータメモリのリードを中止しました。"},
+    {BufferReplacement::ProgramClear, u"ＰＣバッファのプログラムメモリをクリアする", kGoOn,
+     kImageChanges, u"ＰＣバッファのプログラムメモリのクリアを中止しました。"},
+    {BufferReplacement::EepromClear, u"ＰＣバッファのＥＥＰＲＯＭデータメモリをクリアする", kGoOn,
+     kImageChanges, u"ＰＣバッファのＥＥＰＲＯＭデータメモリのクリアを中止しました。"},
+    {BufferReplacement::Exit, u"終了する",
+     u"破棄して終了しますか？（［いいえ］で終了せずにＰＣバッファをそのまま残します）", ~0u},
+    {BufferReplacement::Clear, u"ＰＣバッファをクリアする", kGoOn, kImageChanges,
+     u"ＰＣバッファのクリアを中止しました。"},
+    {BufferReplacement::ZeroFill, u"ＰＣバッファをすべて０にする", kGoOn, kImageChanges,
+     u"ＰＣバッファを０にする操作を中止しました。"},
+};
+
+// Every command is named here once, with no default: a command added to BufferReplacement does not
+// build warning-free until it is, and then not at all until its row is in the table.
+constexpr bool isCommand(int value) {
+    switch (BufferReplacement(value)) {
     case BufferReplacement::PartChange:
-        return {u"デバイスを変更する", kGoOn, ~0u, u"デバイスの変更を中止しました。"};
     case BufferReplacement::Load:
-        return {u"HEXファイルをロードする", kGoOn, kImageChanges,
-                u"ファイルのロードを中止しました。"};
     case BufferReplacement::Reload:
-        return {u"HEXファイルを再ロードする", kGoOn, kImageChanges,
-                u"ファイルの再ロードを中止しました。"};
     case BufferReplacement::AssembleReload:
-        return {u"HEXファイルを生成して再ロードする", kGoOn, kImageChanges,
-                u"ＨＥＸファイルの生成と再ロードを中止しました。"};
     case BufferReplacement::SerialEnable:
-        return {u"【設定を有効にする】のチェックでHEXファイルを再ロードする",
-                u"破棄して続けますか？（［いいえ］でＰＣバッファをそのまま残し、HEXファイルを"
-                u"再ロードせずにシリアライゼーションを有効にします）",
-                kImageChanges};
     case BufferReplacement::Read:
-        return {u"マイコンからリードする", kGoOn, kImageChanges, u"リードを中止しました。"};
     case BufferReplacement::ProgramRead:
-        return {u"プログラムメモリをマイコンからリードする", kGoOn, kImageChanges,
-                u"プログラムメモリのリードを中止しました。"};
     case BufferReplacement::EepromRead:
-        return {u"ＥＥＰＲＯＭデータメモリをマイコンからリードする", kGoOn, kImageChanges,
-                u"ＥＥＰＲＯＭデータメモリのリードを中止しました。"};
     case BufferReplacement::ProgramClear:
-        return {u"ＰＣバッファのプログラムメモリをクリアする", kGoOn, kImageChanges,
-                u"ＰＣバッファのプログラムメモリのクリアを中止しました。"};
     case BufferReplacement::EepromClear:
-        return {u"ＰＣバッファのＥＥＰＲＯＭデータメモリをクリアする", kGoOn, kImageChanges,
-                u"ＰＣバッファのＥＥＰＲＯＭデータメモリのクリアを中止しました。"};
     case BufferReplacement::Exit:
-        return {u"終了する",
-                u"破棄して終了しますか？（［いいえ］で終了せずにＰＣバッファをそのまま残します）",
-                ~0u};
     case BufferReplacement::Clear:
-        return {u"ＰＣバッファをクリアする", kGoOn, kImageChanges,
-                u"ＰＣバッファのクリアを中止しました。"};
     case BufferReplacement::ZeroFill:
-        return {u"ＰＣバッファをすべて０にする", kGoOn, kImageChanges,
-                u"ＰＣバッファを０にする操作を中止しました。"};
+        return true;
     }
-    // Only a value outside the enumeration gets here: it is asked about as the end of the
-    // program is, about everything the buffer holds, and its command is named as none.
-    return {u"この操作を実行する", kGoOn, ~0u};
+    return false;
+}
+
+// One row per command, in the order of the commands' values, so that a command's value is its row.
+constexpr bool oneRowPerCommandInOrder() {
+    std::size_t commands = 0;
+    while (isCommand(int(commands)))
+        ++commands;
+    if (commands != std::size(kQuestions)) return false;
+    for (std::size_t i = 0; i < commands; ++i)
+        if (kQuestions[i].replacement != BufferReplacement(i)) return false;
+    return true;
+}
+static_assert(oneRowPerCommandInOrder(), "a command that replaces the buffer has no question");
+
+const Question& questionFor(BufferReplacement replacement) {
+    return kQuestions[std::size_t(replacement)];
 }
 
 } // namespace
@@ -81,7 +104,7 @@ namespace {
 
 bool mayLose(MainContext& ctx, BufferReplacement replacement, unsigned changes) {
     if (ctx.bufferReplacementAgreed) return true;
-    const Question question = questionFor(replacement);
+    const Question& question = questionFor(replacement);
     const unsigned lost = unsavedChanges(ctx.s, question.lost & changes);
     if (lost == 0) return true;
     const bool agreed =
