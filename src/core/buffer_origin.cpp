@@ -57,10 +57,6 @@ void bufferFilled(Session& s) {
     bufferAreasFilled(s, kAllAreas);
 }
 
-void bufferReadFromChip(Session& s) {
-    bufferAreasReadFromChip(s, kAllAreas);
-}
-
 void bufferAreasReadFromChip(Session& s, unsigned areas) {
     s.app.LastHexFilePath.clear();
     s.buffer.UnsavedChanges = (s.buffer.UnsavedChanges & ~changesIn(areas)) | readMarksOf(areas);

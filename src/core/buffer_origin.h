@@ -60,8 +60,6 @@ void bufferHoldsFile(Session& s, const QString& path);
 void bufferAreasFilled(Session& s, unsigned areas);
 // Every image was filled: no file, and nothing in the images is lost by replacing them.
 void bufferFilled(Session& s);
-// A read from the chip went into every image: they hold the chip's contents, no file's.
-void bufferReadFromChip(Session& s);
 // A read from the chip went into the images of these areas: they hold the chip's contents, and
 // what they held before (an earlier read, the person's edits) is gone; the buffer holds no file.
 void bufferAreasReadFromChip(Session& s, unsigned areas);

@@ -5,29 +5,38 @@ namespace tavrin {
 namespace {
 
 using enum CalibrationCell;
+using CalibrationOpcode::Movlw;
+using CalibrationOpcode::Retlw;
+constexpr CalibrationOpcode NoWord = CalibrationOpcode::None;
 
-// Type, cell, word read, word write, band-gap bits. The "12C5" word comes with the program read.
+// Type, cell, instruction, word read, word write, band-gap bits. The "12C5" word comes with the
+// program read.
 constexpr CalibrationTypeRow kRows[] = {
-    {"5X18", None, false, false, false},    {"5X28", None, false, false, false},
-    {"12C5", OneTime, false, false, false}, {"12C6", OneTime, true, true, false},
-    {"12F6", Flash, true, true, true},      {"EPROM", None, false, true, false},
-    {"EPROM2", None, false, true, false},   {"FLASH0", None, false, true, false},
-    {"FLASH1", None, false, true, false},   {"FLASH2", None, false, true, false},
-    {"FLASH4", None, false, true, false},   {"FLASH4.9", None, false, true, false},
-    {"FLASH8", None, false, true, false},   {"18F_00", None, false, false, false},
-    {"18F_01", None, false, false, false},  {"WRT400", None, false, true, false},
-    {"WRT400A", None, false, false, false},
+    {"5X18", None, NoWord, false, false, false},    {"5X28", None, NoWord, false, false, false},
+    {"12C5", OneTime, Movlw, false, false, false},  {"12C6", OneTime, Retlw, true, true, false},
+    {"12F6", Flash, Retlw, true, true, true},       {"EPROM", None, NoWord, false, true, false},
+    {"EPROM2", None, NoWord, false, true, false},   {"FLASH0", None, NoWord, false, true, false},
+    {"FLASH1", None, NoWord, false, true, false},   {"FLASH2", None, NoWord, false, true, false},
+    {"FLASH4", None, NoWord, false, true, false},   {"FLASH4.9", None, NoWord, false, true, false},
+    {"FLASH8", None, NoWord, false, true, false},   {"18F_00", None, NoWord, false, false, false},
+    {"18F_01", None, NoWord, false, false, false},  {"WRT400", None, NoWord, false, true, false},
+    {"WRT400A", None, NoWord, false, false, false},
 };
 
-// A word read is a calibration word, and band-gap bits sit beside a word the erase takes too.
+// A calibration word is an instruction, and only a calibration word is; a word read is a
+// calibration word; a word written back is the RETLW the board's write sends; band-gap bits sit
+// beside a word the erase takes too.
 constexpr bool rowsHold() {
     for (const CalibrationTypeRow& row : kRows) {
+        if ((row.cell == None) != (row.opcode == NoWord)) return false;
         if (row.readsWord && row.cell == None) return false;
+        if (row.writesWord && row.cell != None && row.opcode != Retlw) return false;
         if (row.bandgapBits && row.cell != Flash) return false;
     }
     return true;
 }
-static_assert(rowsHold(), "a calibration row reads a word it has not, or band-gap bits off flash");
+static_assert(rowsHold(), "a calibration row's word, instruction, read, write or band-gap bits "
+                          "do not go together");
 
 } // namespace
 
@@ -69,6 +78,37 @@ bool writesCalibrationWord(const QString& t) {
 bool hasBandgapBits(const QString& t) {
     const CalibrationTypeRow* row = calibrationTypeRowFor(t);
     return row && row->bandgapBits;
+}
+
+namespace {
+CalibrationOpcode opcodeOf(const QString& type) {
+    const CalibrationTypeRow* row = calibrationTypeRowFor(type);
+    return row ? row->opcode : NoWord;
+}
+} // namespace
+
+std::uint8_t calibrationInstructionHigh(const QString& t) {
+    switch (opcodeOf(t)) {
+    case Movlw:
+        return kMovlwHigh;
+    case Retlw:
+        return kRetlwHigh;
+    case NoWord:
+        break;
+    }
+    return 0;
+}
+
+QString calibrationKeyOf(const QString& t) {
+    switch (opcodeOf(t)) {
+    case Movlw:
+        return QStringLiteral("CALIB(movlw)");
+    case Retlw:
+        return QStringLiteral("CALIB(retlw)");
+    case NoWord:
+        break;
+    }
+    return QString();
 }
 
 } // namespace tavrin

@@ -1,13 +1,26 @@
 // What each programming type of the device file keeps of the chip's factory calibration, one row
-// per type (checked against every type of the shipped device file by StepTypeTables): whether its
-// last program word is the oscillator calibration and in what kind of cell, whether the board's
-// single-word read and write serve it, and whether bits 13:12 of its configuration word are the
-// band-gap calibration. A type without a row has none of these.
+// per type (checked against every type and every part of the shipped device file by
+// StepTypeTables): whether its last program word is the oscillator calibration, in what kind of
+// cell and as which instruction, whether the board's single-word read and write serve it, and
+// whether bits 13:12 of its configuration word are the band-gap calibration. A type without a row
+// has none of these. Nothing else decides these by a type's name.
 #pragma once
 
 #include <QString>
 
+#include <cstdint>
+
 namespace tavrin {
+
+// The high bytes of the instructions whose literal is the calibration value: MOVLW, the 12-bit
+// core's calibration word, and RETLW, the 14-bit core's, which the board's single-word write
+// always sends.
+inline constexpr std::uint8_t kMovlwHigh = 0x0C;
+inline constexpr std::uint8_t kRetlwHigh = 0x34;
+
+// The instruction the calibration word is, as the device file names it for the type's parts
+// (CALIB(movlw), CALIB(retlw)).
+enum class CalibrationOpcode { None, Movlw, Retlw };
 
 // Where the calibration word lies.
 enum class CalibrationCell {
@@ -19,8 +32,9 @@ enum class CalibrationCell {
 struct CalibrationTypeRow {
     const char* type;
     CalibrationCell cell;
-    bool readsWord;   // the board's single-word read ("b r") fetches the last program word
-    bool writesWord;  // the board's single-word write ("b w") serves the type
+    CalibrationOpcode opcode; // None exactly when the cell is None
+    bool readsWord;           // the board's single-word read ("b r") fetches the last program word
+    bool writesWord;          // the board's single-word write ("b w") serves the type
     bool bandgapBits; // bits 13:12 of configuration word 1 are the chip's band-gap calibration
 };
 
@@ -36,5 +50,12 @@ bool isFlashCalibratedType(const QString& programType);
 bool readsCalibrationWord(const QString& programType);
 bool writesCalibrationWord(const QString& programType);
 bool hasBandgapBits(const QString& programType);
+
+// The high byte of the calibration word of the type's parts (kMovlwHigh, kRetlwHigh); 0 for a type
+// without one.
+std::uint8_t calibrationInstructionHigh(const QString& programType);
+// The device file's key that holds the calibration value of the type's parts ("CALIB(movlw)",
+// "CALIB(retlw)"); empty for a type without a calibration word.
+QString calibrationKeyOf(const QString& programType);
 
 } // namespace tavrin

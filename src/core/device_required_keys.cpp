@@ -1,5 +1,6 @@
 #include "device_required_keys.h"
 
+#include "calibration_types.h"
 #include "device_definition.h"
 #include "program_type.h"
 
@@ -19,8 +20,9 @@ namespace {
 //               listed: several PIC18 parts of the same type do not implement it.
 //  CP_MASK_CF5  the PIC18 types: which CONFIG5 bits protect the chip; without it a protected chip
 //               is never reported so.
-//  CALIB(..)    the types whose parts keep the oscillator calibration in the last program word;
-//               without it that word is read, checked and written as program data.
+//  CALIB(..)    the types whose calibration row says their parts keep the oscillator calibration
+//               in the last program word, with the row's instruction (calibrationKeyOf); without
+//               it that word is read, checked and written as program data.
 struct TypeKeys {
     const char* type; // "18F" stands for every keyword beginning so
     const char* keys;
@@ -29,9 +31,9 @@ struct TypeKeys {
 constexpr TypeKeys kRequiredKeys[] = {
     {"5X18", "PGM CONFIG1"},
     {"5X28", "PGM CONFIG1"},
-    {"12C5", "PGM CONFIG1 CALIB(movlw)"},
-    {"12C6", "PGM CONFIG1 CALIB(retlw)"},
-    {"12F6", "PGM EEPROM CONFIG1 CALIB(retlw)"},
+    {"12C5", "PGM CONFIG1"},
+    {"12C6", "PGM CONFIG1"},
+    {"12F6", "PGM EEPROM CONFIG1"},
     {"EPROM", "PGM CONFIG1"},
     {"EPROM2", "PGM CONFIG1"},
     {"FLASH0", "PGM EEPROM CONFIG1"},
@@ -81,7 +83,10 @@ QStringList requiredKeysOf(const QString& programType) {
             break;
         }
     }
-    return QString::fromLatin1(keys).split(QLatin1Char(' '));
+    QStringList required = QString::fromLatin1(keys).split(QLatin1Char(' '));
+    const QString calibration = calibrationKeyOf(programType);
+    if (!calibration.isEmpty()) required << calibration;
+    return required;
 }
 
 std::optional<QString> missingRequiredKey(const DeviceRecord& record) {

@@ -11,8 +11,6 @@ namespace {
 
 constexpr int SingleWordLimitMs = 3000;
 constexpr std::size_t SingleWordReplyBytes = 3;
-constexpr std::uint8_t Retlw = 0x34;
-constexpr std::uint8_t Movlw = 0x0C;
 
 const QString ReadDone = QStringLiteral("指定プログラムメモリのデータリード成功。");
 const QString ReadFailed = QStringLiteral("指定プログラムメモリのデータリード失敗。");
@@ -21,13 +19,9 @@ const QString WriteFailed = QStringLiteral("指定プログラムメモリのデ
 
 } // namespace
 
-std::uint8_t calibrationInstructionHigh(const QString& programType) {
-    return programType == QLatin1String("12C5") ? Movlw : Retlw;
-}
-
 bool chipCalibrationKeepable(const Session& s) {
-    return s.run.CalibWordRead &&
-           s.run.CalibWordHigh == calibrationInstructionHigh(s.device.ProgramType);
+    const std::uint8_t instruction = calibrationInstructionHigh(s.device.ProgramType);
+    return s.run.CalibWordRead && instruction != 0 && s.run.CalibWordHigh == instruction;
 }
 
 void ReadCalibrationWord(BoardChannel& channel, QString& result) {
@@ -88,7 +82,7 @@ void WriteCalibrationWord(BoardChannel& channel, QString& result, CalibrationSou
     channel.chipChangeBegins();
     channel.sendLetters("bw");
     channel.sendCount16(s.device.ProgramWordCount);
-    channel.sendByte(Retlw);
+    channel.sendByte(kRetlwHigh);
     channel.sendByte(s.run.CalibWordLow);
     bool written = false;
     if (channel.waitForBytes(1, WaitLimit::total(SingleWordLimitMs)) == WaitResult::Complete)

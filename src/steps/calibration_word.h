@@ -1,5 +1,6 @@
-// The oscillator calibration word: a RETLW (0x34, value) in the last program word of the parts
-// that carry one. It is read before an erase and written back after it.
+// The oscillator calibration word: the instruction of the type's calibration row (a RETLW, 0x34 and
+// the value, on the 14-bit parts the board reads and writes it for) in the last program word of
+// the parts that carry one. It is read before an erase and written back after it.
 #pragma once
 
 #include "core/calibration_types.h"
@@ -12,10 +13,6 @@ namespace tavrin {
 
 class BoardChannel;
 struct Session;
-
-// The high byte of the instruction that carries the calibration value: MOVLW (0x0C) on "12C5",
-// RETLW (0x34) on every other type.
-std::uint8_t calibrationInstructionHigh(const QString& programType);
 
 // The word in CalibWordHigh/CalibWordLow was read from the chip in this run, from a reply that
 // was whole, and is the instruction the part's calibration word must be. Only such a word may
@@ -37,9 +34,9 @@ enum class CalibrationSource {
 // types: only the power letter goes out and result keeps what the caller passed.
 void ReadCalibrationWord(BoardChannel& channel, QString& result);
 
-// Writes 0x34, CalibWordLow as the last program word. result: "OK", "ER", or "" for a type the
-// board's single-word write does not serve (writesCalibrationWord). With CalibrationSource::Chip a
-// word that is not keepable (above) is not written ("ER").
+// Writes RETLW (kRetlwHigh), CalibWordLow as the last program word. result: "OK", "ER", or "" for a
+// type the board's single-word write does not serve (writesCalibrationWord). With
+// CalibrationSource::Chip a word that is not keepable (above) is not written ("ER").
 void WriteCalibrationWord(BoardChannel& channel, QString& result,
                           CalibrationSource source = CalibrationSource::Chip);
 

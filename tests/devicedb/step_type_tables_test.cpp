@@ -9,6 +9,7 @@
 #include "support/shipped_parts.h"
 
 #include "core/calibration_types.h"
+#include "core/program_type.h"
 #include "devices/common/area_procedures.h"
 #include "devices/common/device_modules.h"
 #include "mainwindow/operations/extended_type_rows.h"
@@ -115,21 +116,29 @@ TEST(StepTypeTables, EveryTableKnowsEveryTypeOfTheDeviceFile) {
 }
 
 // The calibration rows against the parts themselves: a part's block names a calibration word
-// (CALIB) exactly when its type's row says the last program word is one, and a band-gap type's
-// word is the RETLW its write-back sends.
+// exactly when its type's row says the last program word is one, and names it as the row's
+// instruction (CALIB(movlw) or CALIB(retlw)), which is the MOVLW of the 12-bit core or the RETLW
+// of the 14-bit core.
 TEST(StepTypeTables, TheCalibrationRowsAgreeWithThePartsOfTheirType) {
     int calibrated = 0;
     for (const LoadedPart& part : shippedParts().parts) {
         if (!part.loaded) continue;
         const QString& type = part.device.ProgramType;
-        const bool hasWord = !part.device.CalibrationInstruction.isEmpty();
-        EXPECT_EQ(isCalibratedType(type), hasWord)
-            << part.name.toStdString() << " (" << type.toStdString() << ")";
-        if (hasBandgapBits(type)) {
-            EXPECT_TRUE(part.device.CalibrationInstruction.startsWith(QLatin1String("retlw")))
-                << part.name.toStdString();
+        SCOPED_TRACE(part.name.toStdString() + " (" + type.toStdString() + ")");
+        const QString& instruction = part.device.CalibrationInstruction;
+        EXPECT_EQ(isCalibratedType(type), !instruction.isEmpty());
+        calibrated += !instruction.isEmpty();
+        if (!isCalibratedType(type)) {
+            EXPECT_EQ(calibrationInstructionHigh(type), 0);
+            EXPECT_TRUE(calibrationKeyOf(type).isEmpty());
+            continue;
         }
-        calibrated += hasWord;
+        const bool movlw = coreGroupOf(type) == CoreGroup::Bit12;
+        EXPECT_EQ(calibrationInstructionHigh(type), movlw ? kMovlwHigh : kRetlwHigh);
+        const QString keyword = movlw ? QStringLiteral("movlw") : QStringLiteral("retlw");
+        EXPECT_EQ(calibrationKeyOf(type), QStringLiteral("CALIB(%1)").arg(keyword));
+        EXPECT_TRUE(instruction.startsWith(keyword + QLatin1Char(' ')))
+            << instruction.toStdString();
     }
     EXPECT_GT(calibrated, 0) << "no part of the shipped device file has a calibration word";
 }

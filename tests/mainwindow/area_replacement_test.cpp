@@ -68,7 +68,7 @@ void prepare(LogicFixture& f, Before before) {
         return;
     }
     case Before::ReadOfUnknownReach:
-        return bufferReadFromChip(s);
+        return bufferAreasReadFromChip(s, kAllAreas);
     case Before::EepromEdit:
         return bufferEdited(s, EepromEdited);
     case Before::IdEdit:
@@ -118,7 +118,7 @@ TEST(AreaReplacement, TheQuestionNamesTheCommand) {
     for (const auto& [replacement, name] : kNames) {
         LogicFixture f;
         SelectDevice(f.ctx, QStringLiteral("PIC16F84A"), f.indexOf(QStringLiteral("PIC16F84A")));
-        bufferReadFromChip(f.s);
+        bufferAreasReadFromChip(f.s, kAllAreas);
         EXPECT_FALSE(mayReplaceBufferAreas(f.ctx, replacement, kAllAreas));
         ASSERT_EQ(f.ui.messages.size(), 1u);
         EXPECT_TRUE(f.ui.messages[0].text.contains(QString::fromUtf8(name)))

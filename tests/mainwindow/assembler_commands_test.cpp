@@ -118,7 +118,7 @@ TEST(AssemblerRun, AReadInTheBufferIsKeptUnlessThePersonLetsItGo) {
     AssemblerFixture f;
     f.writesHex();
     f.view.fileAnswers = {f.source};
-    bufferReadFromChip(f.s);
+    bufferAreasReadFromChip(f.s, kAllAreas);
 
     f.commands.mnuASMwithRELOAD_Click(); // Enter keeps
     ASSERT_EQ(f.ui.messages.size(), 1u);
@@ -137,7 +137,7 @@ TEST(AssemblerRun, AReadInTheBufferIsKeptUnlessThePersonLetsItGo) {
     EXPECT_EQ(f.loaded, QStringList{QStringLiteral("14:") + f.hex});
     EXPECT_TRUE(f.s.app.AssembleSucceeded);
 
-    bufferReadFromChip(f.s);
+    bufferAreasReadFromChip(f.s, kAllAreas);
     f.commands.mnuRELOAD_Click();
     EXPECT_EQ(f.ui.messages.size(), 3u);
     EXPECT_EQ(f.loaded.size(), 1);
@@ -654,7 +654,7 @@ TEST(Reload, AFileNotTakenIsNotLeftAsTheCurrentFile) {
         SCOPED_TRACE(c.what);
         AssemblerFixture f;
         f.writesHex();
-        bufferReadFromChip(f.s);
+        bufferAreasReadFromChip(f.s, kAllAreas);
         const QString titleBefore = bufferCaption(f.s);
         f.view.caption = titleBefore;
         if (c.loaderRefuses) {

@@ -173,7 +173,7 @@ TEST(BufferOrigin, TheCaptionCarriesAtMostOneNote) {
     bufferEdited(s, IdEdited);
     EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - ") + kFile + QStringLiteral("*"));
 
-    bufferReadFromChip(s);
+    bufferAreasReadFromChip(s, kAllAreas);
     EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - blink.hex") + kNotTheFile);
     bufferAreasFromProtectedChip(s, kAllAreas, true);
     EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - blink.hex") + kNotTheFileButProtected);

@@ -92,7 +92,7 @@ class EveryReplacingCommand : public ::testing::TestWithParam<Row> {};
 
 TEST_P(EveryReplacingCommand, AsksAfterAReadAndKeepingChangesNothing) {
     BufferFixture f;
-    bufferReadFromChip(f.s);
+    bufferAreasReadFromChip(f.s, kAllAreas);
     f.s.buffer.ProgramImage[0] = 0x28; // what the read brought
     const QStringList loaded = f.loaded;
     const int list = f.view.listIndex;
@@ -177,7 +177,7 @@ TEST(BufferReplacement, AFillOnTheWayDoesNotAskAndLeavesNoFileNamed) {
     BufferFixture f;
     EXPECT_EQ(f.s.app.LastHexFilePath, f.file);
     EXPECT_EQ(f.view.caption, QStringLiteral("TW - ") + f.file);
-    bufferReadFromChip(f.s);
+    bufferAreasReadFromChip(f.s, kAllAreas);
     FillPcBuffer(f.ctx, BufferFill::Zero);
     EXPECT_TRUE(f.ui.messages.empty());
     EXPECT_EQ(f.s.app.LastHexFilePath, QString());
@@ -187,7 +187,7 @@ TEST(BufferReplacement, AFillOnTheWayDoesNotAskAndLeavesNoFileNamed) {
                   QStringLiteral("　（ＰＣバッファの内容はこのファイルではありません）"));
     EXPECT_EQ(f.s.app.HexFilePath, f.file); // the reload still knows it
 
-    bufferReadFromChip(f.s);
+    bufferAreasReadFromChip(f.s, kAllAreas);
     f.view.fileAnswers = {f.other};
     f.ui.answers = {MessageAnswer::Ok}; // the file may be overwritten
     SaveHexFile(f.ctx);
@@ -219,6 +219,14 @@ const QuestionRow kQuestionRows[] = {
      "ＨＥＸファイルの生成と再ロードを中止しました。"},
     {"SerialEnable", BufferReplacement::SerialEnable, false, ""},
     {"Read", BufferReplacement::Read, false, "リードを中止しました。"},
+    {"ProgramRead", BufferReplacement::ProgramRead, false,
+     "プログラムメモリのリードを中止しました。"},
+    {"EepromRead", BufferReplacement::EepromRead, false,
+     "ＥＥＰＲＯＭデータメモリのリードを中止しました。"},
+    {"ProgramClear", BufferReplacement::ProgramClear, false,
+     "ＰＣバッファのプログラムメモリのクリアを中止しました。"},
+    {"EepromClear", BufferReplacement::EepromClear, false,
+     "ＰＣバッファのＥＥＰＲＯＭデータメモリのクリアを中止しました。"},
     {"Exit", BufferReplacement::Exit, true, ""},
     {"Clear", BufferReplacement::Clear, false, "ＰＣバッファのクリアを中止しました。"},
     {"ZeroFill", BufferReplacement::ZeroFill, false, "ＰＣバッファを０にする操作を中止しました。"},

@@ -3,7 +3,9 @@
 #include "mainwindow/logic/device_layout.h"
 #include "mainwindow/logic/device_selection.h"
 
+#include "core/calibration_types.h"
 #include "core/utilities.h"
+#include "support/shipped_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,25 @@ TEST(DeviceSelection, LayoutPerProgrammingType) {
         EXPECT_EQ(l.idMaxLength, c.idMax);
         EXPECT_EQ(l.idText.has_value(), c.idTextSet);
     }
+}
+
+// The calibration fields go with the type's calibration row, on the tab that holds them: a type
+// the device file gains with a calibration word shows them without a row of its own here.
+TEST(DeviceSelection, EveryTypeWithACalibrationWordShowsItsFieldsOnTheirTab) {
+    std::array<std::int16_t, 21> words{};
+    words[1] = 1;
+    int calibrated = 0;
+    for (const test::LoadedPart& part : test::shippedParts().parts) {
+        if (!part.loaded) continue;
+        const QString& type = part.device.ProgramType;
+        SCOPED_TRACE(part.name.toStdString() + " " + type.toStdString());
+        const DeviceLayout l = deviceLayoutFor(type, words);
+        EXPECT_EQ(l.infoTabShown[0], isCalibratedType(type));
+        EXPECT_EQ(l.calibLabelsEnabled, l.infoTabShown[0]);
+        EXPECT_EQ(l.calibChoiceShown, l.infoTabShown[0]);
+        calibrated += isCalibratedType(type);
+    }
+    EXPECT_GT(calibrated, 0);
 }
 
 TEST(DeviceSelection, CountersSurviveReselectingTheSamePartOnly) {

@@ -154,6 +154,31 @@ TEST(ExtendedTypeRows, TheProgramImageClearTakesTheIdAndConfigurationImageOfItsR
     }
 }
 
+// The program image clear leaves the configuration words as the buffer's fill of that area
+// leaves them, after a read from the chip too: every word the part defines erased on the bits the
+// part holds, not on bits it lacks.
+TEST(ExtendedTypeRows, TheProgramImageClearLeavesEveryConfigurationWordErasedOnThePartsBits) {
+    for (const char* part : {"PIC12F675", "PIC12F683", "PIC18F452"}) {
+        SCOPED_TRACE(part);
+        OperationBench bench(QString::fromLatin1(part));
+        ExtendedOperations x(bench.ops);
+        x.Cmd_PGM_Read_Click();
+        const QString& read = bench.ui.statusText;
+        ASSERT_TRUE(read.contains(QStringLiteral("成功")) ||
+                    read.contains(QStringLiteral("終了")) || read.contains(QStringLiteral("完了")))
+            << read.toStdString();
+        bench.answer({MessageAnswer::Yes}); // what the read brought may go
+        x.Cmd_PGM_PcbufferClear_Click();
+        const DeviceRecord& d = bench.s.device;
+        for (int k = 1; k <= 7; ++k) {
+            if (!d.ConfigWordDefined[std::size_t(k)]) continue;
+            EXPECT_EQ(d.ConfigValue[std::size_t(k)],
+                      d.ConfigMask[std::size_t(k)] | d.ConfigFixed[std::size_t(k)])
+                << "configuration word " << k;
+        }
+    }
+}
+
 // The chip in the socket protects everything its configuration can protect.
 void protect(OperationBench& bench) {
     emu::Chip& chip = bench.chip();
@@ -200,6 +225,8 @@ TEST_P(ProtectedChipRead, SaysTheChipIsProtected) {
         ExtendedOperations x(bench.ops);
         if (protectedChip) protect(bench);
         const auto idConfig = bench.s.buffer.ConfigIdImage;
+        const auto id18 = bench.s.buffer.Id18Image;
+        const QString idText = bench.s.buffer.IdText;
         const auto config = bench.s.device.ConfigValue;
 
         press(x, row.button);
@@ -215,6 +242,8 @@ TEST_P(ProtectedChipRead, SaysTheChipIsProtected) {
         EXPECT_TRUE(bench.ui.messages.empty());
         if (row.button == Button::EepromRead) {
             EXPECT_EQ(bench.s.buffer.ConfigIdImage, idConfig);
+            EXPECT_EQ(bench.s.buffer.Id18Image, id18);
+            EXPECT_EQ(bench.s.buffer.IdText, idText);
             EXPECT_EQ(bench.s.device.ConfigValue, config);
         }
         std::vector<std::string> violations;

@@ -19,7 +19,6 @@ namespace tavrin {
 namespace {
 
 constexpr int StepPauseMs = 100;
-constexpr std::uint8_t Retlw = 0x34;
 constexpr std::size_t Config1High = 14; // ConfigAreaReply: the configuration word
 constexpr std::size_t Config1Low = 15;
 constexpr std::size_t IdBytes = 8; // the four ID words lead the configuration area
@@ -74,7 +73,8 @@ QString ErasedCalibrationGuard::settle() {
 bool ErasedCalibrationGuard::writeBackWord() {
     if (boardLost(ctx_)) return false;
     Session& s = ctx_.s;
-    s.run.CalibWordHigh = Retlw;
+    // The write sends RETLW whatever CalibWordHigh holds; the word kept says what went out.
+    s.run.CalibWordHigh = kRetlwHigh;
     s.run.CalibWordLow = saved_.value;
     ctx_.clock.sleepMs(StepPauseMs);
     QString& result = s.run.OperationResult;
@@ -85,7 +85,7 @@ bool ErasedCalibrationGuard::writeBackWord() {
     ctx_.clock.sleepMs(StepPauseMs);
     result.clear();
     ReadCalibrationWord(ctx_.link.channel(), result);
-    if (result != result::OK || s.run.CalibWordHigh != Retlw ||
+    if (result != result::OK || s.run.CalibWordHigh != kRetlwHigh ||
         s.run.CalibWordLow != saved_.value) {
         result = result::ER;
         return false;
@@ -127,7 +127,7 @@ bool ErasedCalibrationGuard::writeBackBandgap() {
 
 QString ErasedCalibrationGuard::valuesText(bool word, bool bandgap) const {
     QStringList values;
-    if (word && saved_.keepsWord) values << hex4(std::uint16_t(Retlw * 256 + saved_.value));
+    if (word && saved_.keepsWord) values << hex4(std::uint16_t(kRetlwHigh * 256 + saved_.value));
     if (bandgap) values << QStringLiteral("ＢＧ：") + QString::number(saved_.bandgap);
     return values.join(QStringLiteral("、"));
 }

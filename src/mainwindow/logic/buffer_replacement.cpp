@@ -5,6 +5,9 @@
 #include "core/buffer_origin.h"
 #include "core/status.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace tavrin {
 
 namespace {
@@ -57,10 +60,42 @@ constexpr Question kQuestions[] = {
      u"ＰＣバッファを０にする操作を中止しました。"},
 };
 
+// Every command is named here once, with no default: a command added to BufferReplacement does not
+// build warning-free until it is, and then not at all until its row is in the table.
+constexpr bool isCommand(int value) {
+    switch (BufferReplacement(value)) {
+    case BufferReplacement::PartChange:
+    case BufferReplacement::Load:
+    case BufferReplacement::Reload:
+    case BufferReplacement::AssembleReload:
+    case BufferReplacement::SerialEnable:
+    case BufferReplacement::Read:
+    case BufferReplacement::ProgramRead:
+    case BufferReplacement::EepromRead:
+    case BufferReplacement::ProgramClear:
+    case BufferReplacement::EepromClear:
+    case BufferReplacement::Exit:
+    case BufferReplacement::Clear:
+    case BufferReplacement::ZeroFill:
+        return true;
+    }
+    return false;
+}
+
+// One row per command, in the order of the commands' values, so that a command's value is its row.
+constexpr bool oneRowPerCommandInOrder() {
+    std::size_t commands = 0;
+    while (isCommand(int(commands)))
+        ++commands;
+    if (commands != std::size(kQuestions)) return false;
+    for (std::size_t i = 0; i < commands; ++i)
+        if (kQuestions[i].replacement != BufferReplacement(i)) return false;
+    return true;
+}
+static_assert(oneRowPerCommandInOrder(), "a command that replaces the buffer has no question");
+
 const Question& questionFor(BufferReplacement replacement) {
-    for (const Question& q : kQuestions)
-        if (q.replacement == replacement) return q;
-    return kQuestions[0];
+    return kQuestions[std::size_t(replacement)];
 }
 
 } // namespace

@@ -8,23 +8,29 @@ namespace {
 
 enum class IdBox { Keep, Pic18, Standard };
 
-// The calibration fields follow the type's calibration row (core/calibration_types.h).
 struct LayoutRule {
     const char* programType; // nullptr: every other type
     int infoTab;             // -1: none shown
+    bool calibrationFields;  // the fields of tab 0 are offered
     bool parity;
     IdBox idBox;
 };
 
-// First matching row wins; types compare exactly.
+// A type whose calibration row has a calibration word (core/calibration_types.h), whatever its
+// name: the calibration fields, on the tab that holds them, and the ID box as the buffer fill
+// showed it.
+constexpr LayoutRule kCalibratedRule = {nullptr, 0, true, false, IdBox::Keep};
+
+// The other types: first matching row wins; types compare exactly.
 constexpr LayoutRule kRules[] = {
-    {"12C5", 0, false, IdBox::Keep},       {"12C6", 0, false, IdBox::Keep},
-    {"12F6", 0, false, IdBox::Keep},       {"EPROM2", 1, true, IdBox::Keep},
-    {"18F_00", 2, false, IdBox::Pic18},    {"18F_01", 2, false, IdBox::Pic18},
-    {nullptr, -1, false, IdBox::Standard},
+    {"EPROM2", 1, false, true, IdBox::Keep},
+    {"18F_00", 2, false, false, IdBox::Pic18},
+    {"18F_01", 2, false, false, IdBox::Pic18},
+    {nullptr, -1, false, false, IdBox::Standard},
 };
 
 const LayoutRule& ruleFor(const QString& type) {
+    if (isCalibratedType(type)) return kCalibratedRule;
     for (const LayoutRule& r : kRules)
         if (!r.programType || type == QLatin1String(r.programType)) return r;
     return kRules[std::size(kRules) - 1];
@@ -43,7 +49,7 @@ DeviceLayout deviceLayoutFor(const QString& programType,
         l.infoTabSelected = rule.infoTab;
         l.infoTabShown[rule.infoTab] = true;
     }
-    if (isCalibratedType(programType)) {
+    if (rule.calibrationFields) {
         l.calibLabelsEnabled = true;
         l.calibChoiceShown = l.calibChoiceEnabled = l.calibChoiceChecked = true;
         l.calibText = QStringLiteral("FF");

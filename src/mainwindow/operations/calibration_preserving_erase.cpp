@@ -22,7 +22,6 @@ namespace tavrin {
 namespace {
 
 constexpr int StepPauseMs = 100;
-constexpr std::uint8_t Retlw = 0x34;
 constexpr std::size_t Config1High = 14; // ConfigAreaReply and ConfigIdImage: configuration word
 constexpr std::size_t Config1Low = 15;
 constexpr std::uint16_t ErasedWord = 0x3FFF;
@@ -144,7 +143,7 @@ void CalibrationPreservingErase::putValuesIntoBuffer() {
     OperatorUi& ui = env_.ui;
     RunState& run = s.run;
     if (!settings_.keepChipCalibration) {
-        run.CalibWordHigh = Retlw;
+        run.CalibWordHigh = calibrationInstructionHigh(s.device.ProgramType);
         run.CalibWordLow = typed_.value;
         run.BandgapBits = typed_.bandgap;
     }

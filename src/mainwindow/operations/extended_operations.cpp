@@ -11,7 +11,6 @@
 #include "core/operation_controls.h"
 #include "core/operation_guard.h"
 #include "core/operator_ui.h"
-#include "core/program_type.h"
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
@@ -66,25 +65,45 @@ bool failed(const QString& r) {
 }
 
 // The configuration read of an EEPROM read tells whether the chip is protected; the buffer keeps
-// its own ID and configuration words, and the grids and fields show them again.
-class AllButEepromKept {
+// its own ID and configuration words, and the grids and fields show them again. What the read
+// made of the buffer's areas is buffer_origin's to say (ChipReadIntoBuffer): only the images of
+// those two areas go back here.
+class IdAndConfigurationKept {
   public:
-    AllButEepromKept(Session& s, OperatorUi& ui)
-        : s_(s), ui_(ui), buffer_(s.buffer), device_(s.device) {}
-    ~AllButEepromKept() {
-        buffer_.EepromImage = std::move(s_.buffer.EepromImage);
-        s_.buffer = std::move(buffer_);
-        s_.device = std::move(device_);
+    IdAndConfigurationKept(Session& s, OperatorUi& ui)
+        : s_(s), ui_(ui), configId_(s.buffer.ConfigIdImage),
+          mergedConfigId_(s.buffer.MergedConfigIdImage), idText_(s.buffer.IdText),
+          id18_(s.buffer.Id18Image), config18_(s.buffer.Config18Bytes),
+          deviceId18_(s.buffer.Pic18DeviceIdBytes), configValue_(s.device.ConfigValue),
+          configFromDevice_(s.device.ConfigFromDevice), codeProtectOn_(s.device.CodeProtectOn) {}
+    ~IdAndConfigurationKept() {
+        PcBuffer& b = s_.buffer;
+        b.ConfigIdImage = std::move(configId_);
+        b.MergedConfigIdImage = mergedConfigId_;
+        b.IdText = idText_;
+        b.Id18Image = id18_;
+        b.Config18Bytes = config18_;
+        b.Pic18DeviceIdBytes = std::move(deviceId18_);
+        s_.device.ConfigValue = configValue_;
+        s_.device.ConfigFromDevice = configFromDevice_;
+        s_.device.CodeProtectOn = codeProtectOn_;
         ShowIdAndConfigTexts(s_, ui_);
     }
-    AllButEepromKept(const AllButEepromKept&) = delete;
-    AllButEepromKept& operator=(const AllButEepromKept&) = delete;
+    IdAndConfigurationKept(const IdAndConfigurationKept&) = delete;
+    IdAndConfigurationKept& operator=(const IdAndConfigurationKept&) = delete;
 
   private:
     Session& s_;
     OperatorUi& ui_;
-    PcBuffer buffer_;
-    DeviceRecord device_;
+    std::vector<std::uint8_t> configId_;
+    decltype(PcBuffer::MergedConfigIdImage) mergedConfigId_;
+    QString idText_;
+    decltype(PcBuffer::Id18Image) id18_;
+    decltype(PcBuffer::Config18Bytes) config18_;
+    std::vector<std::int32_t> deviceId18_;
+    decltype(DeviceRecord::ConfigValue) configValue_;
+    bool configFromDevice_;
+    bool codeProtectOn_;
 };
 
 // The program of program memory leaves the data EEPROM alone, for as long as it runs.
@@ -105,10 +124,6 @@ struct ProgramMemoryOnly {
 // The areas whose images the program memory read replaces: its words come with the ID and
 // configuration words.
 constexpr unsigned kProgramReadAreas = ProgramArea | IdArea | ConfigArea;
-
-std::int32_t erasedConfigWord(const QString& programType) {
-    return coreGroupOf(programType) == CoreGroup::Pic18 ? 0xFFFF : 0x3FFF;
-}
 
 } // namespace
 
@@ -160,7 +175,7 @@ void ExtendedOperations::Cmd_PGM_PcbufferClear_Click() {
     if (refuseDuringOperation(s, env.ui)) return;
     const ProgramImageClear clear =
         programImageClearFor(s.device.SelectedDevice, s.device.ProgramType);
-    const bool idConfig = clear != ProgramImageClear::ProgramAlone;
+    const bool idConfig = clear == ProgramImageClear::WithIdAndConfiguration;
     if (!mayReplace(BufferReplacement::ProgramClear,
                     ProgramArea | (idConfig ? (IdArea | ConfigArea) : 0u)))
         return;
@@ -173,10 +188,9 @@ void ExtendedOperations::Cmd_PGM_PcbufferClear_Click() {
         env.ui.setControlText(Control::LblCheckSUM, CalcProgramChecksum(s));
         return;
     }
+    // The fill gives every configuration word the part defines its erased state on the bits the
+    // part holds; the grids take them from there.
     FillIdConfigErased(s);
-    const std::int32_t erased = erasedConfigWord(s.device.ProgramType);
-    s.device.ConfigValue[1] = erased;
-    if (clear == ProgramImageClear::IdAndBothConfigWords) s.device.ConfigValue[2] = erased;
     RefreshConfigGrids(s);
     env.ui.refreshViews(ViewProgram | ViewIdConfig | ViewConfigGrids);
     ShowIdAndConfig(s, env.ui);
@@ -293,7 +307,7 @@ void ExtendedOperations::read(const AreaProcedures& p, Area area) {
         } else {
             p.readEepromMemory();
             if (!boardLost(env) && !failed(run.EepromStepResult)) {
-                const AllButEepromKept kept(s, env.ui);
+                const IdAndConfigurationKept kept(s, env.ui);
                 p.readConfigWords();
             }
         }

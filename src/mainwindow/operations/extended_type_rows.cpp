@@ -16,7 +16,7 @@ constexpr ExtendedTypeRow kRows[] = {
     {"5X28", Eeprom, ProgramAlone, true},
     {"12C5", Eeprom, ProgramAlone, true},
     {"12C6", Eeprom, ProgramAlone, true},
-    {"12F6", Eeprom, IdAndConfigWord, true},
+    {"12F6", Eeprom, WithIdAndConfiguration, true},
     {"EPROM", Eeprom, ProgramAlone, true},
     {"EPROM2", Eeprom, ProgramAlone, true},
     {"FLASH0", Eeprom, ProgramAlone, true},
@@ -25,8 +25,8 @@ constexpr ExtendedTypeRow kRows[] = {
     {"FLASH4", ProgramThenEeprom, ProgramAlone, true},
     {"FLASH4.9", ProgramThenEeprom, ProgramAlone, true},
     {"FLASH8", ProgramThenEeprom, ProgramAlone, true},
-    {"18F_00", Eeprom, IdAndConfigWord, true},
-    {"18F_01", Eeprom, IdAndConfigWord, true},
+    {"18F_00", Eeprom, WithIdAndConfiguration, true},
+    {"18F_01", Eeprom, WithIdAndConfiguration, true},
     {"WRT400", Eeprom, ProgramAlone, true},
     {"WRT400A", Eeprom, ProgramAlone, true},
 };
@@ -36,7 +36,7 @@ constexpr ExtendedTypeRow kRows[] = {
 std::optional<ProgramImageClear> groupsOwnClear(DeviceGroup group) {
     switch (group) {
     case DeviceGroup::Pic12F683: // type "FLASH1" in the device file, like parts that keep theirs
-        return IdAndBothConfigWords;
+        return WithIdAndConfiguration;
     case DeviceGroup::Pic16F87x:
     case DeviceGroup::Pic18:
     case DeviceGroup::Generic:

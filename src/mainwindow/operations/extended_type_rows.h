@@ -22,10 +22,9 @@ enum class ChipEraseFollowUp {
 // What the program image clear erases with the program image.
 enum class ProgramImageClear {
     ProgramAlone,
-    // The ID and configuration image, configuration word 1 set to the core's erased word.
-    IdAndConfigWord,
-    // The same, configuration words 1 and 2.
-    IdAndBothConfigWords,
+    // The ID and configuration image too: the ID words and every configuration word the part
+    // defines erased, as the buffer's fill of that area leaves them.
+    WithIdAndConfiguration,
 };
 
 struct ExtendedTypeRow {

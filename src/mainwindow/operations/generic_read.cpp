@@ -81,8 +81,8 @@ void runGenericRead(OperationEnvironment& env) {
     run.EepromStepResult = eeprom;
     run.ConfigStepResult = config;
     if (program != result::OK || !readFine(eeprom) || config != result::OK || boardLost(env)) {
-        // The failing step has said what went wrong, or the loss of the board stays the last
-        // word; the buffer holds what arrived before it.
+        // The failing step has said what went wrong (after a told loss of the board the operator
+        // seam lets nothing more through); the buffer holds what arrived before it.
         s.device.ConfigFromDevice = false;
         return;
     }
