@@ -22,8 +22,8 @@ std::uint16_t idCellBits(const QString& programType) {
 }
 } // namespace
 
-std::uint16_t idWordBitsKept(const QString& programType) {
-    return programType == QLatin1String("12C5") ? idCellBits(programType) : OneDigit;
+std::uint16_t idWordBitsKept(const QString&) {
+    return OneDigit;
 }
 
 bool idWordsAgree(const QString& programType, std::int32_t chip, std::int32_t buffer) {
