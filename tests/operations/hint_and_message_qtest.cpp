@@ -4,10 +4,12 @@
 #include "mainwindow/widgets/frm_hint.h"
 #include "mainwindow/widgets/frm_msg.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -70,9 +72,16 @@ void HintAndMessage::answersByButton() {
 }
 
 void HintAndMessage::opensOverTheLowerHalfOfTheMainWindow() {
+    // A main window whose lower half holds the question on whatever screen the test runs on (an
+    // X server's may be small), framed by a window manager or not, so that nothing but the rule
+    // places it.
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
     QMainWindow main;
-    main.setGeometry(100, 80, 800, 600);
+    main.setGeometry(room.left() + 40, room.top() + 40, qMin(800, room.width() - 80),
+                     room.height() - 120);
     main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QTest::qWait(100); // a window manager frames the window once it is mapped
     frmHint hint(&main, QStringLiteral("Tavrin Writer v4"), QString());
     QRect at;
     QTimer::singleShot(0, [&] {
