@@ -67,12 +67,14 @@ void ToolMenus::showSerialSettings() {
     hooks.hexFileLoaded = [this] { return !session_.app.HexFilePath.isEmpty(); };
     // The question before the reload names the tick, not the reload command.
     hooks.reloadHexFile = [this] {
-        if (refuseDuringOperation(session_, window_)) return;
-        if (!mayReplaceBuffer(window_.context(), BufferReplacement::SerialEnable)) return;
+        if (refuseDuringOperation(session_, window_)) return false;
+        if (!mayReplaceBuffer(window_.context(), BufferReplacement::SerialEnable)) return false;
         const BufferReplacementAgreed agreed(window_.context());
+        session_.run.HexLoadResult.clear();
         session_.app.ReopenWithoutDialog = true;
         window_.mnuFileOpen_Click();
         session_.app.ReopenWithoutDialog = false;
+        return session_.run.HexLoadResult == result::OK;
     };
     serial_ = new frmSerialPgmSetting(settings_, std::move(hooks), &window_);
     // Every opening starts from the initial values.

@@ -184,8 +184,13 @@ void loadText18(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadPro
     ui.refreshViews(ViewProgram | ViewEeprom);
     auto& d = s.device;
     const auto& bytes = s.buffer.Config18Bytes;
+    // The bits a part keeps set (in a word whose settings name the others) stay set, whatever the
+    // file says: written clear, they would fail the verify of every Program.
     for (int k = 1; k <= limits::ConfigArrayEntries - 2; ++k)
-        d.ConfigValue[std::size_t(k)] = partConfigWord(d, k, config18Word(bytes, k));
+        d.ConfigValue[std::size_t(k)] =
+            k <= limits::ConfigWords && !d.ConfigSettings[std::size_t(k)].empty()
+                ? pic18PartConfigWord(d, k, config18Word(bytes, k))
+                : partConfigWord(d, k, config18Word(bytes, k));
     ui.refreshViews(ViewConfigGrids);
     QString id;
     for (int i = 0; i < 8; ++i)

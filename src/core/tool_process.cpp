@@ -44,6 +44,9 @@ void stopToolProcess(QProcess& process) {
 ProcessWaitEnd WaitForProcess(QProcess& process, Clock& clock, OperatorUi& ui, std::int64_t limitMs,
                               const std::function<bool()>& cancelled) {
     if (process.state() == QProcess::Starting) process.waitForStarted(kStopWaitMs);
+    // A program that never ran did not finish: nothing it would have made was made.
+    if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart)
+        return ProcessWaitEnd::NotStarted;
     const std::int64_t start = clock.nowUs();
     while (process.state() != QProcess::NotRunning) {
         if (process.waitForFinished(kWaitSliceMs)) break;

@@ -16,7 +16,9 @@ namespace tavrin {
 class Clock;
 class OperatorUi;
 
-enum class ProcessWaitEnd { Finished, Cancelled, TimedOut };
+// NotStarted: the program could not be started at all (missing, not executable); the process's
+// errorString() gives the system's reason.
+enum class ProcessWaitEnd { Finished, NotStarted, Cancelled, TimedOut };
 
 // Starts the program. Its output, both channels in one, is kept for the caller to read (the
 // tool's errors are shown to the person); it reads nothing, so a tool that asks for input ends
@@ -25,7 +27,7 @@ enum class ProcessWaitEnd { Finished, Cancelled, TimedOut };
 void startToolProcess(QProcess& process, const QString& program, const QStringList& arguments,
                       const QString& workingDir);
 
-// WaitForProcess: returns when the process has ended (or never started), when cancelled()
+// WaitForProcess: returns when the process has ended or could not start, when cancelled()
 // becomes true, or after limitMs on the clock. Window events run between bounded waits that
 // wake as soon as the process ends. A process still running at a cancel or at the limit has been
 // stopped on return.

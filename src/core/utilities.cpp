@@ -76,11 +76,6 @@ std::int32_t hexDigitsAt(const QString& text, qsizetype pos, int n) {
     return v;
 }
 
-std::int32_t HexWordToInt(QString& text) {
-    text = (QStringLiteral("000") + text).right(4).toUpper();
-    return HexDigitsToValue(text.at(0), text.at(1), text.at(2), text.at(3));
-}
-
 QChar NibbleToHexChar(int value) {
     if (value < 0 || value > 15) return QLatin1Char('0');
     return QLatin1Char("0123456789ABCDEF"[value]);
@@ -119,23 +114,8 @@ void SplitLongBytes(std::int32_t value, std::uint8_t& b3, std::uint8_t& b2, std:
     b0 = std::uint8_t(u);
 }
 
-std::array<std::uint8_t, 8> SplitCurrencyBytes(double value) {
-    const auto count = std::uint64_t(std::int64_t(std::nearbyint(value * 10000.0)));
-    std::array<std::uint8_t, 8> bytes{};
-    for (int i = 0; i < 8; ++i)
-        bytes[7 - i] = std::uint8_t(count >> (8 * i));
-    return bytes;
-}
-
 QStringList SplitTokens(const QString& text) {
     return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-QStringList SplitKeyValueTokens(const QString& line) {
-    QString copy = line;
-    const qsizetype eq = copy.indexOf(QLatin1Char('='));
-    if (eq >= 0) copy.replace(eq, 1, QStringLiteral(" = "));
-    return SplitTokens(copy);
 }
 
 QString ExpandTabs(const QString& text) {

@@ -26,8 +26,6 @@ int HexCharToNibble(QChar c);
 std::int32_t HexDigitsToValue(QChar d3, QChar d2, QChar d1, QChar d0);
 // Value of up to four hex digits at text[pos..pos+n), characters past the end counting 0.
 std::int32_t hexDigitsAt(const QString& text, qsizetype pos, int n);
-// The text becomes the last four characters of "000" + text, upper-cased; returns their value.
-std::int32_t HexWordToInt(QString& text);
 // 0-15 as "0"-"F"; any other value gives "0".
 QChar NibbleToHexChar(int value);
 
@@ -41,11 +39,6 @@ void SplitWordBytes(std::int32_t value, std::uint8_t& hi, std::uint8_t& lo);
 // b3 = bits 31-24 .. b0 = bits 7-0.
 void SplitLongBytes(std::int32_t value, std::uint8_t& b3, std::uint8_t& b2, std::uint8_t& b1,
                     std::uint8_t& b0);
-// The eight bytes (most significant first) of value x 10000 rounded, as a signed 64-bit count.
-std::array<std::uint8_t, 8> SplitCurrencyBytes(double value);
-
-// The first "=" becomes " = "; the text is trimmed and split at blanks (runs count as one).
-QStringList SplitKeyValueTokens(const QString& line);
 
 // Each TAB becomes 8 blanks.
 QString ExpandTabs(const QString& text);

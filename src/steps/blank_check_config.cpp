@@ -41,14 +41,18 @@ void blankCheck12(BoardChannel& channel, QString& cpFlag, QString& result) {
 }
 
 // The ID and configuration words of a 14-bit area reply must AND to the erased word, or to
-// the implemented bits of configuration word 1 on parts whose unimplemented bits read 0.
+// the implemented bits of configuration word 1 on parts whose unimplemented bits read 0; every
+// ID word must read erased all the same.
 void judgeArea14(BoardChannel& channel, const std::vector<std::uint8_t>& reply,
                  const ConfigAreaCommand& command, QString& result) {
     Session& s = channel.session();
-    const std::int32_t andWord = idConfigAnd14(idConfigWords14Of(reply), idConfigRule14Of(command));
+    const IdConfigWords14 words = idConfigWords14Of(reply);
+    const std::int32_t andWord = idConfigAnd14(words, idConfigRule14Of(command));
     s.run.ConfigAndHigh = andWord >> 8;
     s.run.ConfigAndLow = andWord & 0xFF;
-    result = idConfigAnd14Erased(andWord, s.device.ConfigMask[1]) ? result::OK : result::NG;
+    const bool erased = idConfigAnd14Erased(andWord, s.device.ConfigMask[1]) &&
+                        idWords14Erased(words, QString::fromLatin1(command.programType));
+    result = erased ? result::OK : result::NG;
 }
 
 void blankCheck14(BoardChannel& channel, const ConfigAreaCommand& command, QString& cpFlag,

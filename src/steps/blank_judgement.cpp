@@ -3,8 +3,11 @@
 #include "config_area_read.h"
 
 #include "core/calibration_types.h"
+#include "core/id_word_bits.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace tavrin {
 
@@ -63,6 +66,11 @@ bool idConfigAnd14Erased(std::int32_t andWord, std::int32_t configMask1) {
     // Every implemented bit set, and the others all read 1 or all read 0.
     return configWordMatches(andWord, Erased14, configMask1) &&
            (andWord == Erased14 || (andWord & ~configMask1) == 0);
+}
+
+bool idWords14Erased(const IdConfigWords14& words, const QString& programType) {
+    return std::all_of(words.id.begin(), words.id.end(),
+                       [&programType](std::int32_t id) { return idWordErased(programType, id); });
 }
 
 bool pic18GenericConfigErased(const DeviceRecord& device, const Pic18ConfigWords& words) {

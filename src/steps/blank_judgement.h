@@ -61,6 +61,10 @@ std::int32_t idConfigAnd14(const IdConfigWords14& words, IdConfigRule14 rule);
 // parts whose unimplemented bits read 0.
 bool idConfigAnd14Erased(std::int32_t andWord, std::int32_t configMask1);
 
+// Every ID word of the read is erased (idWordErased): judged apart from the AND, which takes a
+// word whose cleared bits are only those a configuration word may read 0 for erased.
+bool idWords14Erased(const IdConfigWords14& words, const QString& programType);
+
 // PIC18 configuration words 1..7 as a chip reads them (CONFIGkL + 256 x CONFIGkH).
 using Pic18ConfigWords = std::array<std::int32_t, limits::ConfigWords + 1>;
 

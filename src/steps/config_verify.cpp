@@ -13,11 +13,8 @@ using namespace config_verify;
 
 namespace {
 
-// A type with band-gap bits carries its ID words whole, and configuration bits 12-15 (the band-gap
-// calibration among them) are the chip's, not the buffer's.
-constexpr ByteCompare WholeIds[]{
-    {0, 0xFF}, {1, 0xFF}, {2, 0xFF}, {3, 0xFF}, {4, 0xFF}, {5, 0xFF}, {6, 0xFF}, {7, 0xFF},
-};
+// On a type with band-gap bits, configuration bits 12-15 (the band-gap calibration among them) are
+// the chip's, not the buffer's.
 constexpr std::int32_t ConfigBitsBelowBandgap = 0x0FFF;
 
 constexpr std::size_t IdLowBytes[] = {1, 3, 5, 7};
@@ -43,8 +40,7 @@ void verifyConfig(BoardChannel& channel, const ConfigAreaCommand* area, QString&
     const bool twoWords = command->layout == ConfigAreaLayout::Words16;
     const std::uint8_t* image = s.buffer.ConfigIdImage.data();
     const int differences =
-        countDifferences(reply, image,
-                         bandgap ? std::span<const ByteCompare>(WholeIds) : idDigitBytes()) +
+        idWordDifferences(reply, image, QString::fromLatin1(command->programType)) +
         configWordDifferences(reply, image, s.device, twoWords,
                               bandgap ? ConfigBitsBelowBandgap : 0xFFFF);
     if (differences == 0) {

@@ -1,6 +1,7 @@
 #include "config_verify_parts.h"
 
 #include "blank_judgement.h"
+#include "core/id_word_bits.h"
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
@@ -61,14 +62,19 @@ AreaRead readPic18WithProgress(BoardChannel& channel, std::int32_t start, std::i
     return read;
 }
 
-constexpr ByteCompare IdDigits[]{{1, 0x0F}, {3, 0x0F}, {5, 0x0F}, {7, 0x0F}};
-
 constexpr std::size_t ConfigWord1At = 14;
 
 } // namespace
 
-std::span<const ByteCompare> idDigitBytes() {
-    return IdDigits;
+int idWordDifferences(const std::vector<std::uint8_t>& reply, const std::uint8_t* reference,
+                      const QString& programType) {
+    int differences = 0;
+    for (std::size_t at = 0; at < 8; at += 2) {
+        const std::int32_t read = reply[at] * 256 + reply[at + 1];
+        const std::int32_t expected = reference[at] * 256 + reference[at + 1];
+        if (!idWordsAgree(programType, read, expected)) ++differences;
+    }
+    return differences;
 }
 
 int configWordDifferences(const std::vector<std::uint8_t>& reply, const std::uint8_t* reference,
@@ -81,14 +87,6 @@ int configWordDifferences(const std::vector<std::uint8_t>& reply, const std::uin
         if (!configWordMatches(read, expected, implementedConfigBits(device, k) & compared))
             ++differences;
     }
-    return differences;
-}
-
-int countDifferences(const std::vector<std::uint8_t>& reply, const std::uint8_t* reference,
-                     std::span<const ByteCompare> compared) {
-    int differences = 0;
-    for (const ByteCompare& c : compared)
-        if ((reply[c.at] & c.bits) != (reference[c.at] & c.bits)) ++differences;
     return differences;
 }
 
@@ -153,7 +151,7 @@ void verifyPic18(BoardChannel& channel, QString& cpFlag, QString& result) {
     // An ID byte carries one digit: loads and reads keep whole bytes in Id18Image, so both sides
     // are compared on that digit alone.
     for (int i = 0; i < Pic18IdBytes; ++i) {
-        if ((reply[i] & 0x0F) == (s.buffer.Id18Image[i] & 0x0F)) continue;
+        if (idWordsAgree(s.device.ProgramType, reply[i], s.buffer.Id18Image[i])) continue;
         ShowStatusMessage(ui, QStringLiteral("ＩＤワードのベリファイエラー"));
         ++differences;
         s.run.IdVerifyText = result::NG;

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <span>
 
 namespace tavrin {
 
@@ -24,19 +23,11 @@ inline const QString Mismatch = QStringLiteral("コンフィギュレーショ�
 inline const QString ProgrammedData =
     QStringLiteral("デバイスにプログラミングされているデータ。ＣＯＮＦＩＧ：");
 
-// One byte of the area reply compared with the reference on the given bits.
-struct ByteCompare {
-    std::size_t at;
-    std::uint8_t bits;
-};
-
-// The ID words on the digit they carry (low four bits of the low byte). Words 0x2004-0x2006
-// never count.
-std::span<const ByteCompare> idDigitBytes();
-
-// How many compared bytes differ.
-int countDifferences(const std::vector<std::uint8_t>& reply, const std::uint8_t* reference,
-                     std::span<const ByteCompare> compared);
+// How many of the four ID words of a 14-bit area reply (bytes 0-7, high byte first) differ from
+// the reference bytes at the same places, on the bits of an ID word that carry data for the
+// programming type (idWordsAgree). Words 0x2004-0x2006 never count.
+int idWordDifferences(const std::vector<std::uint8_t>& reply, const std::uint8_t* reference,
+                      const QString& programType);
 
 // How many of the configuration words of a 14-bit area reply (word 1 at bytes 14-15, with
 // twoConfigWords word 2 at 16-17, high byte first) differ from the reference bytes at the same

@@ -1,6 +1,7 @@
 #include "memory_verify.h"
 
 #include "core/calibration_types.h"
+#include "core/id_word_bits.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
 #include "core/status.h"
@@ -32,10 +33,15 @@ class ProgramComparison {
   public:
     ProgramComparison(BoardChannel& ch, QString& result) : ch_(ch), result_(result) {}
 
-    // Returns false when the comparison must stop.
+    // Returns false when the comparison must stop. same: whether the two words agree, when more
+    // than their equality decides it.
     bool compare(std::int64_t address, std::int32_t expected, std::int32_t read,
                  std::int32_t index) {
-        if (expected != read) {
+        return compare(address, expected, read, index, expected == read);
+    }
+    bool compare(std::int64_t address, std::int32_t expected, std::int32_t read, std::int32_t index,
+                 bool same) {
+        if (!same) {
             ch_.ui().appendProgramViewLine(programMismatchLine(address, expected, read));
             ++differences_;
             result_ = result::NG;
@@ -94,7 +100,8 @@ class ExpectedProgram {
 };
 
 // The stream holds the configuration word, the program and the four ID words; the ID words are
-// compared like program words at the addresses after the program.
+// listed like program words at the addresses after the program, and agree on the bits that carry
+// their data, as the load kept them.
 void verifyStream12(BoardChannel& ch, const ReadCommands& cmd,
                     const ExpectedCalibration& calibration, QString& result) {
     Session& s = ch.session();
@@ -113,9 +120,13 @@ void verifyStream12(BoardChannel& ch, const ReadCommands& cmd,
               image.begin() + 2 * n);
     const ExpectedProgram expected(s, calibration);
     ProgramComparison comparison(ch, result);
+    const QString type = QString::fromLatin1(cmd.type);
     for (std::int32_t i = 2; i <= 2 * words - 2; i += 2) {
+        const std::int64_t address = i / 2 - 1;
         const std::int32_t read = wordAt(r, i);
-        if (!comparison.compare(i / 2 - 1, expected.at(i / 2 - 1, i - 2, read), read, i)) return;
+        const std::int32_t word = expected.at(address, i - 2, read);
+        const bool same = address >= n ? idWordsAgree(type, read, word) : word == read;
+        if (!comparison.compare(address, word, read, i, same)) return;
     }
 }
 

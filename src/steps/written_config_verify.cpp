@@ -18,7 +18,7 @@ void verifyWritten(BoardChannel& channel, const ConfigAreaCommand* area, QString
     const bool twoWords = command->layout == ConfigAreaLayout::Words16;
     const auto& reply = s.link.ReceiveBuffer;
     const std::uint8_t* merged = s.buffer.MergedConfigIdImage.data();
-    if (countDifferences(reply, merged, idDigitBytes()) +
+    if (idWordDifferences(reply, merged, QString::fromLatin1(command->programType)) +
             configWordDifferences(reply, merged, s.device, twoWords) ==
         0) {
         result = result::OK;

@@ -58,6 +58,7 @@ class ToolMenusTest : public QObject {
     void aboutIconRevealsTheSerialSettings();
     void serialSettingsKeepOnlyTheirPosition();
     void serialWindowSaysItsValuesAreNotWritten();
+    void serialEnableDuringAnOperationIsNotApplied();
     void indexPictureIsModalAndCloses();
     void continuousProgrammingHidesTheEditingWindows();
     void helpOpensTheDocumentFoundOrSaysItIsMissing();
@@ -180,6 +181,42 @@ void ToolMenusTest::serialWindowSaysItsValuesAreNotWritten() {
     const QString list = text.mid(section + 1).section(QLatin1String("\n## "), 0, 0);
     QVERIFY2(list.contains(QLatin1String("\n- Serial numbers are not written into the chips.")),
              qPrintable(list));
+}
+
+// Ticking 設定を有効にする while an operation runs cannot load the file again: the window says
+// the setting was not applied and leaves the box unticked; once the operation has ended the tick
+// applies.
+void ToolMenusTest::serialEnableDuringAnOperationIsNotApplied() {
+    Bench bench;
+    bench.showWithParts();
+    bench.select("PIC16F877A");
+    bench.app->session().app.HexFilePath =
+        QStringLiteral(TAVRIN_SOURCE_DIR "/tests/mainwindow/data/blink877a.hex");
+    bench.item("version")->trigger();
+    auto* about = bench.window().findChild<frmAbout*>();
+    QVERIFY(about);
+    QTest::mouseClick(about->icon(), Qt::LeftButton);
+    frmSerialPgmSetting* window = serialWindow(bench.window());
+    QVERIFY(window && window->isVisible());
+    auto* enable = window->findChild<QCheckBox*>(QStringLiteral("ChkSettingEnable"));
+    auto* label = window->findChild<QLabel*>(QStringLiteral("Label2"));
+    QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("TxtDataFinsh")),
+                     QStringLiteral("2"));
+
+    bench.app->session().run.OperationRunning = true;
+    QTest::mouseClick(enable, Qt::LeftButton);
+    QVERIFY(!enable->isChecked());
+    QVERIFY(!window->model().enabled());
+    QVERIFY2(label->text().contains(QStringLiteral("有効になりませんでした")),
+             qPrintable(label->text()));
+    QVERIFY2(!label->text().contains(QStringLiteral("有効になりました")),
+             qPrintable(label->text()));
+
+    bench.app->session().run.OperationRunning = false;
+    QTest::mouseClick(enable, Qt::LeftButton);
+    QVERIFY(enable->isChecked());
+    QVERIFY2(label->text().startsWith(QStringLiteral("シリアル値の計算が有効になりました。")),
+             qPrintable(label->text()));
 }
 
 void ToolMenusTest::indexPictureIsModalAndCloses() {

@@ -216,6 +216,7 @@ class WindowPlaces : public QObject {
     void aPlaceOffTheScreenIsBroughtOnIt();
     void aStoredPlaceOffTheScreenIsBroughtOnIt_data();
     void aStoredPlaceOffTheScreenIsBroughtOnIt();
+    void aKeptHeightTallerThanTheScreenIsBoundedToIt();
 };
 
 void WindowPlaces::theMainWindowOpensWhereItWasClosed() {
@@ -346,6 +347,32 @@ void WindowPlaces::aStoredPlaceOffTheScreenIsBroughtOnIt() {
         opening->visit(bench, [&](QWidget* w) { checkOnScreen(w, stored.window); });
     else
         checkOnScreen(&bench.window(), stored.window);
+}
+
+// A height kept on a taller screen: the window opens no taller than this screen's free area, its
+// frame included, so that the status line and the firmware label at its foot are on the screen.
+void WindowPlaces::aKeptHeightTallerThanTheScreenIsBoundedToIt() {
+    Bench bench([](SettingsStore& settings) {
+        settings.setValue(QStringLiteral("MainHeight"), QStringLiteral("30000"));
+    });
+    if (QTest::currentTestFailed()) return;
+    frmMain& w = bench.window();
+    const QRect room = w.screen()->availableGeometry();
+    // Its height, that is: the window's width is its own and may pass a narrow screen's edge.
+    const auto withinHeight = [&room](const QRect& r) {
+        return r.top() >= room.top() && r.bottom() <= room.bottom();
+    };
+    QVERIFY2(
+        withinHeight(w.frameGeometry()),
+        qPrintable(rectText(w.frameGeometry()) + QStringLiteral(" outside ") + rectText(room)));
+    for (const char* name : {"LabelCmt", "Label_FirmwareVersion"}) {
+        const QWidget* label = w.findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(label, name);
+        const QRect onScreen(label->mapToGlobal(QPoint(0, 0)), label->size());
+        QVERIFY2(withinHeight(onScreen),
+                 qPrintable(QLatin1String(name) + QLatin1Char(' ') + rectText(onScreen) +
+                            QStringLiteral(" outside ") + rectText(room)));
+    }
 }
 
 QTEST_MAIN(WindowPlaces)

@@ -30,14 +30,6 @@ TEST(HexDigits, BadCharactersCountAsZero) {
     EXPECT_EQ(hexDigitsAt(QStringLiteral(":10"), 1, 2), 0x10);
     EXPECT_EQ(hexDigitsAt(QStringLiteral(":1"), 1, 2), 0x10) << "past the end counts 0";
 
-    QString a = QStringLiteral("a");
-    EXPECT_EQ(HexWordToInt(a), 10);
-    EXPECT_EQ(a, QStringLiteral("000A"));
-    QString five = QStringLiteral("12345");
-    EXPECT_EQ(HexWordToInt(five), 0x2345);
-    QString ffff = QStringLiteral("FFFF");
-    EXPECT_EQ(HexWordToInt(ffff), 65535);
-
     EXPECT_EQ(NibbleToHexChar(10), QLatin1Char('A'));
     EXPECT_EQ(NibbleToHexChar(16), QLatin1Char('0'));
     EXPECT_EQ(NibbleToHexChar(-1), QLatin1Char('0'));
@@ -64,21 +56,12 @@ TEST(SplitBytes, MostSignificantFirst) {
     EXPECT_EQ(std::vector<int>({b3, b2, b1, b0}), std::vector<int>({0x00, 0x01, 0x23, 0x45}));
     SplitLongBytes(-1, b3, b2, b1, b0);
     EXPECT_EQ(std::vector<int>({b3, b2, b1, b0}), std::vector<int>({0xFF, 0xFF, 0xFF, 0xFF}));
-
-    const auto serial = SplitCurrencyBytes(0.1);
-    EXPECT_EQ(std::vector<int>(serial.begin(), serial.end()),
-              std::vector<int>({0, 0, 0, 0, 0, 0, 0x03, 0xE8}));
 }
 
 TEST(Tokens, BlankSeparatedOnly) {
     EXPECT_EQ(SplitTokens(ExpandTabs(QStringLiteral("  CONFIG1\t0x3FFF  0x3FFF 0 0"))),
               QStringList({"CONFIG1", "0x3FFF", "0x3FFF", "0", "0"}));
     EXPECT_EQ(SplitTokens(QStringLiteral("a\u3000b c")), QStringList({"a\u3000b", "c"}));
-    EXPECT_EQ(SplitKeyValueTokens(QStringLiteral("a=b c")), QStringList({"a", "=", "b", "c"}));
-    EXPECT_EQ(SplitKeyValueTokens(QStringLiteral("x==y")), QStringList({"x", "=", "=y"}));
-    EXPECT_EQ(SplitKeyValueTokens(QStringLiteral("  1   /home/u/hex  ")),
-              QStringList({"1", "/home/u/hex"}));
-    EXPECT_EQ(SplitKeyValueTokens(QStringLiteral("a\tb")), QStringList({"a\tb"}));
 }
 
 TEST(SetWordParityBits, SpecValuesAndEveryWord) {

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -256,6 +257,45 @@ TEST(AssemblerRun, AFailedRunKeepsThePreviousHexAndOpensTheErrorFile) {
     }
 }
 
+// A tool that is set but cannot start (gone since it was chosen, or not executable) is named with
+// the system's reason; the buffer and the HEX file fare as after a failed build, and no error file
+// of an earlier run is opened.
+TEST(AssemblerRun, AToolThatCannotStartIsNamedWithTheReason) {
+    struct Case {
+        const char* name;
+        bool exists;
+    };
+    for (const Case& c : {Case{"deleted", false}, Case{"not executable", true}}) {
+        SCOPED_TRACE(c.name);
+        AssemblerFixture f;
+        const QString tool = f.failsWithListing();
+        writeFile(f.folder + QStringLiteral("/p g;$().lst"), "Error from an earlier run\n");
+        if (c.exists)
+            QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        else
+            QFile::remove(tool);
+        f.s.app.HexFilePath = writeFile(f.hex, kOldHex);
+        f.s.buffer.ProgramImage[0] = 0x12;
+
+        f.commands.mnuASMwithRELOAD_Click();
+
+        EXPECT_TRUE(f.ui.messages.empty());
+        EXPECT_TRUE(f.ui.statusText.startsWith(
+            QStringLiteral("<<注意>>アセンブラ・コンパイラを起動できませんでした。 ") + tool))
+            << f.ui.statusText.toStdString();
+        // The system's reason, in the words of the system's language.
+        EXPECT_TRUE(f.ui.statusText.contains(QRegularExpression(QStringLiteral("　（.+）$"))))
+            << f.ui.statusText.toStdString();
+        EXPECT_EQ(f.ui.statusColor, StatusColor::Red);
+        EXPECT_EQ(readFile(f.hex), kOldHex);
+        EXPECT_FALSE(f.s.app.AssembleSucceeded);
+        EXPECT_TRUE(f.loaded.isEmpty());
+        EXPECT_EQ(f.s.buffer.ProgramImage[0], 0x3F); // erased
+        EXPECT_TRUE(f.asmView.opened.isEmpty());
+        EXPECT_FALSE(f.folderFiles().join(QLatin1Char(',')).contains(QLatin1String("previous")));
+    }
+}
+
 // Beside the error file, the message window shows what the tool said of its errors, naming the
 // source: its output's error lines, else the error file's, else whatever it wrote; at most 20
 // lines, the rest counted. A run that said nothing shows no window.
@@ -370,9 +410,8 @@ TEST(AssemblerRun, NeitherAMissingSourceNorAMissingToolCostsTheHexFile) {
     // The run does not start: the box is its only word, no source is asked for, and the status
     // line and the title stay as they were.
     for (const bool loaded : {true, false}) {
-        for (const QString& tool : {QString(), QStringLiteral("/no/such/gpasm")}) {
+        {
             AssemblerFixture f;
-            f.s.app.AsmToolPath = tool;
             if (loaded) f.s.app.HexFilePath = writeFile(f.hex, kOldHex);
             f.ui.statusText = QStringLiteral("before");
             f.view.caption = QStringLiteral("title before");

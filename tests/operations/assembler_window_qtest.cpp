@@ -155,6 +155,7 @@ class AssemblerWindow : public QObject {
     void aFreshHomeAssemblesWithWhatTheSettingsWindowShows();
     void assemblesReloadsAndProgramsTheChip();
     void aMissingToolNamesTheMenuThatSetsIt();
+    void aToolThatCannotStartIsNamedWithTheReason();
     void aSourceWithAnErrorKeepsTheHexAndOpensTheListing();
     void gpasmsReasonIsInTheMessageWindow_data();
     void gpasmsReasonIsInTheMessageWindow();
@@ -249,7 +250,7 @@ void AssemblerWindow::assemblesReloadsAndProgramsTheChip() {
 // what they told before it (no HEX being made, no HEX named that was never made), with a file
 // loaded or none.
 void AssemblerWindow::aMissingToolNamesTheMenuThatSetsIt() {
-    Bench bench(Saved{{QStringLiteral("AsmFilePathWithFileName"), QStringLiteral("/no/such/asm")}});
+    Bench bench(Saved{{QStringLiteral("AsmFilePathWithFileName"), QString()}});
     QVERIFY(bench.started && bench.ready);
     frmMain& w = bench.app->window();
     copyFile(testDataPath(QStringLiteral("counter877a.asm")), bench.source);
@@ -284,6 +285,36 @@ void AssemblerWindow::aMissingToolNamesTheMenuThatSetsIt() {
         w.findChild<QAction*>(QStringLiteral("mnuMPASMsetting"))->text().remove(key);
     const QString path = QStringLiteral("【%1】‥【%2】").arg(menu, entry);
     QVERIFY2(bench.boxes[0].contains(path), qPrintable(bench.boxes[0] + QLatin1Char('\n') + path));
+}
+
+// A tool that is set but not executable is named, with the system's reason, as one that could not
+// start; the HEX file on disk stays and the buffer holds no file, as after a failed build.
+void AssemblerWindow::aToolThatCannotStartIsNamedWithTheReason() {
+    QTemporaryDir tools;
+    const QString tool = tools.filePath(QStringLiteral("asm"));
+    {
+        QFile f(tool);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexit 0\n");
+    }
+    QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Bench bench(Saved{{QStringLiteral("AsmFilePathWithFileName"), tool}});
+    QVERIFY(bench.started && bench.ready);
+    copyFile(testDataPath(QStringLiteral("counter877a.asm")), bench.source);
+    copyFile(testDataPath(QStringLiteral("counter84a.hex")), bench.hex);
+    const QByteArray previous = readFile(bench.hex);
+    bench.fileAnswer = bench.source;
+    bench.trigger("mnuASMwithRELOAD");
+    QVERIFY2(bench.boxes.isEmpty(), qPrintable(bench.boxes.join(QLatin1Char('\n'))));
+    QVERIFY2(bench.status().startsWith(
+                 QStringLiteral("<<注意>>アセンブラ・コンパイラを起動できませんでした。 ") + tool),
+             qPrintable(bench.status()));
+    // The system's reason, in the words of the system's language.
+    QVERIFY2(bench.status().contains(QRegularExpression(QStringLiteral("　（.+）$"))),
+             qPrintable(bench.status()));
+    QCOMPARE(readFile(bench.hex), previous);
+    QVERIFY(!bench.app->session().app.AssembleSucceeded);
+    QVERIFY(bench.opened.isEmpty());
 }
 
 void AssemblerWindow::aSourceWithAnErrorKeepsTheHexAndOpensTheListing() {

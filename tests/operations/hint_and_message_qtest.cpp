@@ -4,10 +4,12 @@
 #include "mainwindow/widgets/frm_hint.h"
 #include "mainwindow/widgets/frm_msg.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -70,9 +72,15 @@ void HintAndMessage::answersByButton() {
 }
 
 void HintAndMessage::opensOverTheLowerHalfOfTheMainWindow() {
+    // The main window inside the screen the test runs on (an X server's may be small), framed by
+    // a window manager or not.
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
     QMainWindow main;
-    main.setGeometry(100, 80, 800, 600);
+    main.setGeometry(room.left() + 40, room.top() + 40, qMin(800, room.width() - 80),
+                     qMin(600, room.height() - 80));
     main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QTest::qWait(100); // a window manager frames the window once it is mapped
     frmHint hint(&main, QStringLiteral("Tavrin Writer v4"), QString());
     QRect at;
     QTimer::singleShot(0, [&] {
@@ -81,7 +89,8 @@ void HintAndMessage::opensOverTheLowerHalfOfTheMainWindow() {
     });
     hint.ask();
     const QRect m = main.frameGeometry();
-    QCOMPARE(at.top(), m.top() + m.height() / 2);
+    // Its top at the main window's middle height, unless the screen's foot holds it higher.
+    QCOMPARE(at.top(), qMin(m.top() + m.height() / 2, room.bottom() + 1 - at.height()));
     QVERIFY(qAbs(at.center().x() - m.center().x()) <= 1);
 
     // Asked while a tool window of the main window is in front (its button started the

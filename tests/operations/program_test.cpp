@@ -282,8 +282,9 @@ TEST(ProgramFrame, NoDeviceSelectedRefusesBeforeTheBoard) {
 // bits, and the chip holds the word's implemented bits. The generic sequences and the device
 // modules' own writes, the 12-bit stream and its configuration word among them. The verify
 // judges EEPROM data, 14-bit ID digits and configuration words on what the part implements, so
-// those runs pass; a program word (and a 12-bit ID word, which travels in the program stream) is
-// compared whole, and one the chip cannot hold fails it. A PIC18 word has no bits its core lacks.
+// those runs pass; a program word is compared whole, and one the chip cannot hold fails it (a
+// 12-bit ID word, which travels in the program stream, counts by its digit as every ID word does).
+// A PIC18 word has no bits its core lacks.
 TEST(ProgramFrame, NoWordLeavesTheHostWithBitsTheCoreLacks) {
     enum class Area { Program, Eeprom, Id, Config };
     struct Case {
@@ -312,7 +313,7 @@ TEST(ProgramFrame, NoWordLeavesTheHostWithBitsTheCoreLacks) {
         cases.push_back({"PIC12F683", "module", blink683, area, outside, judged, passes});
         if (area != Area::Eeprom)
             cases.push_back(
-                {"PIC12C508A", "module", blink508a, area, 0xF000, 0x0FFF, area == Area::Config});
+                {"PIC12C508A", "module", blink508a, area, 0xF000, 0x0FFF, area != Area::Program});
     }
     const char* areaNames[] = {"program", "EEPROM", "ID", "configuration"};
     for (const Case& c : cases) {

@@ -223,8 +223,8 @@ TEST(ConfigVerify, WrittenCheckShowsTheShortTextOnly) {
 }
 
 TEST(ConfigVerify, IdWordsCountByTheirDigitOnly) {
-    // Read 0x35, buffer 0x05: the same digit. "12F6" keeps its ID words whole on the Verify
-    // button; the written-configuration check treats it like every 14-bit part.
+    // Read 0x35, buffer 0x05: the same digit, on every 14-bit type and both checks, "12F6"
+    // included: the load keeps only the digit of an ID word.
     struct Case {
         const char* device;
         Check check;
@@ -232,7 +232,7 @@ TEST(ConfigVerify, IdWordsCountByTheirDigitOnly) {
     };
     for (const Case& c :
          {Case{"PIC16F84A", Check::Verify, "OK"}, Case{"PIC16F84A", Check::Written, "OK"},
-          Case{"PIC12F675", Check::Verify, "NG"}, Case{"PIC12F675", Check::Written, "OK"}}) {
+          Case{"PIC12F675", Check::Verify, "OK"}, Case{"PIC12F675", Check::Written, "OK"}}) {
         StepBench bench(QString::fromLatin1(c.device));
         programLikeTheBuffer(bench);
         bench.chip().ids[2] = 0x0035;

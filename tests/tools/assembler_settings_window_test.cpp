@@ -22,6 +22,7 @@ class AssemblerSettingsWindow : public QObject {
   private slots:
     void forwardsOnlyThePersonsEdits();
     void theFileDialogTakesAProgramWithoutSuffix();
+    void escapeIsCancel();
 };
 
 void AssemblerSettingsWindow::forwardsOnlyThePersonsEdits() {
@@ -126,6 +127,34 @@ void AssemblerSettingsWindow::theFileDialogTakesAProgramWithoutSuffix() {
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
     QCOMPARE(settings.value(QStringLiteral("AsmFilePathWithFileName"), QString()), tool);
     QCOMPARE(s.app.AsmToolPath, tool);
+}
+
+// Escape leaves as ｷｬﾝｾﾙ does: the tool chosen in this opening is put back and nothing is
+// stored.
+void AssemblerSettingsWindow::escapeIsCancel() {
+    QTemporaryDir folder;
+    const QString tool = folder.filePath(QStringLiteral("gpasm"));
+    QFile program(tool);
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\n");
+    program.close();
+    QVERIFY(program.setPermissions(program.permissions() | QFileDevice::ExeOwner));
+
+    Session s;
+    s.app.AsmToolPath = QStringLiteral("/old/gpasm");
+    MemorySettingsStore settings;
+    settings.setValue(QStringLiteral("AsmFilePathWithFileName"), s.app.AsmToolPath);
+    const auto before = settings.all();
+    AssemblerSettings model(s, settings);
+    frmMPASMWIN window(model);
+    window.setFileChooser([&](const QString&, const QString&, const QString&) { return tool; });
+    window.show();
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdOpenAsm")), Qt::LeftButton);
+    QCOMPARE(s.app.AsmToolPath, tool);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(s.app.AsmToolPath, QStringLiteral("/old/gpasm"));
+    QCOMPARE(settings.all(), before);
 }
 
 QTEST_MAIN(AssemblerSettingsWindow)

@@ -5,6 +5,7 @@
 #include "core/operator_ui.h"
 #include "core/session.h"
 #include "core/status.h"
+#include "core/utilities.h"
 #include "link/board_channel.h"
 #include "steps/socket_check.h"
 
@@ -84,7 +85,7 @@ void Pic16F87xModule::CheckDeviceId(QString& result) {
         if (goesOnWithOtherPart(ch)) result = result::OK;
         return;
     }
-    tellOtherModule();
+    tellOtherModule(kind);
 }
 
 bool Pic16F87xModule::moduleInPlace(const std::vector<std::uint8_t>& area) {
@@ -93,12 +94,32 @@ bool Pic16F87xModule::moduleInPlace(const std::vector<std::uint8_t>& area) {
     if (kind == 0)
         ShowStatusMessage(ui(), QString::fromUtf8(v_.emptySocketText));
     else
-        tellOtherModule();
+        tellOtherModule(kind);
     return false;
 }
 
-void Pic16F87xModule::tellOtherModule() {
+// The other module variant: the one whose device kind `kind` is.
+bool Pic16F87xModule::isSiblingModule(int kind) const {
+    int count = 0;
+    const Pic16F87xVariant* all = pic16F87xVariants(&count);
+    for (int i = 0; i < count; ++i)
+        if (all[i].check == SocketCheck::Module && &all[i] != &v_ &&
+            all[i].expectedDeviceId == kind)
+            return true;
+    return false;
+}
+
+void Pic16F87xModule::tellOtherModule(int kind) {
     ShowStatusMessage(ui(), QStringLiteral("モジュールが違います。"));
+    // Only the sibling's own kind is the sibling: any other module is named as none of ours.
+    if (!isSiblingModule(kind)) {
+        ui().messageBox(MessageIcon::Critical, MessageButtons::Ok,
+                        QStringLiteral("モジュールチェック"),
+                        QStringLiteral("不明なモジュールがセットされています。（デバイスＩＤ：") +
+                            hex4(kind).right(3) + QStringLiteral("）\r\n") +
+                            QStringLiteral("セットしているモジュールを確認してください。"));
+        return;
+    }
     const QString other = QString::fromUtf8(v_.siblingModule);
     ui().messageBox(MessageIcon::Critical, MessageButtons::Ok, QStringLiteral("モジュールチェック"),
                     QStringLiteral("『") + other +

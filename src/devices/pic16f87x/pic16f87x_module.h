@@ -92,7 +92,9 @@ class Pic16F87xModule {
     // variant: true when it is the chosen module; otherwise the empty socket or the other module
     // told, false.
     bool moduleInPlace(const std::vector<std::uint8_t>& area);
-    void tellOtherModule();
+    // A module other than the variant's: named when it is the sibling module, else unknown.
+    void tellOtherModule(int kind);
+    bool isSiblingModule(int kind) const;
     void programVerdict(ProgramRunLine& line);
 
     ModuleContext& ctx_;

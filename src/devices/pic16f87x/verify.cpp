@@ -7,6 +7,7 @@
 #include "devices/common/operation_epilogue.h"
 #include "devices/common/verify_verdict.h"
 
+#include "core/id_word_bits.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
 #include "core/status.h"
@@ -93,13 +94,14 @@ bool Pic16F87xModule::verifyConfigWords(QString& result, QString& cpState, bool 
         ids += NibbleToHexChar(r[i + 1] & 0x0F);
     run.IdVerifyText = ids;
 
-    // The ID words count by their low four bits (what the ID entry sets), the configuration word
+    // The ID words count by the bits that carry their data, the configuration word
     // on the bits the part implements; 0x2004-0x2006 are the chip's own.
     const auto& image = ss.buffer.ConfigIdImage;
     bool same =
         configWordMatches(config, image[14] * 256 + image[15], implementedConfigBits(ss.device, 1));
     for (int i = 0; i < 8; i += 2)
-        same = same && (r[i + 1] & 0x0F) == (image[i + 1] & 0x0F);
+        same = same && idWordsAgree(ss.device.ProgramType, r[i] * 256 + r[i + 1],
+                                    image[i] * 256 + image[i + 1]);
     if (same) {
         result = result::OK;
         return true;

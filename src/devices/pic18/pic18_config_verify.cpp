@@ -4,6 +4,7 @@
 // chip's.
 #include "pic18_module.h"
 
+#include "core/id_word_bits.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
 #include "core/status.h"
@@ -47,7 +48,7 @@ void Pic18Module::VerifyConfigWords(QString& result, QString& protectFlags) {
         return;
     }
     for (std::size_t i = 0; i < 8; ++i) {
-        if ((((*reply)[i] ^ s_.buffer.Id18Image[i]) & 0x0F) != 0) {
+        if (!idWordsAgree(d.ProgramType, (*reply)[i], s_.buffer.Id18Image[i])) {
             ShowStatusMessage(ui_, kIdMismatch);
             result = result::NG;
         }

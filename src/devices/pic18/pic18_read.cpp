@@ -4,6 +4,7 @@
 #include "pic18_module.h"
 
 #include "core/clock.h"
+#include "core/id_word_bits.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
 #include "core/status.h"
@@ -200,7 +201,12 @@ void Pic18Module::ReadDevice() {
         run.ConfigAndHigh = run.ConfigAndHigh * 256 + run.ConfigAndLow;
         const bool program = run.ProgramAndHigh != 0xFFFF;
         const bool eeprom = run.EepromAndHigh != 0xFFFF;
-        const bool config = run.ConfigAndHigh != 0xFFFF;
+        // Written ID locations are no erased chip's, and are named with the configuration.
+        const auto& ids = s_.buffer.Id18Image;
+        const bool idsWritten = !std::all_of(ids.begin(), ids.begin() + 8, [this](std::uint8_t b) {
+            return idWordErased(s_.device.ProgramType, b);
+        });
+        const bool config = run.ConfigAndHigh != 0xFFFF || idsWritten;
         if (!program && !eeprom && !config) {
             ShowStatusMessage(ui_, kErased);
         } else if (tellReadOfOtherPart(ctx_)) {

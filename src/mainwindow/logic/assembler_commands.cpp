@@ -42,6 +42,8 @@ const QString kCancelledStatus =
 const QString kTimedOutStatus = QStringLiteral(
     "<<注意>>"
     "アセンブラ・コンパイラが終了しないため中止しました。以前のHEXファイルはそのままです。");
+const QString kNotStartedStatus =
+    QStringLiteral("<<注意>>アセンブラ・コンパイラを起動できませんでした。");
 const QString kToolWaitText = QStringLiteral("アセンブラ・コンパイラの終了を待っています。");
 
 const QString kReloadDialogTitle =
@@ -181,8 +183,10 @@ void AssemblerCommands::assembleAndReload() {
     OperatorUi& ui = ctx_.ui;
     s.app.AssembleSucceeded = false;
     // With no tool nothing can start: the box is the run's only word, and the status line and
-    // the title keep telling what they told before (no "being generated", no HEX never made).
-    if (s.app.AsmToolPath.isEmpty() || !FileExists(s.app.AsmToolPath)) {
+    // the title keep telling what they told before (no "being generated", no HEX never made). A
+    // tool that is set but cannot start (gone since it was chosen, not executable) is tried, and
+    // says why it did not run.
+    if (s.app.AsmToolPath.isEmpty()) {
         ui.messageBox(MessageIcon::Information, MessageButtons::Ok,
                       QLatin1String(kSettingsApplication), kNoToolText);
         return;
@@ -241,6 +245,7 @@ void AssemblerCommands::assembleAndReload() {
 
     ProcessWaitEnd end;
     QString said; // what the tool wrote
+    QString startError;
     {
         const ToolWait wait(view_, kToolWaitText + QStringLiteral("\n") + source.fileName());
         QProcess tool;
@@ -248,8 +253,20 @@ void AssemblerCommands::assembleAndReload() {
         end = WaitForProcess(tool, clock_, ui, toolWaitLimitMs_,
                              [this] { return view_.toolWaitCancelled(); });
         said = QString::fromLocal8Bit(tool.readAll());
+        startError = tool.errorString();
     }
     ui.pumpEvents();
+    if (end == ProcessWaitEnd::NotStarted) {
+        // As after a failed build: the buffer holds no file, the previous HEX stays. No error
+        // file is opened: the tool wrote none this time.
+        previous.putBack();
+        FillPcBuffer(ctx_, BufferFill::Erased);
+        view_.withdrawToolErrors();
+        ShowStatusMessage(ui, kNotStartedStatus,
+                          QDir::toNativeSeparators(s.app.AsmToolPath) + QStringLiteral("　（") +
+                              startError + QStringLiteral("）"));
+        return;
+    }
     if (end != ProcessWaitEnd::Finished) {
         previous.putBack();
         ShowStatusMessage(ui, end == ProcessWaitEnd::Cancelled ? kCancelledStatus : kTimedOutStatus,

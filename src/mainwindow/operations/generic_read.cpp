@@ -7,6 +7,7 @@
 #include "operation_environment.h"
 
 #include "core/config_grids.h"
+#include "core/id_word_bits.h"
 #include "core/operator_ui.h"
 #include "core/program_type.h"
 #include "core/session.h"
@@ -16,6 +17,8 @@
 #include "steps/pic18_protection.h"
 #include "steps/read.h"
 #include "steps/socket_check.h"
+
+#include <algorithm>
 
 namespace tavrin {
 
@@ -38,13 +41,29 @@ std::int32_t erasedProgramWord(const QString& type) {
     return 0x3FFF;
 }
 
-// Every word ANDed together reads erased; an absent EEPROM does not count, and configuration bits
-// the part does not implement may read 0.
+// The eight PIC18 ID locations; the image holds one byte more.
+constexpr std::ptrdiff_t kPic18IdBytes = 8;
+
+// The ID words (the PIC18 ID bytes) the read put into the buffer all read erased.
+bool readIdsErased(const Session& s) {
+    const QString& type = s.device.ProgramType;
+    if (isPic18Type(type))
+        return std::all_of(s.buffer.Id18Image.begin(), s.buffer.Id18Image.begin() + kPic18IdBytes,
+                           [&type](std::uint8_t b) { return idWordErased(type, b); });
+    const auto& config = s.buffer.ConfigIdImage;
+    for (std::size_t at = 0; at < 8; at += 2)
+        if (!idWordErased(type, config[at] * 256 + config[at + 1])) return false;
+    return true;
+}
+
+// Every word ANDed together reads erased, and so do the ID words; an absent EEPROM does not
+// count, and configuration bits the part does not implement may read 0.
 bool readPartIsErased(const Session& s, const QString& eeprom) {
     const RunState& run = s.run;
     const QString& type = s.device.ProgramType;
     if (run.ProgramAndHigh * 256 + run.ProgramAndLow != erasedProgramWord(type)) return false;
     if (eeprom == result::OK && run.EepromAndLow != 0xFF) return false;
+    if (!readIdsErased(s)) return false;
     if (isPic18Type(type)) return true;
     const auto& config = s.buffer.ConfigIdImage;
     const std::int32_t word = config[14] * 256 + config[15];

@@ -87,10 +87,14 @@ frmMain::frmMain(Session& session, SettingsStore& settings, CoreServices service
 
     // Form_Load: place and height from the settings; the width is the window's own.
     const WindowGeometry g = loadWindowGeometry(settings);
-    resize(900, std::max(g.height, 480));
+    // A height kept on a taller screen would put the status line below this one's edge.
+    const QPoint corner(g.left, g.top);
+    int height = std::max(g.height, 480);
+    if (const int room = screenRoomHeightAt(corner); room > 0) height = std::min(height, room);
+    resize(900, height);
     // A place saved on a screen that is no longer there (or that has shrunk) would put the whole
     // program out of reach.
-    moveOnScreen(*this, QPoint(g.left, g.top));
+    moveOnScreen(*this, corner, nullptr, TallWindow::Shrink);
 }
 
 frmMain::~frmMain() {

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -48,8 +50,8 @@ QSize frameSizeOf(const QWidget& window, const QWidget* reference) {
 // leaves at that check or when the window is hidden (one never framed is left where it is).
 class PlaceWhenShown final : public QObject {
   public:
-    PlaceWhenShown(QWidget& window, QPoint corner, const QWidget* reference)
-        : QObject(&window), corner_(corner), reference_(reference) {}
+    PlaceWhenShown(QWidget& window, QPoint corner, const QWidget* reference, TallWindow tall)
+        : QObject(&window), corner_(corner), reference_(reference), tall_(tall) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -60,7 +62,10 @@ class PlaceWhenShown final : public QObject {
             const QPoint placed = placedWithin(corner_, frameSizeOf(*window, reference_.data()),
                                                roomFor(corner_, reference_.data()));
             if (placed != corner_) placeFrameAt(*window, placed);
-            if (framed(*window)) leave(*window);
+            if (framed(*window)) {
+                leave(*window);
+                fitFrame(*window);
+            }
             break;
         }
         case QEvent::Move:
@@ -69,6 +74,7 @@ class PlaceWhenShown final : public QObject {
         case QEvent::WindowActivate:
             if (shown_ && framed(*window)) {
                 leave(*window);
+                fitFrame(*window);
                 bringOnScreen(*window, reference_.data());
             }
             break;
@@ -86,9 +92,19 @@ class PlaceWhenShown final : public QObject {
         window.removeEventFilter(this);
         deleteLater();
     }
+    // The frame is known now: a window that may not outgrow the screen loses what its frame adds
+    // beyond it.
+    void fitFrame(QWidget& window) {
+        if (tall_ != TallWindow::Shrink) return;
+        const int room = roomFor(frameCorner(window), reference_.data()).height();
+        const int over = window.frameGeometry().height() - room;
+        if (room > 0 && over > 0)
+            window.resize(window.width(), std::max(window.minimumHeight(), window.height() - over));
+    }
 
     QPoint corner_;
     QPointer<const QWidget> reference_;
+    TallWindow tall_;
     bool shown_ = false;
 };
 
@@ -105,7 +121,11 @@ void placeFrameAt(QWidget& window, QPoint corner) {
         window.move(corner);
 }
 
-void moveOnScreen(QWidget& window, QPoint wanted, const QWidget* reference) {
+int screenRoomHeightAt(QPoint at) {
+    return roomFor(at, nullptr).height();
+}
+
+void moveOnScreen(QWidget& window, QPoint wanted, const QWidget* reference, TallWindow tall) {
     // A window not sized by its code takes its size as it is shown, after its platform window is
     // made; resized then, a window manager's frame is laid around the corner asked for, and the
     // window opens its title bar lower and its border further right than it was placed (and kept
@@ -115,7 +135,7 @@ void moveOnScreen(QWidget& window, QPoint wanted, const QWidget* reference) {
         placedWithin(wanted, frameSizeOf(window, reference), roomFor(wanted, reference));
     placeFrameAt(window, placed);
     if (!window.isVisible())
-        window.installEventFilter(new PlaceWhenShown(window, placed, reference));
+        window.installEventFilter(new PlaceWhenShown(window, placed, reference, tall));
 }
 
 void bringOnScreen(QWidget& window, const QWidget* reference) {

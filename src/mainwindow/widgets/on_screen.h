@@ -8,10 +8,19 @@ class QWidget;
 
 namespace tavrin {
 
+// What a window taller than the free area of its screen does: stays as tall (its top left corner
+// kept in the area), or grows no taller than the area, its frame included.
+enum class TallWindow { Keep, Shrink };
+
 // Moves `window` to `wanted`, kept inside the free area of the screen that `reference` is on, or
 // without one of the screen under `wanted` (the first screen when none is there). The window's
 // place is checked again when a window not yet shown is shown, at its final size.
-void moveOnScreen(QWidget& window, QPoint wanted, const QWidget* reference = nullptr);
+void moveOnScreen(QWidget& window, QPoint wanted, const QWidget* reference = nullptr,
+                  TallWindow tall = TallWindow::Keep);
+
+// The height of the free area of the screen under `at` (the first screen when none is there); 0
+// with no screen.
+int screenRoomHeightAt(QPoint at);
 
 // Moves a window that lies past the edge of its screen (left there, hidden) back on it; one on
 // the screen is left where it is.

@@ -125,6 +125,11 @@ void SerialNumberSettings::disable() {
     message_ = QStringLiteral("シリアル値の計算が無効になりました。\n設定変更できます。");
 }
 
+void SerialNumberSettings::enableNotApplied() {
+    enabled_ = false;
+    message_ = QStringLiteral("シリアル値の計算は有効になりませんでした。\n設定変更できます。");
+}
+
 void SerialNumberSettings::step() {
     if (!enabled_) {
         message_ = kOffMessage;

@@ -36,7 +36,8 @@ bool save(QWidget& window, const QString& path) {
 bool saveSerialSettings(const QString& path) {
     QTemporaryDir work;
     tavrin::QtSettingsStore settings(work.filePath(QStringLiteral("settings.ini")));
-    tavrin::frmSerialPgmSetting window(settings, {[] { return true; }, [] {}}, nullptr);
+    tavrin::frmSerialPgmSetting window(settings, {[] { return true; }, [] { return true; }},
+                                       nullptr);
     const auto type = [&window](const char* field, const QString& text) {
         auto* edit = window.findChild<QLineEdit*>(QLatin1String(field));
         edit->setText(text);

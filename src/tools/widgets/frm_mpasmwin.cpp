@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -205,6 +206,16 @@ void frmMPASMWIN::OKButton_Click() {
 void frmMPASMWIN::CancelButton_Click() {
     model_.cancel();
     reject();
+}
+
+// Escape is the keyboard's ｷｬﾝｾﾙ: the tool chosen in this opening is put back. The close box
+// alone leaves it as it is.
+void frmMPASMWIN::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CancelButton_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace tavrin

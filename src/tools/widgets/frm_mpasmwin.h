@@ -8,6 +8,7 @@
 #include <functional>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +36,9 @@ class frmMPASMWIN : public QDialog {
     void cmdOpenAsm_Click();
     void OKButton_Click();
     void CancelButton_Click();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void Form_Load();

@@ -186,7 +186,9 @@ void frmSerialPgmSetting::showModel() {
 void frmSerialPgmSetting::ChkSettingEnable_Click() {
     if (ChkSettingEnable->isChecked()) {
         const bool loaded = hooks_.hexFileLoaded && hooks_.hexFileLoaded();
-        if (model_.enable(loaded) && hooks_.reloadHexFile) hooks_.reloadHexFile();
+        // Counting from a file the buffer does not hold would give values for no chip.
+        if (model_.enable(loaded) && hooks_.reloadHexFile && !hooks_.reloadHexFile())
+            model_.enableNotApplied();
     } else {
         model_.disable();
     }

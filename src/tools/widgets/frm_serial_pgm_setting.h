@@ -25,8 +25,9 @@ class frmSerialPgmSetting : public QDialog {
   public:
     struct Hooks {
         std::function<bool()> hexFileLoaded;
-        // Loads the current HEX file again without asking for it.
-        std::function<void()> reloadHexFile;
+        // Loads the current HEX file again without asking for it; false when it was not loaded
+        // (refused while an operation runs, or the buffer kept).
+        std::function<bool()> reloadHexFile;
     };
 
     frmSerialPgmSetting(SettingsStore& settings, Hooks hooks, QWidget* owner);

@@ -1,0 +1,38 @@
+#include "id_word_bits.h"
+
+#include "program_type.h"
+
+namespace tavrin {
+
+namespace {
+constexpr std::uint16_t OneDigit = 0x000F;
+
+// The bits of an ID cell, the EPROM2 parity bits left out: the read sets those itself.
+std::uint16_t idCellBits(const QString& programType) {
+    switch (coreGroupOf(programType)) {
+    case CoreGroup::Bit12:
+        return 0x0FFF;
+    case CoreGroup::Pic18:
+        return 0x00FF;
+    case CoreGroup::Bit14:
+    case CoreGroup::None:
+        break;
+    }
+    return 0x3FFF;
+}
+} // namespace
+
+std::uint16_t idWordBitsKept(const QString&) {
+    return OneDigit;
+}
+
+bool idWordsAgree(const QString& programType, std::int32_t chip, std::int32_t buffer) {
+    return ((chip ^ buffer) & idWordBitsKept(programType)) == 0;
+}
+
+bool idWordErased(const QString& programType, std::int32_t word) {
+    const std::uint16_t cell = idCellBits(programType);
+    return (word & cell) == cell;
+}
+
+} // namespace tavrin
