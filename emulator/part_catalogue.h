@@ -47,7 +47,7 @@ struct EraseCode {
 struct PartFacts {
     std::string_view name;
     // The name the board's part list gives the same chip, where it differs ("" otherwise).
-    std::string_view boardName;
+    std::string_view boardName = {};
     // The programming-type keyword this part belongs to in the host's device file ("" for parts
     // served only by a device module of their own).
     std::string_view programType;
