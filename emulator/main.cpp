@@ -70,9 +70,19 @@ std::optional<std::string> readFile(const std::string& path) {
 
 void listParts() {
     std::printf("%-12s %-9s %7s %7s\n", "part", "type", "words", "eeprom");
-    for (const auto& p : emu::partCatalogue())
-        std::printf("%-12.*s %-9.*s %7u %7u\n", int(p.name.size()), p.name.data(),
+    const auto line = [](std::string_view name, const emu::PartFacts& p) {
+        std::printf("%-12.*s %-9.*s %7u %7u", int(name.size()), name.data(),
                     int(p.programType.size()), p.programType.data(), p.programWords, p.eepromBytes);
+    };
+    for (const auto& p : emu::partCatalogue()) {
+        line(p.name, p);
+        std::printf("\n");
+        // The board's own name for the chip selects it too.
+        if (!p.boardName.empty()) {
+            line(p.boardName, p);
+            std::printf("  (%.*s)\n", int(p.name.size()), p.name.data());
+        }
+    }
 }
 
 bool makeLink(const std::string& link, const std::string& target, std::string& error) {

@@ -17,9 +17,14 @@ constexpr std::array<EraseCode, 3> flashCodes(int chip, int program, int eeprom)
              {eeprom, ErasesEeprom}}};
 }
 
-// 12-bit OTP parts (16C5x, 12C5xx). CP is bit 3 on all of them.
+// 12-bit OTP parts (16C5x, 12C5xx). CP is bit 3; the later 16C5x revisions repeat it in bits
+// 11:4, so that every bit of their configuration word is implemented.
+constexpr std::uint16_t kCpBit3 = 0x0008;
+constexpr std::uint16_t kCpBits11To3 = 0x0FF8;
+
 constexpr PartFacts baseline(std::string_view name, std::string_view type, std::uint32_t words,
-                             std::uint16_t configBits, Calibration cal) {
+                             std::uint16_t configBits, Calibration cal,
+                             std::uint16_t protectBits = kCpBit3) {
     return {.name = name,
             .programType = type,
             .core = Core::Bit12,
@@ -29,7 +34,7 @@ constexpr PartFacts baseline(std::string_view name, std::string_view type, std::
             .cellMask = 0x0FFF,
             .configBits = {configBits, 0},
             .configReadsOne = {std::uint16_t(0x0FFF & ~configBits), 0},
-            .protectBits = 0x0008,
+            .protectBits = protectBits,
             .dataProtectBits = 0,
             .deviceId = -1,
             .revision = 0,
@@ -204,6 +209,10 @@ constexpr Mid f8x(std::string_view n, std::int32_t id) {
 constexpr Mid c6x(std::string_view n, std::uint32_t w, std::int32_t id) {
     return {n, "EPROM", kOtp, w, 0, 0x3F7F, 0x0080, 0x3F30, 0x0000, id};
 }
+// 16C71x with BOREN in bit 6: CP repeated in 13:7 and 5:4.
+constexpr Mid c71x(std::string_view n, std::uint32_t w) {
+    return {n, "EPROM", kOtp, w, 0, 0x3FFF, 0x0000, 0x3FB0, 0x0000, -1};
+}
 constexpr Mid c55x(std::string_view n, std::uint32_t w) {
     return {n, "EPROM", kOtp, w, 0, 0x3F3F, 0x00C0, 0x3F30, 0x0000, -1};
 }
@@ -221,6 +230,12 @@ constexpr Mid c67x(std::string_view n, std::uint32_t w, std::int32_t id) {
             .cal = kRetlw};
 }
 
+// The chip the board calls by another name: the same facts, found by either.
+constexpr PartFacts alsoCalled(PartFacts p, std::string_view boardName) {
+    p.boardName = boardName;
+    return p;
+}
+
 constexpr PartFacts withType(PartFacts p, std::string_view name, std::string_view type,
                              char eraseLetter, std::array<EraseCode, 3> codes) {
     p.name = name;
@@ -233,18 +248,28 @@ constexpr PartFacts withType(PartFacts p, std::string_view name, std::string_vie
 const PartFacts kParts[] = {
     // 12-bit, 18-pin and 28-pin 16C5x (types 5X18, 5X28)
     baseline("PIC16C54", "5X18", 512, 0x000F, Calibration::None),
+    baseline("PIC16C54A", "5X18", 512, 0x000F, Calibration::None),
     baseline("PIC16C56", "5X18", 1024, 0x000F, Calibration::None),
+    baseline("PIC16C56A", "5X18", 1024, 0x0FFF, Calibration::None, kCpBits11To3),
+    baseline("PIC16C58A", "5X18", 2048, 0x000F, Calibration::None),
+    baseline("PIC16C58B", "5X18", 2048, 0x0FFF, Calibration::None, kCpBits11To3),
     baseline("PIC16C55", "5X28", 512, 0x000F, Calibration::None),
+    baseline("PIC16C55A", "5X28", 512, 0x0FFF, Calibration::None, kCpBits11To3),
     baseline("PIC16C57", "5X28", 2048, 0x000F, Calibration::None),
+    baseline("PIC16C57C", "5X28", 2048, 0x0FFF, Calibration::None, kCpBits11To3),
     // 12-bit 12C5xx with the MOVLW calibration word (type 12C5)
     baseline("PIC12C508", "12C5", 512, 0x001F, kMovlw),
     baseline("PIC12C508A", "12C5", 512, 0x001F, kMovlw),
     baseline("PIC12C509", "12C5", 1024, 0x001F, kMovlw),
     baseline("PIC12C509A", "12C5", 1024, 0x001F, kMovlw),
-    baseline("PIC12CE518", "12C5", 512, 0x001F, kMovlw),
-    baseline("PIC12CE519", "12C5", 1024, 0x001F, kMovlw),
+    // The PIC12CE518/519 (a 12C5xx core with a serial EEPROM the board does not reach), which
+    // the board calls PIC12C518/519.
+    alsoCalled(baseline("PIC12CE518", "12C5", 512, 0x001F, kMovlw), "PIC12C518"),
+    alsoCalled(baseline("PIC12CE519", "12C5", 1024, 0x001F, kMovlw), "PIC12C519"),
     // 14-bit OTP with the RETLW calibration word (type 12C6)
+    midrange(c67x("PIC12C671", 1024, -1)),
     midrange(c67x("PIC12C672", 2048, 41 << 5)),
+    midrange(c67x("PIC12CE673", 1024, -1)),
     midrange(c67x("PIC12CE674", 2048, 47 << 5)),
     // 14-bit flash with RETLW calibration and band-gap bits (type 12F6)
     midrange(f629("PIC12F629", 124 << 5)),
@@ -255,12 +280,23 @@ const PartFacts kParts[] = {
     midrange(c6x("PIC16C620A", 512, 36 << 5)),
     midrange(c6x("PIC16C621A", 1024, 37 << 5)),
     midrange(c6x("PIC16C622A", 2048, 39 << 5)),
+    midrange(c6x("PIC16C62B", 2048, -1)),
     midrange(c6x("PIC16C63A", 4096, 12 << 5)),
+    midrange(c6x("PIC16C64A", 2048, -1)),
     midrange(c6x("PIC16C65B", 4096, 14 << 5)),
     midrange(c6x("PIC16C73B", 4096, 13 << 5)),
+    midrange(c6x("PIC16C66", 8192, -1)),
+    midrange(c6x("PIC16C67", 8192, 30 << 5)),
+    midrange(c6x("PIC16C72A", 2048, -1)),
+    midrange(c6x("PIC16C74B", 4096, -1)),
     midrange(c6x("PIC16C76", 8192, 29 << 5)),
     midrange(c6x("PIC16C77", 8192, 31 << 5)),
-    midrange(c6x("PIC16C67", 8192, 30 << 5)),
+    midrange(c6x("PIC16C712", 1024, -1)),
+    midrange(c6x("PIC16C716", 2048, -1)),
+    // The first 16C7x: PWRTE is active high, CP a single bit.
+    midrange({"PIC16C71", "EPROM", kOtp, 1024, 0, 0x001F, 0x3FE0, 0x0010, 0, -1}),
+    midrange(c71x("PIC16C710", 512)),
+    midrange(c71x("PIC16C711", 1024)),
     midrange(c55x("PIC16C554", 512)),
     midrange(c55x("PIC16C558", 2048)),
     // 14-bit EPROM whose cells carry two parity bits (type EPROM2)
@@ -353,7 +389,8 @@ const PartFacts kParts[] = {
 };
 
 bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return !a.empty() && a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) ==
                       std::toupper(static_cast<unsigned char>(y));
            });
@@ -367,7 +404,7 @@ std::span<const PartFacts> partCatalogue() {
 
 const PartFacts* findPart(std::string_view name) {
     for (const auto& p : kParts)
-        if (sameName(p.name, name)) return &p;
+        if (sameName(p.name, name) || sameName(p.boardName, name)) return &p;
     return nullptr;
 }
 

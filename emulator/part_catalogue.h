@@ -46,6 +46,8 @@ struct EraseCode {
 
 struct PartFacts {
     std::string_view name;
+    // The name the board's part list gives the same chip, where it differs ("" otherwise).
+    std::string_view boardName = {};
     // The programming-type keyword this part belongs to in the host's device file ("" for parts
     // served only by a device module of their own).
     std::string_view programType;
@@ -91,7 +93,7 @@ struct PartFacts {
 // Every part of the catalogue, in table order.
 std::span<const PartFacts> partCatalogue();
 
-// The part of that name (case-insensitive), or nullptr.
+// The part of that name or board name (case-insensitive), or nullptr.
 const PartFacts* findPart(std::string_view name);
 
 // The board's own plug-in module parts sit in a slot of their own, not in the socket.

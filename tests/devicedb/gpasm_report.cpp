@@ -1,5 +1,7 @@
 #include "gpasm_report.h"
 
+#include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -78,6 +80,88 @@ std::optional<GpasmReport> parseGpasmReport(const QString& part, const QString& 
     return r;
 }
 
+namespace {
+
+// The setting and option of a header's option name: _CP_ON is CP ON, _LP_OSC is OSC LP.
+std::optional<std::pair<QString, QString>> headerOption(const QString& name) {
+    QStringList words = name.mid(1).split(QLatin1Char('_'));
+    if (words.size() < 2) return std::nullopt;
+    if (words.back() == QLatin1String("OSC")) {
+        words.removeLast();
+        return std::pair{QStringLiteral("OSC"), words.join(QLatin1Char('_'))};
+    }
+    const QString option = words.takeLast();
+    return std::pair{words.join(QLatin1Char('_')), option};
+}
+
+QString fileText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+} // namespace
+
+std::optional<GpasmReport> parseGputilsHeader(const QString& header, const QString& linker) {
+    static const QRegularExpression config(
+        QStringLiteral("^\\s*_CONFIG1?\\s+EQU\\s+H'([0-9A-Fa-f]+)'"),
+        QRegularExpression::MultilineOption);
+    static const QRegularExpression value(
+        QStringLiteral("^\\s*(_\\w+)\\s+EQU\\s+H'([0-9A-Fa-f]+)'"),
+        QRegularExpression::MultilineOption);
+    static const QRegularExpression page(
+        QStringLiteral("^CODEPAGE\\s+NAME=(\\S+)\\s+START=0x([0-9A-Fa-f]+)\\s+END=0x([0-9A-Fa-f]+)"
+                       "(\\s+PROTECTED)?"),
+        QRegularExpression::MultilineOption);
+    const auto address = config.match(header);
+    const qsizetype options =
+        header.indexOf(QRegularExpression(QStringLiteral("CONFIG1? Options")));
+    if (!address.hasMatch() || options < 0) return std::nullopt;
+
+    GpasmReport r;
+    GpasmConfigCell cell{hexValue(address.captured(1)), 0, 0xFFFF, {}};
+    if (cell.address == 0xFFF)
+        r.coreClass = QStringLiteral("PIC12");
+    else if (cell.address == 0x2007)
+        r.coreClass = QStringLiteral("PIC14");
+    else
+        return std::nullopt;
+    const std::int32_t width = cell.address == 0xFFF ? 0x0FFF : 0x3FFF;
+    // Each option is the whole word with the bits it needs cleared; a setting's bits are those
+    // any of its options clears.
+    QStringList order;
+    QMap<QString, std::vector<std::pair<QString, std::int32_t>>> settings;
+    for (auto it = value.globalMatch(header, options); it.hasNext();) {
+        const auto m = it.next();
+        const auto named = headerOption(m.captured(1));
+        if (!named) return std::nullopt;
+        if (!settings.contains(named->first)) order << named->first;
+        settings[named->first].emplace_back(named->second,
+                                            std::int32_t(hexValue(m.captured(2))) & width);
+    }
+    for (const QString& name : order) {
+        std::int32_t mask = 0;
+        for (const auto& o : settings[name])
+            mask |= ~o.second & width;
+        GpasmDirective d{name, {}};
+        for (const auto& o : settings[name])
+            d.options.emplace_back(o.first, o.second & mask);
+        cell.mask |= mask;
+        cell.directives.push_back(d);
+    }
+    r.cells.push_back(cell);
+    for (auto it = page.globalMatch(linker); it.hasNext();) {
+        const auto m = it.next();
+        const std::int64_t start = hexValue(m.captured(2)), end = hexValue(m.captured(3));
+        if (m.captured(1) == QLatin1String(".idlocs"))
+            r.idFirst = start;
+        else if (m.captured(1) == QLatin1String("eedata"))
+            r.eeprom = {start, end};
+        else if (m.captured(4).isEmpty())
+            r.programWords += std::int32_t(end - start + 1);
+    }
+    return r;
+}
+
 GpasmQuery queryGpasm(const QString& part) {
     GpasmQuery q;
     QProcess gpasm;
@@ -92,7 +176,17 @@ GpasmQuery queryGpasm(const QString& part) {
         gpasm.waitForFinished(1000);
         return q;
     }
-    const auto report = parseGpasmReport(part, QString::fromUtf8(gpasm.readAllStandardOutput()));
+    const QString out = QString::fromUtf8(gpasm.readAllStandardOutput());
+    auto report = parseGpasmReport(part, out);
+    // A part gpasm knows without configuration entries: its header and linker script tell.
+    if (!report && out.trimmed().isEmpty() &&
+        QString::fromUtf8(gpasm.readAllStandardError())
+            .contains(QLatin1String("has no entries in the config db"))) {
+        const QString share = QStringLiteral("/usr/share/gputils/");
+        report = parseGputilsHeader(
+            fileText(share + QStringLiteral("header/p") + part + QStringLiteral(".inc")),
+            fileText(share + QStringLiteral("lkr/") + part + QStringLiteral("_g.lkr")));
+    }
     if (!report) {
         q.outcome = GpasmOutcome::UnknownPart;
         return q;

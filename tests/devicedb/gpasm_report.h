@@ -44,7 +44,13 @@ struct GpasmQuery {
 // every part it knows when asked for one it does not know).
 std::optional<GpasmReport> parseGpasmReport(const QString& part, const QString& text);
 
-// Runs gpasm for the part (lower-case gputils name, "16f877a"), at most 10 s.
+// The same facts from gputils' header (p<part>.inc: the configuration word and the options it
+// defines) and linker script (<part>_g.lkr: the memories), for a part gpasm knows without
+// configuration entries; nothing when the header defines no configuration word.
+std::optional<GpasmReport> parseGputilsHeader(const QString& header, const QString& linker);
+
+// Runs gpasm for the part (lower-case gputils name, "16f877a"), at most 10 s; for a part it has
+// no configuration entries for, reads gputils' header and linker script of it.
 GpasmQuery queryGpasm(const QString& part);
 
 } // namespace tavrin::test

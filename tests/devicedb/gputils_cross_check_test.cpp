@@ -52,9 +52,11 @@ TEST_P(EveryPartAgainstGputils, MatchesGpasm) {
 
     const GpasmQuery q = queryGpasm(gputilsNameOf(part->name));
     if (q.outcome == GpasmOutcome::NotInstalled) GTEST_SKIP() << "gpasm is not installed";
-    if (q.outcome == GpasmOutcome::UnknownPart)
-        GTEST_SKIP() << part->name.toStdString() << ": gputils does not know "
-                     << gputilsNameOf(part->name).toStdString();
+    // Every part we ship is one gputils knows: a part it does not know has nothing to hold ours
+    // against.
+    ASSERT_NE(q.outcome, GpasmOutcome::UnknownPart)
+        << part->name.toStdString() << ": gputils does not know "
+        << gputilsNameOf(part->name).toStdString();
     ASSERT_EQ(q.outcome, GpasmOutcome::Found) << "gpasm failed";
     const GpasmReport& r = q.report;
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 
 namespace {
@@ -60,11 +61,13 @@ std::optional<GpasmFacts> gpasmFacts(const std::string& processor) {
 
 TEST(PartCatalogue, AgreesWithGputilsOnSizesAndConfigurationMasks) {
     if (run("command -v gpasm").empty()) GTEST_SKIP() << "gputils not installed";
-    int compared = 0;
+    std::set<std::string> unreported;
     for (const auto& p : emu::partCatalogue()) {
         auto g = gpasmFacts(gpasmName(p.name));
-        if (!g) continue; // gputils does not know every old part
-        ++compared;
+        if (!g) {
+            unreported.insert(std::string(p.name));
+            continue;
+        }
         SCOPED_TRACE(std::string(p.name));
         EXPECT_EQ(p.programWords, g->programWords);
         EXPECT_EQ(p.eepromBytes, g->eepromBytes);
@@ -84,7 +87,9 @@ TEST(PartCatalogue, AgreesWithGputilsOnSizesAndConfigurationMasks) {
             EXPECT_EQ(p.configBits[1], g->configMasks[0x2008]);
         }
     }
-    EXPECT_GT(compared, 50);
+    // gpasm reports nothing on the PIC16C84, whose configuration it has no entries for; the
+    // device file takes that part's facts from gputils' header and linker script instead.
+    EXPECT_EQ(unreported, std::set<std::string>{"PIC16C84"});
 }
 
 TEST(PartCatalogue, HasAPartOfEveryProgrammingTypeAndTheModuleParts) {

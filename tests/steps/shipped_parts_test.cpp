@@ -1,4 +1,4 @@
-// Every part of the device file we ship that the emulator also has, through the steps as the
+// Every part of the device file we ship, through the steps as the
 // device file describes it: a fresh chip passes the socket check and is blank in every area, and
 // its configuration reads back as the part's default words. The emulator keeps its own part
 // facts, so a disagreement between the two shows here.
@@ -30,8 +30,9 @@ bool pic18ModulePart(const emu::PartFacts& facts) {
 std::vector<DeviceRecord> shippedRecordsTheEmulatorKnows() {
     std::vector<DeviceRecord> records;
     for (const LoadedPart& part : shippedParts().parts) {
+        // A part the emulator lacks stays in: its bench fails, naming it.
         const emu::PartFacts* facts = emu::findPart(part.name.toStdString());
-        if (part.loaded && facts && !pic18ModulePart(*facts) &&
+        if (part.loaded && !(facts && pic18ModulePart(*facts)) &&
             servedByGenericSteps(part.device.ProgramType))
             records.push_back(part.device);
     }
