@@ -39,6 +39,7 @@ class ApplicationTest : public QObject {
     void shutdownRemovesWorkFilesAndKeepsLogs();
     void aFailedLogRotationIsTheLastWordOfStartup();
     void aRotationThatCannotFinishLosesNoGenerationAtAnyStart();
+    void aDamagedSettingsFileIsKeptAsideAndWrittenAfresh();
 
   private:
     QString copyHex(const QTemporaryDir& dir) const;
@@ -338,6 +339,57 @@ void ApplicationTest::aRotationThatCannotFinishLosesNoGenerationAtAnyStart() {
     // The blank check's end line of each start.
     QCOMPARE(current.count(QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t").toUtf8()), 3);
     QVERIFY(QFileInfo::exists(data.filePath(oldLogName(1) + QStringLiteral("/kept"))));
+}
+
+// Stray binary bytes and a group left open: the settings file is kept aside under a name that
+// says so, a fresh one takes its place, and the person is told once, with both files named. A
+// menu toggle changed then is there at the next start, which has nothing more to tell.
+void ApplicationTest::aDamagedSettingsFileIsKeptAsideAndWrittenAfresh() {
+    QTemporaryDir dir;
+    LinkedEmulator board;
+    QVERIFY(board.started);
+    const ApplicationOptions o = test::appOptionsIn(dir, board.path());
+    const QString ini = dir.filePath(QStringLiteral("settings.ini"));
+    const QByteArray damaged = "[Settings6]\r\ndeviceNewName=PIC16F877A\r\nSkipMode=0\r\n" +
+                               QByteArray::fromHex("5cfddc236bfe2c2c2c183d5d00") +
+                               "\r\n[Settings6\r\nmnuComMode1=0\r\n";
+    {
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    const QString copy = ini + QStringLiteral(".damaged");
+    {
+        QList<Recorded> boxes;
+        Application app(o);
+        recordBoxes(app, boxes);
+        QCOMPARE(app.start(), StartupOutcome::Ready);
+        QCOMPARE(app.session().device.SelectedDevice, QStringLiteral("PIC16F877A"));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("設定ファイル"));
+        QVERIFY2(boxes[0].text.contains(QDir::toNativeSeparators(ini) + QStringLiteral("\r\n")) &&
+                     boxes[0].text.contains(QDir::toNativeSeparators(copy)),
+                 qPrintable(boxes[0].text));
+        auto* skip = app.window().findChild<QAction*>(QStringLiteral("mnuBlankSkip"));
+        QVERIFY(!skip->isChecked());
+        skip->trigger();
+        QVERIFY(skip->isChecked());
+        app.window().close();
+        app.shutdown();
+        QCOMPARE(boxes.size(), 1);
+    }
+    QFile kept(copy);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+
+    QList<Recorded> boxes;
+    Application again(o);
+    recordBoxes(again, boxes);
+    QCOMPARE(again.start(), StartupOutcome::Ready);
+    QVERIFY(again.window().findChild<QAction*>(QStringLiteral("mnuBlankSkip"))->isChecked());
+    QCOMPARE(again.session().device.SelectedDevice, QStringLiteral("PIC16F877A"));
+    QVERIFY(boxes.isEmpty());
+    again.shutdown();
 }
 
 QTEST_MAIN(ApplicationTest)
