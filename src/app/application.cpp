@@ -80,7 +80,7 @@ Application::Application(ApplicationOptions options)
       settings_(settingsFor(options_)), session_(std::make_unique<Session>()),
       port_(std::make_unique<QtSerialPort>()), about_(programVersion()) {
     window_ = std::make_unique<frmMain>(*session_, *settings_, realCoreServices(paths_));
-    unsavedSettings_ = std::make_unique<UnsavedSettingsNotice>(*window_);
+    unsavedSettings_ = std::make_unique<UnsavedSettingsNotice>(*window_, settings_->fileName());
     settings_->setSaveFailedHandler([this] { unsavedSettings_->changeNotKept(); });
     // Closing the main window ends the program: shutdown() says at most once that the settings
     // could not be kept.
@@ -112,8 +112,13 @@ Application::~Application() {
 StartupOutcome Application::start() {
     window_->show();
     StartupSequence startup(*session_, *window_, *settings_, *startupWindow_, *dialogs_);
-    return startup.run({options_.arguments, about_.version(), paths_, options_.fallbackPort,
-                        options_.fallbackDevice, options_.runPort});
+    const StartupOutcome outcome =
+        startup.run({options_.arguments, about_.version(), paths_, options_.fallbackPort,
+                     options_.fallbackDevice, options_.runPort});
+    // The fresh file is whole, so the next start has nothing of this to say.
+    const QString damagedCopy = settings_->damagedFileCopy();
+    if (!damagedCopy.isEmpty()) unsavedSettings_->damagedFileKeptAside(damagedCopy);
+    return outcome;
 }
 
 void Application::shutdown() {

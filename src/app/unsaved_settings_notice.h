@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+
+#include <utility>
 
 namespace tavrin {
 
@@ -12,7 +15,10 @@ class OperatorUi;
 
 class UnsavedSettingsNotice : public QObject {
   public:
-    explicit UnsavedSettingsNotice(OperatorUi& ui) : ui_(ui) {}
+    // `settingsFile`: the file the settings are kept in, named in the notice so that the person
+    // can look at it; empty when there is none.
+    UnsavedSettingsNotice(OperatorUi& ui, QString settingsFile)
+        : ui_(ui), settingsFile_(std::move(settingsFile)) {}
 
     // A change was not kept. One action writes several keys (a window's place, the folder
     // history), each failing alike: they are said once, when the action has ended, and only the
@@ -25,11 +31,15 @@ class UnsavedSettingsNotice : public QObject {
     // The settings could not be kept at the end of the program: said at once, for everything
     // still unsaved, unless the person was told already and nothing has changed since.
     void tellAtEnd();
+    // A settings file that could not be read whole was kept as `copy` and written afresh from
+    // what could be read: said once, naming both files.
+    void damagedFileKeptAside(const QString& copy);
 
   private:
     void tell();
 
     OperatorUi& ui_;
+    QString settingsFile_;
     bool pending_ = false;
     bool ending_ = false;
     bool told_ = false;

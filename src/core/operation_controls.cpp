@@ -39,7 +39,9 @@ bool isFlashFamilyName(const QString& device) {
 void EnableOperationControls(const Session& s, OperatorUi& ui) {
     for (Control c : kOperationControls) {
         bool on = true;
-        if (c == Control::Cmd_Extend_Program) on = !isOtpOrEpromType(s.device.ProgramType);
+        // With no part there is nothing for the extended window to work on.
+        if (c == Control::Cmd_Extend_Program)
+            on = !s.device.SelectedDevice.isEmpty() && !isOtpOrEpromType(s.device.ProgramType);
         if (c == Control::Command3) on = hasEditableEeprom(s);
         ui.setControlEnabled(c, on);
     }

@@ -1,9 +1,11 @@
 #include "settings_store.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <cstdio>
+#include <iterator>
 
 namespace tavrin {
 
@@ -18,12 +20,40 @@ QString userIniPath() {
         .fileName();
 }
 
-std::map<QString, QVariant> readAll(const QString& path) {
+// A key as a write can name it: QSettings drops an empty part of a key ("Settings6/" from a line
+// "=" or "/=x"), so a value under such a key is never read back.
+bool writableKey(const QString& key) {
+    return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/')) &&
+           !key.contains(QLatin1String("//"));
+}
+
+struct FileValues {
     std::map<QString, QVariant> values;
+    bool whole = true; // every line was understood and every value can be written back
+};
+
+FileValues readAll(const QString& path) {
+    FileValues read;
     const QSettings file(path, QSettings::IniFormat);
-    for (const QString& key : file.allKeys())
-        values[key] = file.value(key);
-    return values;
+    for (const QString& key : file.allKeys()) {
+        if (writableKey(key))
+            read.values[key] = file.value(key);
+        else
+            read.whole = false;
+    }
+    if (file.status() == QSettings::FormatError) read.whole = false;
+    return read;
+}
+
+// "settings.ini.damaged", or with a number when an earlier one is kept there already.
+QString freeDamagedName(const QString& path) {
+    const QString base = path + QStringLiteral(".damaged");
+    if (!QFileInfo::exists(base)) return base;
+    for (int n = 2; n < 1000; ++n) {
+        const QString numbered = base + QString::number(n);
+        if (!QFileInfo::exists(numbered)) return numbered;
+    }
+    return {};
 }
 } // namespace
 
@@ -35,8 +65,16 @@ bool settingIsTrue(const QString& value) {
 
 QtSettingsStore::QtSettingsStore() : QtSettingsStore(userIniPath()) {}
 
-QtSettingsStore::QtSettingsStore(const QString& iniPath)
-    : path_(iniPath), values_(readAll(iniPath)) {}
+QtSettingsStore::QtSettingsStore(const QString& iniPath) : path_(iniPath) {
+    FileValues read = readAll(iniPath);
+    values_ = std::move(read.values);
+    if (read.whole || !QFileInfo::exists(iniPath)) return;
+    damaged_ = true;
+    dirty_ = true;
+    // Replaced now, not at the first change: a run that changes nothing would leave the damaged
+    // file for the next start to find again.
+    sync();
+}
 
 QtSettingsStore::~QtSettingsStore() {
     sync();
@@ -60,27 +98,53 @@ bool QtSettingsStore::contains(const QString& key) const {
     return values_.count(keyOf(key)) != 0;
 }
 
+// The damaged file's bytes stay as they were, beside the fresh one; without that copy nothing
+// replaces it.
+bool QtSettingsStore::keepDamagedFileAside() {
+    if (!damagedCopy_.isEmpty()) return true;
+    const QString copy = freeDamagedName(path_);
+    if (copy.isEmpty() || !QFile::copy(path_, copy)) return false;
+    damagedCopy_ = copy;
+    return true;
+}
+
+// What was read from a damaged file may hold a value that no write gives back as it was read;
+// the fresh file keeps every other one. Nothing at all given back is a write that failed (a full
+// disk), not a file of values no write can hold.
+bool QtSettingsStore::keepOnlyWhatAWriteGivesBack(const QString& staging) {
+    const std::map<QString, QVariant> back = readAll(staging).values;
+    if (back.empty() && !values_.empty()) return false;
+    for (auto it = values_.begin(); it != values_.end();) {
+        const auto found = back.find(it->first);
+        it = found != back.end() && found->second == it->second ? std::next(it) : values_.erase(it);
+    }
+    return true;
+}
+
 bool QtSettingsStore::sync() {
     if (!dirty_) return true;
+    if (damaged_ && !keepDamagedFileAside()) return false;
     const QString staging = path_ + QStringLiteral(".new");
-    QFile::remove(staging);
-    {
+    const auto writeStaging = [&] {
+        QFile::remove(staging);
         QSettings out(staging, QSettings::IniFormat);
         for (const auto& [key, value] : values_)
             out.setValue(key, value);
         out.sync();
-        if (out.status() != QSettings::NoError) {
-            QFile::remove(staging);
-            return false;
-        }
-    }
+        return out.status() == QSettings::NoError;
+    };
+    bool written = writeStaging();
+    if (written && damaged_) written = keepOnlyWhatAWriteGivesBack(staging) && writeStaging();
     // A short write shows only as missing or different values.
-    if (readAll(staging) != values_ || std::rename(QFile::encodeName(staging).constData(),
-                                                   QFile::encodeName(path_).constData()) != 0) {
+    if (!written || readAll(staging).values != values_ ||
+        std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path_).constData()) !=
+            0) {
         QFile::remove(staging);
         return false;
     }
     dirty_ = false;
+    if (damaged_) replacedDamaged_ = true;
+    damaged_ = false;
     return true;
 }
 

@@ -25,6 +25,11 @@ class SettingsStore {
     virtual bool contains(const QString& key) const = 0;
     // Puts the values on disk; false when they could not be (the old file is then kept).
     virtual bool sync() { return true; }
+    // The file the values are kept in, as the person would look for it; empty when there is none.
+    virtual QString fileName() const { return {}; }
+    // Where a settings file that could not be read whole was kept, once a fresh file made from
+    // what could be read has taken its place; empty otherwise.
+    virtual QString damagedFileCopy() const { return {}; }
 
     // Called when a change could not be put on disk as it was made, so that the person hears of
     // it then; an explicit sync() answers for itself.
@@ -43,6 +48,11 @@ class SettingsStore {
 // named above). QSettings itself never writes the file: on a full disk it replaces it with an
 // empty one and reports success. The values are written beside it, read back, and only a
 // complete copy replaces the old file.
+//
+// A file that cannot be read whole (stray bytes, a group left open, a line no write could give
+// back) would never pass that check again. It is copied aside under a name that says so, and a
+// fresh file made from what could be read takes its place at once, so this run's changes are
+// kept as well.
 class QtSettingsStore final : public SettingsStore {
   public:
     QtSettingsStore();
@@ -53,12 +63,19 @@ class QtSettingsStore final : public SettingsStore {
     void setValue(const QString& key, const QString& value) override;
     bool contains(const QString& key) const override;
     bool sync() override;
-    const QString& fileName() const { return path_; }
+    QString fileName() const override { return path_; }
+    QString damagedFileCopy() const override { return replacedDamaged_ ? damagedCopy_ : QString(); }
 
   private:
+    bool keepDamagedFileAside();
+    bool keepOnlyWhatAWriteGivesBack(const QString& staging);
+
     QString path_;
     std::map<QString, QVariant> values_; // every key of the file, other sections included
     bool dirty_ = false;
+    bool damaged_ = false;
+    QString damagedCopy_;
+    bool replacedDamaged_ = false;
 };
 
 class MemorySettingsStore final : public SettingsStore {

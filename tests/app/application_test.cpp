@@ -38,6 +38,8 @@ class ApplicationTest : public QObject {
     void missingDeviceFileEndsTheProgram();
     void shutdownRemovesWorkFilesAndKeepsLogs();
     void aFailedLogRotationIsTheLastWordOfStartup();
+    void aRotationThatCannotFinishLosesNoGenerationAtAnyStart();
+    void aDamagedSettingsFileIsKeptAsideAndWrittenAfresh();
 
   private:
     QString copyHex(const QTemporaryDir& dir) const;
@@ -275,6 +277,119 @@ void ApplicationTest::aFailedLogRotationIsTheLastWordOfStartup() {
     QCOMPARE(current.readAll(), QByteArray("OKOKOK  PIC16F877A\r\n"));
     current.close();
     app.shutdown();
+}
+
+// A folder stands where LOG_OLD1.txt belongs, and the older generations are each their own.
+// Three starts, each after a blank check that logged its end line: no two log files hold the
+// same generation, and every record of the current log is still in it, the earlier starts'
+// included. Each start names the file that could not be moved and the folder.
+void ApplicationTest::aRotationThatCannotFinishLosesNoGenerationAtAnyStart() {
+    QTemporaryDir dir;
+    LinkedEmulator board;
+    QVERIFY(board.started);
+    const ApplicationOptions o = test::appOptionsIn(dir, board.path());
+    QSettings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("Settings6/deviceNewName"), QStringLiteral("PIC16F877A"));
+    const QDir data(o.paths->dataDir);
+    auto write = [&](const QString& name, const QByteArray& text) {
+        QFile f(data.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    auto read = [&](const QString& name) {
+        QFile f(data.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    };
+    QVERIFY(data.mkpath(oldLogName(1) + QStringLiteral("/kept")));
+    for (int n = 2; n <= kOldLogCount; ++n)
+        write(oldLogName(n), "generation B" + QByteArray::number(n) + "\r\n");
+    write(currentLogName(), "before the first start\r\n");
+
+    const QString folder = QDir::toNativeSeparators(o.paths->dataDir);
+    for (int start = 1; start <= 3; ++start) {
+        QList<Recorded> boxes;
+        Application app(o);
+        recordBoxes(app, boxes);
+        QCOMPARE(app.start(), StartupOutcome::Ready);
+        QCOMPARE(app.session().device.SelectedDevice, QStringLiteral("PIC16F877A"));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QString status = app.window().findChild<QLabel*>(QStringLiteral("LabelCmt"))->text();
+        QVERIFY2(
+            status.startsWith(QStringLiteral("<<注意>>ログファイルを更新できませんでした。")) &&
+                status.contains(oldLogName(1)) && status.contains(folder),
+            qPrintable(status));
+        QTest::mouseClick(app.window().findChild<QPushButton*>(QStringLiteral("Command_blank")),
+                          Qt::LeftButton);
+        QCoreApplication::processEvents();
+        app.window().close();
+        app.shutdown();
+    }
+
+    QList<QByteArray> generations;
+    for (const QString& name : logFileNames())
+        if (name != oldLogName(1)) generations << read(name);
+    for (int i = 0; i < generations.size(); ++i)
+        for (int j = i + 1; j < generations.size(); ++j)
+            QVERIFY2(generations[i] != generations[j], generations[i].constData());
+    for (int n = 2; n <= kOldLogCount; ++n)
+        QCOMPARE(read(oldLogName(n)), "generation B" + QByteArray::number(n) + "\r\n");
+    const QByteArray current = read(currentLogName());
+    QVERIFY2(current.startsWith("before the first start\r\n"), current.constData());
+    // The blank check's end line of each start.
+    QCOMPARE(current.count(QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t").toUtf8()), 3);
+    QVERIFY(QFileInfo::exists(data.filePath(oldLogName(1) + QStringLiteral("/kept"))));
+}
+
+// Stray binary bytes and a group left open: the settings file is kept aside under a name that
+// says so, a fresh one takes its place, and the person is told once, with both files named. A
+// menu toggle changed then is there at the next start, which has nothing more to tell.
+void ApplicationTest::aDamagedSettingsFileIsKeptAsideAndWrittenAfresh() {
+    QTemporaryDir dir;
+    LinkedEmulator board;
+    QVERIFY(board.started);
+    const ApplicationOptions o = test::appOptionsIn(dir, board.path());
+    const QString ini = dir.filePath(QStringLiteral("settings.ini"));
+    const QByteArray damaged = "[Settings6]\r\ndeviceNewName=PIC16F877A\r\nSkipMode=0\r\n" +
+                               QByteArray::fromHex("5cfddc236bfe2c2c2c183d5d00") +
+                               "\r\n[Settings6\r\nmnuComMode1=0\r\n";
+    {
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    const QString copy = ini + QStringLiteral(".damaged");
+    {
+        QList<Recorded> boxes;
+        Application app(o);
+        recordBoxes(app, boxes);
+        QCOMPARE(app.start(), StartupOutcome::Ready);
+        QCOMPARE(app.session().device.SelectedDevice, QStringLiteral("PIC16F877A"));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("設定ファイル"));
+        QVERIFY2(boxes[0].text.contains(QDir::toNativeSeparators(ini) + QStringLiteral("\r\n")) &&
+                     boxes[0].text.contains(QDir::toNativeSeparators(copy)),
+                 qPrintable(boxes[0].text));
+        auto* skip = app.window().findChild<QAction*>(QStringLiteral("mnuBlankSkip"));
+        QVERIFY(!skip->isChecked());
+        skip->trigger();
+        QVERIFY(skip->isChecked());
+        app.window().close();
+        app.shutdown();
+        QCOMPARE(boxes.size(), 1);
+    }
+    QFile kept(copy);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+
+    QList<Recorded> boxes;
+    Application again(o);
+    recordBoxes(again, boxes);
+    QCOMPARE(again.start(), StartupOutcome::Ready);
+    QVERIFY(again.window().findChild<QAction*>(QStringLiteral("mnuBlankSkip"))->isChecked());
+    QCOMPARE(again.session().device.SelectedDevice, QStringLiteral("PIC16F877A"));
+    QVERIFY(boxes.isEmpty());
+    again.shutdown();
 }
 
 QTEST_MAIN(ApplicationTest)

@@ -18,9 +18,6 @@ using namespace tavrin;
 
 namespace {
 
-const QString kNotKept = QStringLiteral(
-    "設定ファイル|設定を保存できませんでした。今回の変更は、次回の起動時には残りません。");
-
 struct Bench : test::AppBench {
     // `writable`: false for a home where the settings could never be written.
     explicit Bench(bool writable = true) {
@@ -46,6 +43,12 @@ struct Bench : test::AppBench {
     }
     QString settingsFolder() const { return dir.filePath(QStringLiteral("settings")); }
     QString settingsFile() const { return settingsFolder() + QStringLiteral("/settings.ini"); }
+    // The box that says so, naming the file the person would look for.
+    QString notKept() const {
+        return QStringLiteral("設定ファイル|設定を保存できませんでした。今回の変更は、次回の起動時"
+                              "には残りません。\r\n\r\n設定ファイル：") +
+               QDir::toNativeSeparators(settingsFile());
+    }
     QString saved(const char* key) const {
         return QSettings(settingsFile(), QSettings::IniFormat)
             .value(QStringLiteral("Settings6/") + QLatin1String(key))
@@ -105,14 +108,14 @@ void SettingsNotKept::aChangeThatIsNotKeptIsSaidOnceInTheRun() {
     for (const auto& [what, act] : actions) {
         act();
         QCoreApplication::processEvents();
-        QVERIFY2(bench.boxes == QStringList{kNotKept},
+        QVERIFY2(bench.boxes == QStringList{bench.notKept()},
                  qPrintable(QLatin1String(what) + QStringLiteral(": ") +
                             bench.boxes.join(QStringLiteral(" / "))));
     }
     QCOMPARE(bench.app->session().app.HexFilePath, bench.hexFile);
     bench.boxes.clear();
     bench.exitProgram();
-    QCOMPARE(bench.boxes, QStringList{kNotKept});
+    QCOMPARE(bench.boxes, QStringList{bench.notKept()});
 }
 
 // Nothing could ever be written: the first part chosen is told, in the same true words.
@@ -120,7 +123,7 @@ void SettingsNotKept::aFreshHomeIsToldNothingOfEarlierSettings() {
     Bench bench(false);
     bench.select("PIC16F877A");
     QCoreApplication::processEvents();
-    QCOMPARE(bench.boxes, QStringList{kNotKept});
+    QCOMPARE(bench.boxes, QStringList{bench.notKept()});
     QVERIFY(!bench.boxes[0].contains(QStringLiteral("前回")));
     bench.select("PIC16F84A");
     QCoreApplication::processEvents();
@@ -141,7 +144,7 @@ void SettingsNotKept::theEndOfTheProgramSaysItOnce() {
     QVERIFY(!bench.window().isVisible());
     QVERIFY2(bench.boxes.isEmpty(), qPrintable(bench.boxes.join(QStringLiteral(" / "))));
     bench.app->shutdown();
-    QCOMPARE(bench.boxes, QStringList{kNotKept});
+    QCOMPARE(bench.boxes, QStringList{bench.notKept()});
 }
 
 // The person was told and changed nothing after it: the window closes where it was opened, at the
@@ -157,9 +160,9 @@ void SettingsNotKept::theEndSaysNothingMoreWhenNothingChangedSince() {
     bench.loseTheSettingsFolder();
     bench.select("PIC16F877A");
     QCoreApplication::processEvents();
-    QCOMPARE(bench.boxes, QStringList{kNotKept});
+    QCOMPARE(bench.boxes, QStringList{bench.notKept()});
     bench.exitProgram();
-    QCOMPARE(bench.boxes, QStringList{kNotKept});
+    QCOMPARE(bench.boxes, QStringList{bench.notKept()});
 }
 
 QTEST_MAIN(SettingsNotKept)

@@ -101,6 +101,66 @@ TEST(FullDisk, ThePartListIsKeptAndOnlyWarnedAbout) {
         }));
 }
 
+// A settings file that cannot be read whole: its bytes are kept beside it, and a fresh file holds
+// what could be read and every later change, so the next start has them.
+TEST(SettingsFile, ADamagedFileIsKeptAsideAndWrittenAfresh) {
+    const QByteArray before = "[Settings6]\nComNo=/dev/pts/3\nSkipMode=0\n";
+    struct Case {
+        const char* name;
+        QByteArray damage;
+    };
+    const Case cases[] = {
+        {"stray bytes and an open group",
+         QByteArray("\x01\x02\xff\xfe\x00 \x89PNG\r\n\x1a", 14) + "\n[Settings6\nmnuComMode1=0\n"},
+        {"a line with no key", "=\n"},
+        {"a key made of slashes", "/=x\n"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("s.ini"));
+        const QByteArray damaged = before + c.damage;
+        put(ini, damaged);
+        int told = 0;
+        {
+            QtSettingsStore store(ini);
+            store.setSaveFailedHandler([&] { ++told; });
+            EXPECT_EQ(store.fileName(), ini);
+            const QString copy = store.damagedFileCopy();
+            EXPECT_EQ(copy, ini + QStringLiteral(".damaged")) << c.name;
+            EXPECT_EQ(contentOf(copy), damaged) << c.name;
+            EXPECT_EQ(store.value("ComNo", {}), QStringLiteral("/dev/pts/3")) << c.name;
+            store.setValue("SkipMode", QStringLiteral("True"));
+        }
+        EXPECT_EQ(told, 0) << c.name;
+        QtSettingsStore again(ini);
+        EXPECT_TRUE(again.damagedFileCopy().isEmpty()) << c.name;
+        EXPECT_EQ(again.value("SkipMode", {}), QStringLiteral("True")) << c.name;
+        EXPECT_EQ(again.value("ComNo", {}), QStringLiteral("/dev/pts/3")) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+                  (QStringList{QStringLiteral("s.ini"), QStringLiteral("s.ini.damaged")}))
+            << c.name;
+    }
+}
+
+// A damaged file where nothing can be written: it stays as it was, and the change not kept is
+// told as on any full disk.
+TEST(FullDisk, ADamagedSettingsFileStaysWhenNothingCanBeWritten) {
+    const QByteArray old = "[Settings6]\nPort=COM3\n=\n[Settings6\n";
+    expectHeld(runOnFullDisk([&](const QString& dir) { put(QDir(dir).filePath("s.ini"), old); },
+                             [&](const QString& dir) -> std::string {
+                                 {
+                                     QtSettingsStore store(QDir(dir).filePath("s.ini"));
+                                     if (!store.damagedFileCopy().isEmpty())
+                                         return "a copy claimed on a full disk";
+                                     int told = 0;
+                                     store.setSaveFailedHandler([&] { ++told; });
+                                     store.setValue("Port", QStringLiteral("COM7"));
+                                     if (told != 1) return "the change not kept was not told once";
+                                 }
+                                 return keptOld(dir, "s.ini", old);
+                             }));
+}
+
 TEST(SettingsFile, KeepsOtherSectionsAndWritesOnlyWhenChanged) {
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("s.ini"));

@@ -35,11 +35,21 @@ TEST(OperationControls, EnableLeavesTheExtendedButtonOffForOneTimeProgrammableTy
     struct Case {
         const char* type;
         bool extended;
-    } cases[] = {{"5X28", false},  {"5X18", false},  {"12C5", false},
-                 {"12C6", false},  {"EPROM", false}, {"EPROM2", false},
-                 {"FLASH2", true}, {"18F_00", true}, {"12F6", true}};
+        const char* part = "PIC16F84A";
+    } cases[] = {{"5X28", false},
+                 {"5X18", false},
+                 {"12C5", false},
+                 {"12C6", false},
+                 {"EPROM", false},
+                 {"EPROM2", false},
+                 {"FLASH2", true},
+                 {"18F_00", true},
+                 {"12F6", true},
+                 // no part chosen: nothing for the extended window to work on
+                 {"FLASH2", false, ""}};
     for (const Case& c : cases) {
         Session s;
+        s.device.SelectedDevice = QString::fromLatin1(c.part);
         s.device.ProgramType = QString::fromLatin1(c.type);
         RecordingUi ui;
         EnableOperationControls(s, ui);

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -111,14 +112,76 @@ TEST(LogRotation, GenerationsShiftAndNothingIsLost) {
     }
 }
 
-TEST(LogRotation, FailedCopyKeepsTheCurrentLog) {
+// The generations as a test lays them out: the current log and LOG_OLD1..9, each its own text.
+struct Generations {
+    explicit Generations(const QString& dir) : dir(dir) {
+        for (const QString& name : logFileNames())
+            writeFile(path(name), name.toUtf8() + " records\r\n");
+    }
+    QString path(const QString& name) const { return QDir(dir).filePath(name); }
+    // Every file as it was laid out, and nothing else in the folder.
+    void expectUntouched(const char* row) const {
+        for (const QString& name : logFileNames())
+            EXPECT_EQ(readFile(path(name)), name.toUtf8() + " records\r\n") << row;
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(),
+                  logFileNames().size())
+            << row;
+    }
+    QString dir;
+};
+
+// The rotation moves LOG_OLD9 aside, then LOG_OLD8 .. LOG_OLD1 and the current log each one place
+// down. Whichever move fails, every generation is where it was, the current log included, and
+// the warning names that file and the folder.
+TEST(LogRotation, AFailedMoveAtAnyStepUndoesTheRotation) {
+    QStringList moved;
+    for (int n = kOldLogCount; n >= 1; --n)
+        moved << oldLogName(n);
+    moved << currentLogName();
+    for (const QString& failing : moved) {
+        QTemporaryDir dir;
+        const Generations logs(dir.path());
+        const RotationResult r =
+            EnsureAndRotateLogs(dir.path(), [&](const QString& from, const QString& to) {
+                return QFileInfo(from).fileName() != failing && moveToFreeName(from, to);
+            });
+        const std::string row = failing.toStdString();
+        EXPECT_FALSE(r.rotated) << row;
+        EXPECT_TRUE(r.error.startsWith(failing)) << row << ": " << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QDir::toNativeSeparators(dir.path()))) << row;
+        logs.expectUntouched(row.c_str());
+    }
+}
+
+// Something other than a file under a generation's name, start after start: nothing moves, so
+// no generation is lost or held twice, and the current log keeps every record.
+TEST(LogRotation, AGenerationThatIsAFolderStopsItBeforeAnyMove) {
+    for (int n : {1, 5, kOldLogCount}) {
+        QTemporaryDir dir;
+        const Generations logs(dir.path());
+        QFile::remove(logs.path(oldLogName(n)));
+        QDir().mkpath(logs.path(oldLogName(n) + QStringLiteral("/x")));
+        for (int start = 1; start <= 3; ++start) {
+            const RotationResult r = EnsureAndRotateLogs(dir.path());
+            EXPECT_FALSE(r.rotated) << n;
+            EXPECT_TRUE(r.error.startsWith(oldLogName(n))) << r.error.toStdString();
+        }
+        for (const QString& name : logFileNames()) {
+            if (name != oldLogName(n))
+                EXPECT_EQ(readFile(logs.path(name)), name.toUtf8() + " records\r\n") << n;
+        }
+    }
+}
+
+// What a rotation stopped half-way by the end of the program leaves aside is no generation.
+TEST(LogRotation, ALeftoverOfAnEarlierRotationGoes) {
     QTemporaryDir dir;
-    writeFile(dir.filePath(currentLogName()), "precious\r\n");
-    // LOG_OLD1.txt as a folder: the copy onto it fails, whoever runs the test.
-    QDir().mkpath(dir.filePath(oldLogName(1)));
-    QDir().mkpath(dir.filePath(oldLogName(1) + QStringLiteral("/x")));
+    const Generations logs(dir.path());
+    writeFile(logs.path(oldLogName(kOldLogCount) + QStringLiteral(".leaving")), "stale");
     const RotationResult r = EnsureAndRotateLogs(dir.path());
-    EXPECT_FALSE(r.rotated);
-    EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_EQ(readFile(dir.filePath(currentLogName())), QByteArray("precious\r\n"));
+    EXPECT_TRUE(r.rotated);
+    EXPECT_EQ(readFile(logs.path(oldLogName(1))), currentLogName().toUtf8() + " records\r\n");
+    EXPECT_EQ(readFile(logs.path(oldLogName(kOldLogCount))),
+              oldLogName(kOldLogCount - 1).toUtf8() + " records\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), kOldLogCount);
 }

@@ -1,5 +1,6 @@
 #include "logic_fixture.h"
 
+#include "mainwindow/logic/buffer_commands.h"
 #include "mainwindow/logic/device_layout.h"
 #include "mainwindow/logic/device_selection.h"
 
@@ -43,6 +44,25 @@ TEST(DeviceSelection, FourteenBitPartGetsItsGridTabErasedBufferAndIdBox) {
     EXPECT_EQ(l.idMaxLength, 4);
     EXPECT_EQ(l.idText, std::optional<QString>("FFFF"));
     EXPECT_EQ(l.idDevRevLabelsShown, std::optional<bool>(true));
+}
+
+// A 14-bit part with one configuration word, chosen at start or after another part: the words
+// from 0x2008 on are erased as the fill made them, as after ALL"1", shown and saved as 3FFF.
+TEST(DeviceSelection, WordsThePartDoesNotHaveStayErased) {
+    for (const char* before : {"", "PIC18F452", "PIC12C508A"}) {
+        for (const char* part : {"PIC16F84A", "PIC16F877A"}) {
+            SCOPED_TRACE(std::string(before) + " then " + part);
+            LogicFixture f;
+            if (*before) select(f, QLatin1String(before));
+            select(f, QLatin1String(part));
+            const std::vector<std::uint8_t> chosen = f.s.buffer.ConfigIdImage;
+            for (std::size_t i = 16; i < 28; i += 2)
+                EXPECT_EQ(chosen[i] << 8 | chosen[i + 1], 0x3FFF) << "word " << (0x2000 + i / 2);
+            EXPECT_EQ(f.ui.texts.at(Control::Text_Config2), QStringLiteral("3FFF"));
+            ASSERT_TRUE(FillPcBuffer(f.ctx, BufferFill::Erased));
+            EXPECT_EQ(f.s.buffer.ConfigIdImage, chosen);
+        }
+    }
 }
 
 TEST(DeviceSelection, Pic18PartShowsSevenTabsAndAnEightDigitId) {

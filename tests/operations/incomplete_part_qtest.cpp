@@ -115,6 +115,10 @@ void IncompletePart::programCannotReportSuccess() {
     QCOMPARE(bench.boxes.back().text, QStringLiteral("MCUを選んでください。"));
     QVERIFY(!bench.log().contains(QStringLiteral("OK")));
     QVERIFY(bench.controlsBack());
+    // No part to work on: the person is sent to the device list, and the extended window stays
+    // shut.
+    QTRY_VERIFY(bench.find<QComboBox>("Combo_device")->hasFocus());
+    QVERIFY(!bench.find<QPushButton>("Cmd_Extend_Program")->isEnabled());
     const auto chip = bench.chipProgram(1024);
     QVERIFY(std::all_of(chip.begin(), chip.end(),
                         [](std::uint16_t w) { return (w & 0x3FFF) == 0x3FFF; }));

@@ -268,13 +268,27 @@ TEST(ProgramFrame, NoBoardEndsWithThePortClosedAndTheControlsBack) {
     EXPECT_TRUE(bench.logText().isEmpty());
 }
 
+// Every operation with no part chosen: refused before the board, the person sent to the device
+// list and left there, and the extended window kept shut, as there is no part for it.
 TEST(ProgramFrame, NoDeviceSelectedRefusesBeforeTheBoard) {
-    OperationBench bench(QStringLiteral("PIC16F84A"));
-    bench.s.device.SelectedDevice.clear();
-    bench.ops.Command_pogram_Click();
-    ASSERT_EQ(bench.ui.messages.size(), 1u);
-    EXPECT_EQ(bench.ui.messages[0].text, QStringLiteral("MCUを選んでください。"));
-    EXPECT_EQ(bench.emu.port.openCount(), 0);
+    const std::pair<const char*, void (MainOperations::*)()> clicks[] = {
+        {"Program", &MainOperations::Command_pogram_Click},
+        {"Blank", &MainOperations::Command_blank_Click},
+        {"Verify", &MainOperations::Command_Vrify_Click},
+        {"Read", &MainOperations::Command_read_Click},
+    };
+    for (const auto& [name, click] : clicks) {
+        OperationBench bench(QStringLiteral("PIC16F84A"));
+        bench.s.device.SelectedDevice.clear();
+        (bench.ops.*click)();
+        ASSERT_EQ(bench.ui.messages.size(), 1u) << name;
+        EXPECT_EQ(bench.ui.messages[0].text, QStringLiteral("MCUを選んでください。"));
+        EXPECT_EQ(bench.emu.port.openCount(), 0) << name;
+        ASSERT_FALSE(bench.ui.focus.empty()) << name;
+        EXPECT_EQ(bench.ui.focus.back(), Control::Combo_device) << name;
+        EXPECT_TRUE(bench.ui.enabled.at(Control::Combo_device)) << name;
+        EXPECT_FALSE(bench.ui.enabled.at(Control::Cmd_Extend_Program)) << name;
+    }
 }
 
 // Whatever the buffer holds, a program word, an EEPROM location, an ID word or a configuration

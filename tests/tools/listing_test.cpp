@@ -1,6 +1,8 @@
 // The disassembly listing: the exact lines and header the search window shows, the decode table
 // against gputils' disassembler, and listings that assemble back to the same program words.
+#include "core/buffer_fills.h"
 #include "core/session.h"
+#include "core/utilities.h"
 #include "tools/logic/disassembly_listing.h"
 #include "tools/logic/memory_usage.h"
 #include "tools/logic/rewritable_search.h"
@@ -265,7 +267,7 @@ TEST(MemoryUsage, StripsByWordCountAndImage) {
         Image image = erasedImage(c.words);
         for (int k = 0; k < c.programmed; ++k)
             put(image, k, 0x0000);
-        const MemoryPicture p = memoryUsagePicture(image, c.words);
+        const MemoryPicture p = memoryUsagePicture(image, c.words, QStringLiteral("FLASH2"));
         for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_DOUBLE_EQ(p[i].usedFraction, c.used[i]) << c.words << " page " << i;
             EXPECT_EQ(p[i].erasedOffsets.size(), c.lines[i]) << c.words << " page " << i;
@@ -275,9 +277,55 @@ TEST(MemoryUsage, StripsByWordCountAndImage) {
     Image image = erasedImage(3);
     put(image, 0, 0x0FFF);
     put(image, 1, 0xFFFF);
-    const MemoryPicture p = memoryUsagePicture(image, 3);
+    const MemoryPicture p = memoryUsagePicture(image, 3, QStringLiteral("FLASH2"));
     EXPECT_EQ(p[0].erasedOffsets, std::vector<int>{2});
     EXPECT_DOUBLE_EQ(erasedLineX(1024, 2048 + 75), 1024);
+}
+
+// A part whose image words carry their parity in bits 15:14 (PIC16C715): both the picture and the
+// search judge the 14-bit word beneath them, from the image the erased fill makes onwards.
+TEST(ParityBits, ThePictureAndTheSearchJudgeTheWordBeneath) {
+    Session s;
+    s.device.ProgramType = QStringLiteral("EPROM2");
+    s.device.ProgramWordCount = 2048;
+    FillProgramErased(s);
+    const Image& erased = s.buffer.ProgramImage;
+    ASSERT_EQ(erased[0] << 8 | erased[1], 0x7FFF);
+    EXPECT_EQ(memoryUsagePicture(erased, 2048, s.device.ProgramType)[0].erasedOffsets.size(),
+              2048u);
+
+    struct Case {
+        std::uint16_t word; // the 14-bit word, stored with its parity
+        bool erased;
+        const char* marks; // for the codes 3FFF, 7FFF, FFFF, 2805
+    };
+    const Case cases[] = {
+        {0x3FFF, true, "changeable 3FFF 2805 "},
+        {0x2805, false, "changeable 2805 "},
+        {0x3FFE, false, ""},
+        {0x0000, false, ""},
+    };
+    for (const Case& c : cases) {
+        Image image(2);
+        image[0] = static_cast<std::uint8_t>(c.word >> 8);
+        image[1] = static_cast<std::uint8_t>(c.word & 0xFF);
+        SetWordParityBits(image[0], image[1]);
+        const std::uint16_t stored = static_cast<std::uint16_t>(image[0] << 8 | image[1]);
+        const MemoryPicture p = memoryUsagePicture(image, 1, s.device.ProgramType);
+        EXPECT_EQ(p[0].erasedOffsets.size(), c.erased ? 1u : 0u) << std::hex << stored;
+        const WordMarks m =
+            markWord(prepareSearchCodes({QStringLiteral("3FFF"), QStringLiteral("7FFF"),
+                                         QStringLiteral("FFFF"), QStringLiteral("2805")}),
+                     stored);
+        EXPECT_EQ(m.message + m.matches, QString::fromLatin1(c.marks)) << std::hex << stored;
+    }
+
+    // The search over the whole erased page: "7FFF" is no code of a 14-bit word.
+    int matches = -1;
+    listingLines(erased, QStringLiteral("PIC16C715"), 2048, {QStringLiteral("7FFF")}, {}, &matches);
+    EXPECT_EQ(matches, 0);
+    listingLines(erased, QStringLiteral("PIC16C715"), 2048, {QStringLiteral("3FFF")}, {}, &matches);
+    EXPECT_EQ(matches, 2048);
 }
 
 // ---- gputils as the oracle ----

@@ -5,6 +5,7 @@
 
 #include "core/operation_controls.h"
 #include "core/operator_ui.h"
+#include "core/session.h"
 #include "link/board_link.h"
 
 namespace tavrin {
@@ -24,7 +25,9 @@ void finishOperation(ModuleContext& ctx, OperationKind kind, const OperationSett
         EnableOperationControls(ctx.s, ui);
     }
     ui.setBusy(false);
-    if (kind == OperationKind::Program) ui.focusControl(Control::Command_pogram);
+    // With no part chosen the refusal has sent the person to the device list, and it stays there.
+    if (kind == OperationKind::Program && !ctx.s.device.SelectedDevice.isEmpty())
+        ui.focusControl(Control::Command_pogram);
 }
 
 OperationEpilogue::OperationEpilogue(ModuleContext& ctx, OperationKind kind)

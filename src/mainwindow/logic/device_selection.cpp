@@ -136,8 +136,10 @@ void SelectDevice(MainContext& ctx, const QString& listText, int listIndex) {
     // The name as well: an edited device file moves the indices, the name stays.
     ctx.settings.setValue(QStringLiteral("deviceNewName"), listText);
 
+    // Only the words the part has: the others keep the erased state the fill gave them, as
+    // after ALL"1" or a load, rather than a value built from no settings.
     for (int k = 1; k <= limits::ConfigWords; ++k)
-        RecomputeConfigFromGrid(s, ui, k);
+        if (s.device.ConfigWordDefined[std::size_t(k)] != 0) RecomputeConfigFromGrid(s, ui, k);
     ui.setControlText(Control::LblCheckSUM, CalcProgramChecksum(s));
     UpdateProgramButton(s, ui, ctx.toggles.blankSkip);
     ui.setControlEnabled(Control::Command3, hasEditableEeprom(s));

@@ -1,10 +1,25 @@
 #include "memory_usage.h"
 
+#include "core/program_type.h"
+
 #include <algorithm>
 
 namespace tavrin {
 
-MemoryPicture memoryUsagePicture(const std::vector<std::uint8_t>& image, int wordCount) {
+namespace {
+// The bits of an image word that judge it: a 14-bit part whose image words carry their parity in
+// bits 15:14 has an erased word 0x7FFF there, still the erased 0x3FFF. Every other part's words
+// are judged whole, as the chip's image holds them.
+std::uint16_t judgedBits(const QString& programType) {
+    const bool parity =
+        coreGroupOf(programType) == CoreGroup::Bit14 && programWordBits(programType) != 0x3FFF;
+    return parity ? 0x3FFF : 0xFFFF;
+}
+} // namespace
+
+MemoryPicture memoryUsagePicture(const std::vector<std::uint8_t>& image, int wordCount,
+                                 const QString& programType) {
+    const std::uint16_t bits = judgedBits(programType);
     MemoryPicture picture;
     // The first page is painted short of its quarter or half for the smaller parts.
     if (wordCount >= 512) picture[0].usedFraction = 1 / 4.05;
@@ -17,7 +32,8 @@ MemoryPicture memoryUsagePicture(const std::vector<std::uint8_t>& image, int wor
     for (int k = 0; k < drawn; ++k) {
         const std::size_t i = static_cast<std::size_t>(k) * 2;
         if (i + 1 >= image.size()) break;
-        if (image[i] == 0x3F && image[i + 1] == 0xFF)
+        const auto word = static_cast<std::uint16_t>((image[i] << 8) | image[i + 1]);
+        if ((word & bits) == 0x3FFF)
             picture[static_cast<std::size_t>(k / 2048)].erasedOffsets.push_back(k % 2048);
     }
     return picture;

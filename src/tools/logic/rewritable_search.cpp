@@ -17,11 +17,15 @@ SearchCodes prepareSearchCodes(const std::array<QString, 4>& inputs) {
 }
 
 WordMarks markWord(const SearchCodes& codes, std::uint16_t word) {
+    // The search serves the 14-bit core: bits 15:14 of an image word are the parity some parts
+    // carry there, no bit of the instruction, so an erased 0x7FFF is 0x3FFF and a code above
+    // 0x3FFF matches nothing.
+    const std::uint16_t instruction = word & 0x3FFF;
     WordMarks marks;
     for (std::size_t n = 0; n < codes.texts.size(); ++n) {
         if (codes.texts[n].isEmpty()) continue;
         const std::int32_t c = codes.values[n];
-        if ((c & word) != c) continue;
+        if ((c & instruction) != c) continue;
         marks.matches += codes.texts[n] + QLatin1Char(' ');
         marks.message = QStringLiteral("changeable ");
         marks.matched = true;

@@ -29,6 +29,7 @@ struct WordMarks {
     QString matches; // the matching codes' texts, each followed by a blank, in input order
 };
 
+// Judges the image word `word` on its 14 instruction bits.
 WordMarks markWord(const SearchCodes& codes, std::uint16_t word);
 
 // "3個所のコード置き換えが可能です。"

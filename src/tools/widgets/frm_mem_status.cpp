@@ -80,7 +80,8 @@ frmMemStatus::frmMemStatus(Session& session, QWidget* parent)
 
 void frmMemStatus::CmdDisplay_Click() {
     const MemoryPicture picture =
-        memoryUsagePicture(session_.buffer.ProgramImage, session_.device.ProgramWordCount);
+        memoryUsagePicture(session_.buffer.ProgramImage, session_.device.ProgramWordCount,
+                           session_.device.ProgramType);
     for (int i = 0; i < 4; ++i)
         pictures_[i]->setStrip(picture[static_cast<std::size_t>(i)]);
 }
