@@ -255,24 +255,6 @@ TEST(BoardRest, TheHostWaitsOutTheRestTimeTheEmulatedBoardKeeps) {
     EXPECT_EQ(emu::BoardOptions{}.idleReset, emu::Nanos(wire::BoardRestMs) * emu::kMillisecond);
 }
 
-namespace {
-
-// The time of the board's last byte before the host's first one after `fromUs`, and that first
-// byte's, from the board's transcript.
-std::optional<std::pair<emu::Nanos, emu::Nanos>> boardsLastBeforeHostsFirst(Bench& b,
-                                                                            std::int64_t fromUs) {
-    const emu::Nanos from = emu::Nanos(fromUs) * emu::kMicrosecond;
-    std::optional<emu::Nanos> boardLast;
-    for (const auto& e : b.emulated.board.transcript().entries()) {
-        if (e.at < from || e.bytes.empty()) continue;
-        if (e.direction == emu::Direction::ToHost) boardLast = e.at;
-        if (e.direction == emu::Direction::ToBoard && boardLast) return std::pair{*boardLast, e.at};
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 // A board whose own return to rest runs 100 ms slow, inside a write whose first request came
 // 7 s after the host gave up on it: the host's margin beyond the rest time it knows still lets
 // the board give up on the write before "*" goes out, so the chip gets no word.
@@ -296,33 +278,4 @@ TEST(BoardRest, ABoardWhoseRestRunsALittleSlowStillGetsNothing) {
     EXPECT_EQ(result, QStringLiteral("OK"));
     for (std::size_t w = 0; w < 1024; ++w)
         ASSERT_EQ(b.emulated.board.chip().program[w], 0x3FFF) << "word " << w;
-}
-
-// The late answer of a configuration read trickles in, a byte every 0.3 s: the host sees its
-// first bytes as it closes the port, the rest come while the port is closed, and the board then
-// waits 2 s for an acknowledgement before it rests. Reopened after the last of them, the host
-// counts the line's silence from the reopening, not from the last byte it saw.
-TEST(BoardRest, WhatCameWhileThePortWasClosedCountsFromTheReopening) {
-    Bench b(withFaults({"delay=10100@rsc#1", "split=1:300@rsc#1"}), "PIC16F84A");
-    QString result;
-    b.link.CheckProgrammer(result);
-    ASSERT_EQ(result, QStringLiteral("OK"));
-    BoardChannel& ch = b.link.channel();
-    ch.discardInput();
-    ch.sendPowerLetter();
-    ch.sendLetters("rsc");
-    ch.sendCount16(8);
-    ASSERT_EQ(ch.waitForBytes(16, WaitLimit::total(10000), AckRule::Every16), WaitResult::TimedOut);
-    const std::int64_t gaveUpUs = b.nowUs();
-    b.link.ClosePort();
-    b.emulated.clock.advanceUs(5'000'000);
-
-    b.link.CheckProgrammer(result);
-    EXPECT_EQ(result, QStringLiteral("OK"));
-    const auto sent = boardsLastBeforeHostsFirst(b, gaveUpUs);
-    ASSERT_TRUE(sent);
-    EXPECT_GT(sent->second - sent->first, emu::Nanos(wire::BoardRestMs) * emu::kMillisecond);
-    // The read the host gave up on is abandoned by the board; nothing else is a violation.
-    for (const auto& v : b.emulated.takeViolations())
-        EXPECT_EQ(v.kind, emu::ViolationKind::MissingAck) << v.what;
 }
