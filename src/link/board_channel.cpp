@@ -9,6 +9,7 @@
 #include "port_messages.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace tavrin {
 
@@ -18,7 +19,6 @@ constexpr int EventSliceMs = 50;
 // Window events that ran this recently need not run again before the next wait.
 constexpr std::int64_t PumpIntervalUs = 10000;
 
-const QString WaitingForBoardStatus = QStringLiteral("ライターの応答を待っています.....");
 } // namespace
 
 char powerLetter(const QString& powerMode) {
@@ -29,8 +29,20 @@ bool endCodeAt(const std::vector<std::uint8_t>& reply, std::size_t pos) {
     return pos < reply.size() && reply[pos] == wire::EndCode;
 }
 
+std::int64_t wholeExchangeUs(qint64 count, AckRule acks) {
+    const std::int64_t bytes = std::max<qint64>(count, 0);
+    const std::int64_t byteUs = std::int64_t(wire::BitsPerByte) * 1000000 / wire::LineBaud + 1;
+    std::int64_t us =
+        std::int64_t(WaitLimit::WholeBaseMs) * 1000 + bytes * byteUs * WaitLimit::ByteMarginTimes;
+    if (acks != AckRule::None) {
+        const std::int64_t step = acks == AckRule::Every16 ? 16 : 8;
+        us += (bytes / step + 1) * std::int64_t(WaitLimit::AckRoundTripMs) * 1000;
+    }
+    return us;
+}
+
 BoardChannel::BoardChannel(Session& session, OperatorUi& ui, SerialPort& port, Clock& clock)
-    : session_(session), ui_(ui), port_(port), clock_(clock) {}
+    : session_(session), ui_(ui), port_(port), clock_(clock), owed_(owedState_, ui, port, clock) {}
 
 PortStatus BoardChannel::openPort() {
     if (port_.isOpen()) return {};
@@ -40,12 +52,8 @@ PortStatus BoardChannel::openPort() {
         lossReported_ = false;
         chipChanging_ = false;
         ui_.boardPortOpened();
-        // While the port was closed the board may have sent its late answer unseen: the line
-        // counts as silent only from now, or from when no answer can come any more.
-        if (answerOverdue_ && !lateBytesSeen_)
-            quietSinceUs_ =
-                std::max(quietSinceUs_, std::min(clock_.nowUs(),
-                                                 overdueAtUs_ + std::int64_t(LateAnswerMs) * 1000));
+        owed_.portOpened();
+        trickled_ = false;
     }
     return status;
 }
@@ -92,66 +100,27 @@ void BoardChannel::reportLoss() {
 }
 
 BoardRest BoardChannel::beginIdentification() {
-    if (answerOverdue_) {
-        const BoardRest rest = awaitBoardAtRest();
-        if (rest != BoardRest::AtRest) return rest;
-    }
-    answerOverdue_ = false;
-    heldBack_ = false;
-    return BoardRest::AtRest;
+    const BoardRest rest = owed_.awaitRest(
+        [this](const QString& text) {
+            ShowStatusMessage(ui_, text);
+            pumpEvents();
+        },
+        [this] { return portUsable(); });
+    if (rest == BoardRest::AtRest) heldBack_ = false;
+    return rest;
 }
 
 void BoardChannel::noteLateBytes() {
-    if (answerOverdue_ && port_.isOpen() && port_.bytesWaiting() > 0) lateBytesCame();
+    owed_.lookAtLine();
 }
 
 void BoardChannel::lateBytesCame() {
-    if (!answerOverdue_) return;
-    lateBytesSeen_ = true;
-    quietSinceUs_ = clock_.nowUs();
-}
-
-BoardRest BoardChannel::awaitBoardAtRest() {
-    const std::int64_t quietUs = std::int64_t(wire::BoardRestMs + RestMarginMs) * 1000;
-    const std::int64_t answerByUs = overdueAtUs_ + std::int64_t(LateAnswerMs) * 1000;
-    // Drops what came; `at`: when it came at the latest.
-    auto dropArrived = [this](std::int64_t at) {
-        if (port_.bytesWaiting() <= 0) return;
-        port_.readAll();
-        lateBytesSeen_ = true;
-        quietSinceUs_ = at;
-    };
-    // What waits in the port at the first look came before it, however late the look is: only
-    // bytes that keep coming after the bound mean a board that does not fall silent.
-    const std::int64_t startUs = clock_.nowUs();
-    if (portUsable()) dropArrived(startUs);
-    const std::int64_t lastByteByUs = std::max(answerByUs, startUs);
-    bool told = false;
-    for (;;) {
-        if (!portUsable()) return BoardRest::PortGone;
-        dropArrived(clock_.nowUs());
-        if (!portUsable()) return BoardRest::PortGone;
-        const std::int64_t nowUs = clock_.nowUs();
-        const bool answered = lateBytesSeen_ || nowUs > answerByUs;
-        if (answered && nowUs - quietSinceUs_ > quietUs) return BoardRest::AtRest;
-        if (nowUs > lastByteByUs + quietUs) return BoardRest::StillTalking;
-        if (!told) {
-            told = true;
-            ShowStatusMessage(ui_, WaitingForBoardStatus);
-            pumpEvents();
-        }
-        const bool pumped = pumpEventsIfDue();
-        // Look again when the silence would be long enough, or when no answer can come any more;
-        // a byte that comes first wakes the wait.
-        const std::int64_t dueUs = answered ? quietSinceUs_ + quietUs : answerByUs;
-        port_.waitForData(
-            int(std::clamp<std::int64_t>((dueUs - nowUs) / 1000 + 1, 1, sliceMs(pumped, nowUs))));
-    }
+    owed_.bytesCame();
 }
 
 void BoardChannel::write(const QByteArray& bytes) {
     if (!port_.isOpen()) return;
-    if (answerOverdue_) {
+    if (owed_.owed()) {
         heldBack_ = true;
         return;
     }
@@ -160,8 +129,35 @@ void BoardChannel::write(const QByteArray& bytes) {
 }
 
 void BoardChannel::writeRequestByte(const QByteArray& bytes) {
+    waitOutLeftovers();
     if (requestUnanswered_ && port_.isOpen()) port_.discardInput();
     write(bytes);
+}
+
+void BoardChannel::waitOutLeftovers() {
+    if (!trickled_) return;
+    trickled_ = false;
+    if (owed_.owed()) return; // nothing goes out anyway; the owed answer's rule waits
+    const std::int64_t quietUs = std::int64_t(wire::BoardRestMs + RestMarginMs) * 1000;
+    const std::int64_t giveUpUs = clock_.nowUs() + std::int64_t(LateAnswerMs) * 1000 + quietUs;
+    std::int64_t quietSinceUs = lastByteUs_;
+    for (;;) {
+        if (!portUsable()) return;
+        if (port_.bytesWaiting() > 0) {
+            port_.readAll();
+            quietSinceUs = clock_.nowUs();
+        }
+        const std::int64_t nowUs = clock_.nowUs();
+        if (nowUs - quietSinceUs > quietUs) return;
+        if (nowUs > giveUpUs) {
+            // A board that keeps sending is inside something still: it is sent nothing more.
+            owed_.timedOut();
+            return;
+        }
+        const bool pumped = pumpEventsIfDue();
+        port_.waitForData(int(std::clamp<std::int64_t>((quietSinceUs + quietUs - nowUs) / 1000 + 1,
+                                                       1, sliceMs(pumped, nowUs))));
+    }
 }
 
 void BoardChannel::pauseMs(int ms) {
@@ -270,13 +266,8 @@ WaitResult BoardChannel::waitForBytes(qint64 count, WaitLimit limit, AckRule ack
         return WaitResult::TimedOut;
     }
     const WaitResult result = waitUnlessHeldBack(count, limit, limitUs, acks, onCount);
-    if (result == WaitResult::Complete) answerOverdue_ = false;
-    if (result == WaitResult::TimedOut && !limit.grace && !limit.identification) {
-        answerOverdue_ = true;
-        overdueAtUs_ = clock_.nowUs();
-        lateBytesSeen_ = false;
-        quietSinceUs_ = overdueAtUs_;
-    }
+    if (result == WaitResult::Complete) owed_.settled();
+    if (result == WaitResult::TimedOut && !limit.grace && !limit.identification) owed_.timedOut();
     return result;
 }
 
@@ -284,6 +275,8 @@ WaitResult BoardChannel::waitUnlessHeldBack(qint64 count, WaitLimit limit, std::
                                             AckRule acks,
                                             const std::function<void(qint64)>& onCount) {
     std::int64_t startUs = session_.link.WaitStartTimeUs;
+    const std::int64_t wholeByUs =
+        limit.restartOnData ? startUs + wholeExchangeUs(count, acks) : INT64_MAX;
     qint64 seen = -1;
     qint64 ackedAt = acks == AckRule::Every8FromZero ? -1 : 0;
     const int ackStep = acks == AckRule::Every16 ? 16 : 8;
@@ -292,6 +285,12 @@ WaitResult BoardChannel::waitUnlessHeldBack(qint64 count, WaitLimit limit, std::
         const qint64 waiting = port_.bytesWaiting();
         if (!portUsable()) return WaitResult::PortGone;
         if (waiting != seen) {
+            if (waiting > seen && waiting > 0) {
+                const std::int64_t nowUs = clock_.nowUs();
+                if (seen > 0 && nowUs - lastByteUs_ > std::int64_t(TrickleGapMs) * 1000)
+                    trickled_ = true;
+                lastByteUs_ = nowUs;
+            }
             if (limit.restartOnData && waiting > seen) startUs = clock_.nowUs();
             seen = waiting;
             if (onCount) onCount(waiting);
@@ -308,8 +307,8 @@ WaitResult BoardChannel::waitUnlessHeldBack(qint64 count, WaitLimit limit, std::
         const bool pumped = pumpEventsIfDue();
         const std::int64_t nowUs = clock_.nowUs();
         const std::int64_t elapsedUs = nowUs - startUs;
-        if (elapsedUs > limitUs) return WaitResult::TimedOut;
-        const std::int64_t leftMs = (limitUs - elapsedUs) / 1000 + 1;
+        if (elapsedUs > limitUs || nowUs > wholeByUs) return WaitResult::TimedOut;
+        const std::int64_t leftMs = std::min(limitUs - elapsedUs, wholeByUs - nowUs) / 1000 + 1;
         // The next moment this loop has something to do: the count asked for, or the next
         // acknowledgement point, whichever comes first.
         qint64 target = count;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/serial_port.h"
+#include "owed_answer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,10 +28,9 @@ constexpr std::uint8_t FailureReport = '*'; // first byte of the board's failure
 constexpr std::uint8_t Identify = '?';
 constexpr std::uint8_t Resync = '*'; // sent three times before an identification
 constexpr int LetterPauseMs = 1;
-// A board left inside a command (its arguments, the data of a paced write, an acknowledgement
-// it waits for) goes back to rest after this long without a byte from the host, counted from its
-// own last byte. Until then it takes whatever comes as that command's data, "*" and "?" too.
-constexpr int BoardRestMs = 2000;
+// The line's speed: 57600 baud, 8N1, ten bit times a byte.
+constexpr int LineBaud = 57600;
+constexpr int BitsPerByte = 10;
 } // namespace wire
 
 // "n" only for the exact text "VPP"; any other power mode (also "vpp") gives "N".
@@ -54,29 +54,33 @@ enum class AckRule {
 // that the board failed to answer.
 // The answer to "?" is awaited with identificationOf(ms): the request has no data, so a board
 // that does not answer it is not left inside anything, and its time-out leaves nothing overdue.
+//
+// A wait that restarts on data is also bounded as a whole: a board that keeps sending a byte now
+// and then would otherwise hold it for ever. wholeExchangeUs gives that bound from the bytes it
+// expects at the line's speed, with a generous margin: twice the block limit for the board's own
+// start, ten times each byte's time on the wire, and a round trip for each acknowledgement.
 struct WaitLimit {
     int ms = 10000;
     bool restartOnData = false;
     bool grace = false;
     bool identification = false;
     static constexpr int BlockMs = 10000;
+    static constexpr int WholeBaseMs = 2 * BlockMs;
+    static constexpr int ByteMarginTimes = 10;
+    static constexpr int AckRoundTripMs = 20;
     static WaitLimit total(int ms) { return {ms, false, false, false}; }
     static WaitLimit perBlock(int ms = BlockMs) { return {ms, true, false, false}; }
     static WaitLimit graceOf(int ms) { return {ms, false, true, false}; }
     static WaitLimit identificationOf(int ms) { return {ms, false, false, true}; }
 };
 
+// The whole-length bound of a wait for `count` bytes (see WaitLimit).
+std::int64_t wholeExchangeUs(qint64 count, AckRule acks);
+
 enum class WaitResult {
     Complete, // the bytes asked for are waiting
     TimedOut, // strictly more than the limit passed
     PortGone, // the port is closed or was lost (already reported)
-};
-
-// Whether the board may be identified.
-enum class BoardRest {
-    AtRest,       // nothing was owed, or the board finished and the line fell silent
-    StillTalking, // the line did not fall silent within the bound: a board not found
-    PortGone,     // the port went away meanwhile (already reported)
 };
 
 class BoardChannel {
@@ -126,21 +130,18 @@ class BoardChannel {
     // a wait for the answer to what was held back ends at once as timed out, until the board is
     // back at rest and identified again (the next operation's re-identification). A later wait
     // in which the late answer does come settles it too.
-    bool answerOverdue() const { return answerOverdue_; }
+    // The overdue answer belongs to the port that owes it (OwedAnswer).
+    bool answerOverdue() const { return owed_.owed(); }
+    // What the rule keeps: another port to the same board (the firmware update window's) keeps
+    // the same rule on it.
+    OwedAnswerState& owedAnswerState() { return owedState_; }
     // Before the resync and identification letters. A board whose answer is overdue is let
-    // finish first: "*" and "?" would be data to a board still inside a write. The host waits
-    // for the answer it still owes (it may come up to LateAnswerMs after the time-out) and then
-    // until the line has been silent for longer than the board takes to return to rest, reading
-    // and dropping whatever comes, and says on the status line that it waits for the board.
+    // finish first by the owed-answer rule (OwedAnswer::awaitRest), told on the status line.
     // Nothing is sent meanwhile. Without an overdue answer nothing waits. From AtRest on the
     // letters go out whatever came before; their own wait decides whether the board answered.
     [[nodiscard]] BoardRest beginIdentification();
-    // Until this long after the time-out the board's late answer may still come (the longest
-    // wait of the protocol). A board that keeps talking past it and its rest is not found.
-    static constexpr int LateAnswerMs = WaitLimit::BlockMs;
-    // Silence the host waits for beyond the board's own rest time, for a board whose timer runs
-    // a little slow.
-    static constexpr int RestMarginMs = 200;
+    static constexpr int LateAnswerMs = OwedAnswer::LateAnswerMs;
+    static constexpr int RestMarginMs = OwedAnswer::RestMarginMs;
 
     // --- sending ----------------------------------------------------------------------------
     // Each of these is followed by the 1 ms pause.
@@ -185,6 +186,9 @@ class BoardChannel {
     // Bytes a board sends behind its end code reach the host at once, or with the latency of a
     // USB serial adapter (16 ms by default on the common ones).
     static constexpr int SurplusSettleMs = 20;
+    // A gap between the bytes of one reply longer than this is no line's or adapter's latency:
+    // the board sends in trickles.
+    static constexpr int TrickleGapMs = 200;
 
     // --- time -------------------------------------------------------------------------------
     void pauseMs(int ms);
@@ -203,7 +207,11 @@ class BoardChannel {
     // noteLateBytes() looks whether any waits; lateBytesCame() records some just taken.
     void noteLateBytes();
     void lateBytesCame();
-    BoardRest awaitBoardAtRest();
+    // Before the first byte of a request: the reply before it came in trickles, so more of it
+    // may still be on its way. What comes is dropped until the line has been silent for the
+    // board's rest and its margin (as after an owed answer); a line that does not fall silent
+    // within the owed answer's bound leaves the board owing, so nothing goes out.
+    void waitOutLeftovers();
     // How long a wait may sleep before window events are due: a whole slice right after they
     // ran (`pumped`), else until they are due.
     std::int64_t sliceMs(bool pumped, std::int64_t nowUs) const;
@@ -218,14 +226,14 @@ class BoardChannel {
     PortStatus lossStatus_;
     QString lossNote_;
     bool chipChanging_ = false;
-    bool answerOverdue_ = false;
+    OwedAnswerState owedState_;
+    OwedAnswer owed_;
     // Bytes were held back since the board last answered: nothing will answer them.
     bool heldBack_ = false;
-    // While an answer is overdue: when the wait gave up on it, whether anything came since, and
-    // since when the line has been silent as far as the host could watch it.
-    std::int64_t overdueAtUs_ = 0;
-    bool lateBytesSeen_ = false;
-    std::int64_t quietSinceUs_ = 0;
+    // The last reply came in trickles (a gap of more than TrickleGapMs between its bytes): its
+    // sender may have more behind it. When its last byte came.
+    bool trickled_ = false;
+    std::int64_t lastByteUs_ = 0;
     // From discardInput() until the host looks for a reply: the input holds nothing of it yet.
     bool requestUnanswered_ = false;
     std::uint64_t bytesSent_ = 0;

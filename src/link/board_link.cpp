@@ -73,6 +73,11 @@ bool BoardLink::letBoardComeToRest(Answer& answer) {
     case BoardRest::StillTalking:
         answer = Answer::NeverAtRest;
         return false;
+    case BoardRest::Declined:
+        answer = Answer::Declined;
+        declined_ = true;
+        ShowStatusMessage(ui_, OwedAnswer::declinedStatus());
+        return false;
     case BoardRest::PortGone:
         break;
     }
@@ -94,6 +99,7 @@ BoardLink::Answer BoardLink::awaitIdentification(int limitMs) {
 
 void BoardLink::DetectProgrammer() {
     auto& link = session_.link;
+    declined_ = false;
     if (link.ProgrammerDetected) return;
     if (link.ComPortName.isEmpty()) {
         ui_.messageBox(MessageIcon::Information, MessageButtons::Ok, QString(),
@@ -120,6 +126,7 @@ void BoardLink::DetectProgrammer() {
 
     switch (answer) {
     case Answer::PortGone:
+    case Answer::Declined:
         return;
     case Answer::TimedOut:
     case Answer::NeverAtRest:
@@ -175,6 +182,7 @@ bool BoardLink::takeIdentification() {
 
 void BoardLink::CheckProgrammer(QString& result) {
     auto& link = session_.link;
+    declined_ = false;
     Answer answer = Answer::TimedOut;
     if (!attemptIdentification(CheckFirstLimitMs, answer)) {
         result = result::NG;
@@ -196,7 +204,7 @@ void BoardLink::CheckProgrammer(QString& result) {
         result = result::NG;
         return;
     }
-    if (answer == Answer::PortGone) {
+    if (answer == Answer::PortGone || answer == Answer::Declined) {
         result = result::NG;
         return;
     }

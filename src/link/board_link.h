@@ -33,12 +33,16 @@ class BoardLink {
     void ClosePort();
 
     BoardChannel& channel() { return channel_; }
+    // The last search or check sent nothing because the board still owed an answer and the
+    // person chose not to go on: the operation ends, and its record says why.
+    bool declinedForOwedAnswer() const { return declined_; }
     // What the page opener answered the last time it was asked.
     std::optional<bool> lastPageOpened() const { return lastPageOpened_; }
 
   private:
     // NeverAtRest: the board was let finish an overdue answer, and the line did not fall silent.
-    enum class Answer { Identified, TimedOut, NeverAtRest, PortGone };
+    // Declined: the overdue answer never came and the person did not say to go on.
+    enum class Answer { Identified, TimedOut, NeverAtRest, Declined, PortGone };
     bool openForIdentification();
     Answer awaitIdentification(int limitMs);
     bool attemptIdentification(int limitMs, Answer& answer);
@@ -55,6 +59,7 @@ class BoardLink {
     PageOpener openPage_;
     std::optional<bool> rtsAtDetection_;
     std::optional<bool> lastPageOpened_;
+    bool declined_ = false;
 };
 
 } // namespace tavrin

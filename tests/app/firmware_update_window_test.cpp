@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -59,13 +60,17 @@ struct Box {
     QString text;
 };
 
-// The program with its windows on the emulated board, the PIC16F877A selected.
+// The program with its windows on the emulated board, the PIC16F877A (or the part named, with its
+// file) selected.
 struct Bench {
-    explicit Bench(std::vector<std::string> faults = {}) {
+    explicit Bench(std::vector<std::string> faults = {}, const QString& part = "PIC16F877A",
+                   const QString& file = TAVRIN_SOURCE_DIR "/tests/mainwindow/data/blink877a.hex") {
         link = test::EmulatorProcess::uniquePath("tavrin-board");
         firmwareDump = QString::fromStdString(test::EmulatorProcess::uniquePath("tavrin-fw")) +
                        QStringLiteral(".hex");
-        std::vector<std::string> args{"--part",          "PIC16F877A",
+        chipDump = test::EmulatorProcess::uniquePath("tavrin-chip") + ".hex";
+        std::vector<std::string> args{"--part",          part.toStdString(),
+                                      "--dump",          chipDump,
                                       "--baud",          "0",
                                       "--link",          link,
                                       "--updated-id",    "QZ-WRT400  V6.60",
@@ -77,10 +82,10 @@ struct Bench {
         started = emu->start(&error);
         if (!started) qWarning("emulator: %s", error.c_str());
 
-        const QString hex = dir.filePath(QStringLiteral("blink877a.hex"));
-        QFile::copy(QStringLiteral(TAVRIN_SOURCE_DIR "/tests/mainwindow/data/blink877a.hex"), hex);
+        const QString hex = dir.filePath(QFileInfo(file).fileName());
+        QFile::copy(file, hex);
         app = std::make_unique<Application>(
-            test::appOptionsIn(dir, port(), {hex, QStringLiteral("/PIC16F877A")}));
+            test::appOptionsIn(dir, port(), {hex, QLatin1Char('/') + part}));
         // Every box answered OK and kept, but the question before a Read over an earlier one:
         // the person lets the earlier read go.
         app->window().setMessageBoxAnswer(
@@ -96,6 +101,7 @@ struct Bench {
         app.reset();
         if (emu->running()) emu->stop();
         QFile::remove(firmwareDump);
+        QFile::remove(QString::fromStdString(chipDump));
     }
 
     QString port() const { return QString::fromStdString(emu->portPath()); }
@@ -135,6 +141,7 @@ struct Bench {
     QTemporaryDir dir;
     std::string link;
     QString firmwareDump;
+    std::string chipDump;
     std::unique_ptr<test::EmulatorProcess> emu;
     std::unique_ptr<Application> app;
     bool started = false;
@@ -173,6 +180,7 @@ class FirmwareUpdateWindowTest : public QObject {
     void updatesTheBoardFromTheMenu();
     void aFailedUpdateKeepsTheWindowWithItsRedText();
     void theBoardLostMidTransferEndsTheUpdateAtOnce();
+    void theVersionReadWaitsForABoardThatOwesAnAnswer();
 };
 
 void FirmwareUpdateWindowTest::updatesTheBoardFromTheMenu() {
@@ -340,6 +348,40 @@ void FirmwareUpdateWindowTest::theBoardLostMidTransferEndsTheUpdateAtOnce() {
     bench.read();
     QVERIFY2(bench.status().startsWith(QStringLiteral("読み出し完了。")),
              qPrintable(bench.status()));
+}
+
+// A program run whose first paced write the board answers 7 s after the run gave up on it; 3 s
+// after the run ended the person opens the firmware update window, which reads the version, and
+// presses its version read once more. The window's port keeps the main link's owed answer: its
+// "?" waits for the board's late request and the silence after it, so the board, inside the
+// write until then, takes nothing for a program word.
+void FirmwareUpdateWindowTest::theVersionReadWaitsForABoardThatOwesAnAnswer() {
+    Bench bench({"delay=17000@wef#1"}, QStringLiteral("PIC16F84A"),
+                QStringLiteral(TAVRIN_SOURCE_DIR "/tests/operations/data/counter84a.hex"));
+    QVERIFY(bench.ready);
+    QTest::mouseClick(bench.app->window().findChild<QPushButton*>(QStringLiteral("Command_pogram")),
+                      Qt::LeftButton);
+    QVERIFY2(bench.status().contains(QStringLiteral("プログラミングに失敗しました。")),
+             qPrintable(bench.status()));
+    const std::optional<std::string> failedRunLeft = bench.emu->dumpSoFar();
+    QVERIFY(failedRunLeft);
+    QTest::qWait(3000);
+
+    QString identification, again;
+    bench.openUpdateWindow([&](Dialog_Update& w) {
+        auto* version = w.findChild<QLineEdit*>(QStringLiteral("Text_FirmwareVersion"));
+        identification = version->text();
+        version->clear();
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("CmdVersion")), Qt::LeftButton);
+        again = version->text();
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    });
+    QCOMPARE(identification, QStringLiteral("QZ-WRT400  V6.50"));
+    QCOMPARE(again, identification);
+    QCOMPARE(bench.emu->stop(), 0);
+    const std::optional<std::string> after = bench.emu->dumpText();
+    QVERIFY(after);
+    QCOMPARE(QString::fromStdString(*after), QString::fromStdString(*failedRunLeft));
 }
 
 QTEST_MAIN(FirmwareUpdateWindowTest)

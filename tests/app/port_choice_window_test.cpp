@@ -2,12 +2,14 @@
 // a pseudo-terminal: a port that does not open, then CANCEL, leaves the program on the port it
 // used before, for the board port given at start (as the run command gives it) and for a saved
 // one alike; the window opens again and takes a good port.
+#include "emusupport/emulator_process.h"
 #include "emusupport/linked_emulator.h"
 #include "support/app_bench.h"
 #include "tools/widgets/frm_option.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -64,6 +66,7 @@ class PortChoiceWindowTest : public QObject {
   private slots:
     void aFailedChoiceCancelledKeepsThePortInUse_data();
     void aFailedChoiceCancelledKeepsThePortInUse();
+    void aSecondOkWhileTheBoardIsLookedForIsNotTaken();
 };
 
 void PortChoiceWindowTest::aFailedChoiceCancelledKeepsThePortInUse_data() {
@@ -146,6 +149,50 @@ void PortChoiceWindowTest::aFailedChoiceCancelledKeepsThePortInUse() {
                  .toString(),
              other.path());
     app.shutdown();
+}
+
+// The board takes a second to answer, so the choice is still looking for it when the person
+// presses OK again, and Enter, and Escape: none of them is taken. The board is looked for once
+// (its two requests), and the window closes on the first choice.
+void PortChoiceWindowTest::aSecondOkWhileTheBoardIsLookedForIsNotTaken() {
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("board.log"));
+    test::EmulatorProcess board({"--part", "PIC16F877A", "--baud", "0", "--fault", "delay=1000@?",
+                                 "--log", log.toStdString(), "--link",
+                                 test::EmulatorProcess::uniquePath("tavrin-board")});
+    QVERIFY(board.start());
+    const QString port = QString::fromStdString(board.portPath());
+    Application app(test::appOptionsIn(dir, port));
+    test::answerBoxesOk(app.window(), [](const QString&, const QString&) {});
+    QCOMPARE(app.start(), StartupOutcome::Ready);
+    auto requests = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count("H>B  3F  |?|") : -1;
+    };
+
+    bool pressedAgain = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<frmOption*>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        window->portList()->setCurrentText(port);
+        QTimer::singleShot(500, [&, window] {
+            QTest::mouseClick(window->okButton(), Qt::LeftButton);
+            QTest::keyClick(window, Qt::Key_Return);
+            QTest::keyClick(window, Qt::Key_Escape);
+            window->Command_Ok_Click();
+            pressedAgain = window->isVisible();
+        });
+        QTest::mouseClick(window->okButton(), Qt::LeftButton);
+    });
+    app.window().findChild<QAction*>(QStringLiteral("confirm"))->trigger();
+    QVERIFY(pressedAgain);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(app.session().link.ProgrammerDetected);
+    const QString status = app.window().findChild<QLabel*>(QStringLiteral("LabelCmt"))->text();
+    QVERIFY2(status.startsWith(QStringLiteral("ライターを ") + port), qPrintable(status));
+    QCOMPARE(board.stop(), 0);
+    // The start's search and the choice's, two requests each.
+    QCOMPARE(requests(), 4);
 }
 
 QTEST_MAIN(PortChoiceWindowTest)

@@ -226,12 +226,27 @@ TEST_F(Framing, NothingIsSentToABoardThatDidNotAnswerUntilItIsIdentifiedAgain) {
 }
 
 TEST_F(Framing, WaitWithoutAStepLimitAllowsTenSecondsPerBlock) {
-    // Bytes every 6 s keep it going well past 10 s in all; a 10 s silence ends it.
-    for (int i = 1; i <= 3; ++i)
-        port.arrive("x", 6000.0 * i);
+    // Bytes every 4 s keep it going past 10 s in all; a 10 s silence ends it.
+    for (int i = 1; i <= 2; ++i)
+        port.arrive("x", 4000.0 * i);
     EXPECT_EQ(channel.waitForBytes(4, WaitLimit::perBlock()), WaitResult::TimedOut);
-    EXPECT_GT(clock.nowUs(), 28000000);
-    EXPECT_LE(clock.nowUs(), 28001000);
+    EXPECT_GT(clock.nowUs(), 18000000);
+    EXPECT_LE(clock.nowUs(), 18001000);
+    EXPECT_TRUE(channel.answerOverdue());
+}
+
+// A reply that keeps coming a byte now and then never leaves 10 s without one: the whole wait
+// ends at its bound from the bytes it expects, as a short reply does.
+TEST_F(Framing, WaitWithoutAStepLimitEndsWithinItsWholeBound) {
+    for (int i = 1; i <= 20; ++i)
+        port.arrive("x", 6000.0 * i);
+    const std::int64_t bound = wholeExchangeUs(32, AckRule::None);
+    EXPECT_GE(bound, 20000000);
+    EXPECT_LT(bound, 21000000);
+    EXPECT_EQ(channel.waitForBytes(32, WaitLimit::perBlock()), WaitResult::TimedOut);
+    EXPECT_GT(clock.nowUs(), bound);
+    EXPECT_LE(clock.nowUs(), bound + 1000);
+    EXPECT_TRUE(channel.answerOverdue());
 }
 
 TEST_F(Framing, WaitWakesOnDataNotOnAPollInterval) {

@@ -329,6 +329,32 @@ TEST_F(CheckProgrammer, ABoardThatNeverFallsSilentAfterATimeOutIsNotFoundAndSent
     EXPECT_LT(clock.nowUs() - gaveUpUs, boundUs);
 }
 
+// The board's late answer is seen as the port closes; more comes while the port is closed,
+// unseen, and then the board falls silent. The host counts the line's silence from the
+// reopening, not from the last byte it saw: the resync waits for the board's rest after what it
+// could not watch.
+TEST_F(CheckProgrammer, WhatCameWhileThePortWasClosedCountsFromTheReopening) {
+    port.setPortName(session.link.ComPortName);
+    port.open();
+    BoardChannel& ch = link.channel();
+    ch.sendLetters("Nwef");
+    ASSERT_EQ(ch.waitForBytes(1, WaitLimit::total(10000)), WaitResult::TimedOut);
+    port.arrive("R", 100);
+    clock.advanceUs(300000);
+    link.ClosePort();
+    port.arrive("R", 1000); // while the port is closed: gone
+    clock.advanceUs(1100000);
+    port.bytesWaiting();
+    clock.advanceUs(400000);
+    const std::size_t sentBefore = port.writes.size();
+    const std::int64_t reopenedUs = clock.nowUs();
+
+    QString result;
+    link.CheckProgrammer(result);
+    ASSERT_GT(port.writes.size(), sentBefore);
+    EXPECT_GT(port.writes[sentBefore].atUs - reopenedUs, std::int64_t(wire::BoardRestMs) * 1000);
+}
+
 TEST_F(CheckProgrammer, WrongPrefixOnlyRecoloursTheLabel) {
     boardAnswers(QByteArrayLiteral("QZ-WRX400 V 6.50\r\n"));
     QString result;

@@ -254,3 +254,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BoardRest, TheHostWaitsOutTheRestTimeTheEmulatedBoardKeeps) {
     EXPECT_EQ(emu::BoardOptions{}.idleReset, emu::Nanos(wire::BoardRestMs) * emu::kMillisecond);
 }
+
+// A board whose own return to rest runs 100 ms slow, inside a write whose first request came
+// 7 s after the host gave up on it: the host's margin beyond the rest time it knows still lets
+// the board give up on the write before "*" goes out, so the chip gets no word.
+TEST(BoardRest, ABoardWhoseRestRunsALittleSlowStillGetsNothing) {
+    emu::BoardOptions options = withFaults({"delay=17000@wef#1"});
+    options.idleReset = emu::Nanos(wire::BoardRestMs + 100) * emu::kMillisecond;
+    Bench b(std::move(options), "PIC16F84A");
+    QString result;
+    b.link.CheckProgrammer(result);
+    ASSERT_EQ(result, QStringLiteral("OK"));
+    BoardChannel& ch = b.link.channel();
+    ch.discardInput();
+    ch.sendPowerLetter();
+    ch.sendLetters("wef");
+    ch.sendCount16(1024);
+    ASSERT_EQ(ch.waitForBytes(1, WaitLimit::total(10000)), WaitResult::TimedOut);
+    b.link.ClosePort();
+    b.emulated.clock.advanceUs(2'000'000);
+
+    b.link.CheckProgrammer(result);
+    EXPECT_EQ(result, QStringLiteral("OK"));
+    for (std::size_t w = 0; w < 1024; ++w)
+        ASSERT_EQ(b.emulated.board.chip().program[w], 0x3FFF) << "word " << w;
+}

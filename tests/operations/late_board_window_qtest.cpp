@@ -3,7 +3,11 @@
 // time-out, and a Read pressed two seconds after the box was answered lets the board finish that
 // write before it identifies it. The Read succeeds and leaves its one record, the chip is as the
 // failed run left it, and the board is sent nothing it could take for data of the abandoned write.
+// A board still silent past the bound is sent nothing at all: the Read asks the person, and Enter
+// ends it with its one record.
 #include "program_stop_checks.h"
+
+#include "link/owed_answer.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -70,7 +74,28 @@ class LateBoardWindow : public QObject {
   private slots:
     void theNextOperationLetsTheBoardFinish_data();
     void theNextOperationLetsTheBoardFinish();
+    void aBoardLaterThanTheBoundIsSentNothing_data();
+    void aBoardLaterThanTheBoundIsSentNothing();
+
+  private:
+    // Program pressed, its failure answered with Enter: the chip as the run left it.
+    std::optional<std::string> programFails(Bench& bench, FailureShown& failure);
 };
+
+std::optional<std::string> LateBoardWindow::programFails(Bench& bench, FailureShown& failure) {
+    bench.loadFilesThatDoNotFit = true;
+    bench.click("Cmd_open");
+    bench.boxes.clear();
+    bench.window->setMessageBoxAnswer({});
+    failure.watch(bench.find<QLabel>("LabelCmt"));
+    {
+        EnterAtEveryBox enter;
+        bench.click("Command_pogram");
+        if (!failure.shown.isValid()) return std::nullopt;
+    }
+    if (bench.logLines().size() != 1) return std::nullopt;
+    return bench.emu->dumpSoFar();
+}
 
 void LateBoardWindow::theNextOperationLetsTheBoardFinish_data() {
     QTest::addColumn<QString>("part");
@@ -137,6 +162,61 @@ void LateBoardWindow::theNextOperationLetsTheBoardFinish() {
         QVERIFY2(was.value(k) == is.value(k),
                  qPrintable(QStringLiteral("the chip changed in the Read: %1 became %2")
                                 .arg(was.value(k), is.value(k))));
+}
+
+void LateBoardWindow::aBoardLaterThanTheBoundIsSentNothing_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QString>("fault");
+    QTest::addRow("PIC16C54 25000 ms")
+        << QStringLiteral("PIC16C54") << QString::fromLatin1(kBlink508a)
+        << QStringLiteral("delay=25000@wps#1");
+    QTest::addRow("PIC16F84A 25000 ms")
+        << QStringLiteral("PIC16F84A") << QString::fromLatin1(kCounter14Bit)
+        << QStringLiteral("delay=25000@wef#1");
+}
+
+// The write's first request comes 15 s after the program gave up on it, and the Read is pressed at
+// once: no answer by the bound, 10 s after the time-out, so the Read sends nothing and asks; Enter
+// ends it. The chip is as the failed run left it (the 12-bit configuration word too) and the Read
+// leaves one record that says why.
+void LateBoardWindow::aBoardLaterThanTheBoundIsSentNothing() {
+    QFETCH(QString, part);
+    QFETCH(QString, hex);
+    QFETCH(QString, fault);
+    Bench bench({"--part", part.toStdString(), "--fault", fault.toStdString()}, hex);
+    QVERIFY(bench.started);
+    bench.select(part);
+    FailureShown failure;
+    const std::optional<std::string> failedRunLeft = programFails(bench, failure);
+    QVERIFY(failedRunLeft);
+
+    {
+        EnterAtEveryBox enter;
+        bench.click("Command_read");
+        QCOMPARE(int(enter.seen.size()), 1);
+        QVERIFY2(enter.seen[0].text.startsWith(OwedAnswer::questionText().left(20)),
+                 qPrintable(enter.seen[0].text));
+        QVERIFY(enter.seen[0].enterKeeps);
+    }
+    QVERIFY2(bench.status().startsWith(OwedAnswer::declinedRecord()), qPrintable(bench.status()));
+    const QStringList lines = bench.logLines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(
+        lines[1].startsWith(OwedAnswer::declinedRecord() + QStringLiteral("\tリード 操作終了\t")),
+        qPrintable(lines[1]));
+    QVERIFY(bench.controlsBack());
+
+    bench.emu->expectViolations();
+    bench.emu->stop();
+    for (const QString& v : QString::fromStdString(bench.emu->violations())
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(
+            v.simplified().section(QLatin1Char(' '), 1).startsWith(QStringLiteral("missing-ack:")),
+            qPrintable(v));
+    const std::optional<std::string> afterRead = bench.emu->dumpText();
+    QVERIFY(afterRead);
+    QCOMPARE(QString::fromStdString(*afterRead), QString::fromStdString(*failedRunLeft));
 }
 
 QTEST_MAIN(LateBoardWindow)

@@ -183,7 +183,8 @@ TEST(CalibrationWord, SilentBoardEndsEachWaitAfterThreeSeconds) {
     bench.s.run.CalibWordHigh = 0x34;
     bench.s.run.CalibWordRead = true;
     // After a time-out nothing reaches the board until it is identified again, as the next
-    // operation begins.
+    // operation begins: a board that never answered only once the person turned it off and on.
+    bench.ui.answers = {MessageAnswer::Yes};
     EXPECT_EQ(bench.channel().beginIdentification(), BoardRest::AtRest);
     bench.recordFromHere();
     WriteCalibrationWord(bench.channel(), result);

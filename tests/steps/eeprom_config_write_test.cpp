@@ -81,7 +81,9 @@ TEST_F(StepFixture, EepromWriteFailuresEndInTime) {
                         "終了コードを受信できませんでした。 ")},
     };
     for (const Case& c : cases) {
-        // Each case an operation of its own, which begins by identifying the board again.
+        // Each case an operation of its own, which begins by identifying the board again; one
+        // that left the board without its answer, once the person turned it off and on.
+        ui.answers = {MessageAnswer::Yes};
         EXPECT_EQ(channel.beginIdentification(), BoardRest::AtRest);
         part("12F6", 1024, 16, "PIC12F675");
         board.expectPaced(6, {16, 2, "R", c.answers});

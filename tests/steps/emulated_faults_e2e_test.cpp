@@ -104,8 +104,10 @@ TEST_P(EmulatedFault, EndsWithItsResultAndText) {
     EXPECT_FALSE(ui.progressVisible);
     EXPECT_GE(took, c.minSeconds);
     EXPECT_LT(took, c.minSeconds + 15);
-    // The board still answers the next operation's identification.
+    // The board still answers the next operation's identification: after a silence that left it
+    // owing an answer, once the person says it was turned off and on.
     link.ClosePort();
+    ui.answers = {MessageAnswer::Yes};
     link.CheckProgrammer(check);
     EXPECT_EQ(check, "OK");
 }

@@ -21,6 +21,7 @@ void RecordingUi::showProgressBar(bool isVisible, double, double maximum, double
 MessageAnswer RecordingUi::displayMessageBox(MessageIcon icon, MessageButtons buttons,
                                              const QString& title, const QString& text,
                                              MessageDefault defaultButton) {
+    if (whileBoxOpen) whileBoxOpen(title);
     MessageAnswer answer;
     if (!answers.empty()) {
         answer = answers.front();

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -41,6 +42,9 @@ class RecordingUi : public OperatorUi {
 
     // Answers for the next message boxes, in order.
     std::deque<MessageAnswer> answers;
+    // Runs while a box is open, before it is answered: what happens meanwhile (time passing,
+    // the board sending).
+    std::function<void(const QString& title)> whileBoxOpen;
 
     // What was shown.
     QString statusText;

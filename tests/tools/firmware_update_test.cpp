@@ -295,6 +295,9 @@ TEST_F(FirmwareUpdateTest, EachBoardFailureKeepsTheWindowWithItsOwnText) {
     const QString path = writeFile(intelHexWordsText(words));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
+        // Each case on a board that owes nothing, as one turned off and on after a "U" it left
+        // unanswered.
+        link.channel().owedAnswerState() = {};
         bench.board.options().faults = {};
         addFault(c.fault);
         ui.messages.clear();

@@ -14,6 +14,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
+#include "devices/common/declined_operation_record.h"
 #include "devices/common/program_run_line.h"
 #include "devices/common/read_verdict.h"
 #include "link/board_link.h"
@@ -242,7 +243,12 @@ void ExtendedOperations::run(Area area) {
         ui.pumpEvents();
     }
     env.link.CheckProgrammer(result);
-    if (result == result::NG) return;
+    if (result == result::NG) {
+        // The writes leave their record however they end, also when nothing was sent.
+        if (area == Area::EepromProgram || area == Area::ProgramProgram)
+            recordDeclinedForOwedAnswer(env, OperationKind::Program);
+        return;
+    }
     if (frame.detectsProgrammer) {
         env.link.DetectProgrammer();
         if (!s.link.ProgrammerDetected) return;

@@ -4,6 +4,7 @@
 #include "device_registration.h"
 #include "generic_operations.h"
 
+#include "devices/common/declined_operation_record.h"
 #include "devices/common/operation_end_line.h"
 #include "devices/common/operation_epilogue.h"
 
@@ -71,6 +72,7 @@ void MainOperations::runFrame(OperationKind kind, bool boardChecked) {
             ShowStatusMessage(ui, QStringLiteral("ライターチェック中.........."));
             ui.pumpEvents();
             env_.link.CheckProgrammer(result);
+            if (result == result::NG) recordDeclinedForOwedAnswer(env_, kind);
         }
         if (boardChecked || result != result::NG) {
             std::optional<ChipReadIntoBuffer> read;

@@ -84,7 +84,7 @@ QString hexNoZeros(unsigned v) {
 FirmwareUpdate::FirmwareUpdate(Session& session, OperatorUi& ui, SettingsStore& settings,
                                BoardLink& mainLink, SerialPort& port, Clock& clock, QString dataDir)
     : s_(session), ui_(ui), settings_(settings), mainLink_(mainLink), port_(port), clock_(clock),
-      dataDir_(std::move(dataDir)) {}
+      owed_(mainLink.channel().owedAnswerState(), ui, port, clock), dataDir_(std::move(dataDir)) {}
 
 QString FirmwareUpdate::applicationTitle() const {
     return QString::fromLatin1(kSettingsApplication);
@@ -122,7 +122,7 @@ bool FirmwareUpdate::Com_Initialize() {
     }
     // The board has one line: the main link lets go of it first.
     if (mainLink_.channel().port().isOpen()) mainLink_.ClosePort();
-    if (port_.isOpen()) port_.close();
+    closePort();
     const QString speed = view_->speedText();
     if (speed == QLatin1String(" 9600"))
         baud_ = 9600;
@@ -136,9 +136,30 @@ bool FirmwareUpdate::Com_Initialize() {
 }
 
 bool FirmwareUpdate::openPort() {
-    if (port_.open().ok()) return true;
+    if (port_.open().ok()) {
+        owed_.portOpened();
+        return true;
+    }
     view_->showStatus(kPortNotOpened);
     return false;
+}
+
+void FirmwareUpdate::closePort() {
+    if (!port_.isOpen()) return;
+    owed_.lookAtLine();
+    port_.close();
+}
+
+BoardRest FirmwareUpdate::boardRest() {
+    const BoardRest rest = owed_.awaitRest(
+        [this](const QString& text) {
+            view_->showStatus(text);
+            ui_.pumpEvents();
+        },
+        [this] { return port_.isOpen() && port_.status().error != PortError::Lost; });
+    if (rest == BoardRest::Declined) view_->showStatus(OwedAnswer::declinedText());
+    if (rest == BoardRest::PortGone) view_->showStatus(kPortNotOpened);
+    return rest;
 }
 
 bool FirmwareUpdate::waitForBytes(qint64 count, int limitMs) {
@@ -161,6 +182,7 @@ bool FirmwareUpdate::waitForBytes(qint64 count, int limitMs) {
 
 void FirmwareUpdate::takeReply() {
     lastReply_ = port_.readAll();
+    if (!lastReply_.isEmpty()) owed_.bytesCame();
 }
 
 void FirmwareUpdate::CmdVersion_Click() {
@@ -172,13 +194,19 @@ void FirmwareUpdate::CmdVersion_Click() {
     view_->setVersionEnabled(false);
     view_->setChoicesEnabled(false);
     view_->setUpdateEnabled(false);
-    port_.discardInput();
-    port_.write(QByteArray(1, char(bootloader::Query)));
-    const bool answered = waitForBytes(bootloader::VersionReplyBytes, kVersionLimitMs);
+    const BoardRest rest = boardRest();
+    bool answered = false;
+    if (rest == BoardRest::AtRest) {
+        port_.discardInput();
+        port_.write(QByteArray(1, char(bootloader::Query)));
+        // "?" carries no data: a board that does not answer it is left inside nothing.
+        answered = waitForBytes(bootloader::VersionReplyBytes, kVersionLimitMs);
+    }
     busy_ = false;
     view_->setVersionEnabled(true);
     view_->setChoicesEnabled(true);
     view_->setUpdateEnabled(!fileName_.isEmpty());
+    if (rest == BoardRest::Declined || rest == BoardRest::PortGone) return;
     if (!answered) {
         if (port_.status().error == PortError::Lost) {
             view_->showStatus(kPortNotOpened);
@@ -247,9 +275,19 @@ void FirmwareUpdate::CmdUpdate_Click() {
     }
     view_->setVersionEnabled(false);
     view_->setChoicesEnabled(false);
-    view_->showStatus(kUpdating);
     busy_ = true;
-    outcome_ = File_Load(std::get<FirmwareWords>(file));
+    const BoardRest rest = boardRest();
+    if (rest == BoardRest::AtRest) {
+        view_->showStatus(kUpdating);
+        outcome_ = File_Load(std::get<FirmwareWords>(file));
+    } else {
+        // A line that kept talking is a board that does not enter its boot loader.
+        if (rest == BoardRest::StillTalking) {
+            view_->showStatus(kEntryFailed);
+            box(kWindowTitle, kEntryFailedBox + kBoxBreak + kBlank);
+        }
+        outcome_ = rest == BoardRest::PortGone ? Outcome::PortFailed : Outcome::BoardBusy;
+    }
     busy_ = false;
     view_->setUpdateEnabled(true);
     view_->setVersionEnabled(true);
@@ -264,6 +302,8 @@ FirmwareUpdate::Outcome FirmwareUpdate::File_Load(const FirmwareWords& words) {
     port_.discardInput();
     port_.write(QByteArray(1, char(bootloader::Entry)));
     if (!waitForBytes(1, kEntryLimitMs)) {
+        // A board that enters its boot loader late takes whatever comes next as a record.
+        owed_.timedOut();
         if (port_.status().error == PortError::Lost) {
             view_->showStatus(kFailed);
             showFailureText();
@@ -351,7 +391,7 @@ void FirmwareUpdate::msgProgressBar(const QString& mode, int minimum, int maximu
 }
 
 void FirmwareUpdate::Form_Unload() {
-    if (port_.isOpen()) port_.close();
+    closePort();
     // The main link finds the board again, now with its new firmware (or finds it missing).
     if (s_.link.ComPortName.isEmpty()) return;
     s_.link.ProgrammerDetected = false;

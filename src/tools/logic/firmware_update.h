@@ -1,6 +1,9 @@
 // Dialog_Update's decisions: the board's firmware replaced through its boot loader on a serial
 // port of the window's own. The main link is closed while the window owns the board and the
 // board is looked for again when the window closes, so the main window shows the new version.
+// The window's port keeps the owed-answer rule of every line to the board: a board that still
+// owes the main link (or this window) an answer gets nothing until it has given it and fallen
+// silent, or the person has turned it off and on.
 //
 // The file is read and checked whole before the board is asked to enter its boot loader, so a
 // bad file never leaves the board without firmware. A failed transfer keeps the window open with
@@ -8,6 +11,8 @@
 #pragma once
 
 #include "firmware_file.h"
+
+#include "link/owed_answer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,6 +44,7 @@ class FirmwareUpdate {
         AckMismatch,   // a record acknowledged with the wrong sum
         AckTimeout,    // a record not acknowledged within 2 s
         PortFailed,    // the port failed during the transfer
+        BoardBusy,     // the board still owed an earlier answer; nothing was sent
     };
 
     FirmwareUpdate(Session& session, OperatorUi& ui, SettingsStore& settings, BoardLink& mainLink,
@@ -73,6 +79,10 @@ class FirmwareUpdate {
   private:
     bool Com_Initialize();
     bool openPort();
+    void closePort();
+    // Before the first byte of an exchange: the board owes no answer on this line, or was let
+    // finish it (the owed-answer rule every line to the board keeps).
+    BoardRest boardRest();
     Outcome File_Load(const FirmwareWords& words);
     // None when the board acknowledged the record; else the failure, already shown.
     Outcome sendRecord(std::uint32_t address, std::uint16_t value);
@@ -90,6 +100,7 @@ class FirmwareUpdate {
     BoardLink& mainLink_;
     SerialPort& port_;
     Clock& clock_;
+    OwedAnswer owed_;
     QString dataDir_;
     FirmwareUpdateView* view_ = nullptr;
     QString fileName_;

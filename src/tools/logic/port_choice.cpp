@@ -38,6 +38,12 @@ QString PortChoice::load() {
 }
 
 PortChoice::Outcome PortChoice::choose(const QString& portName) {
+    if (choosing_) return Outcome::Busy;
+    choosing_ = true;
+    struct Ends {
+        bool& flag;
+        ~Ends() { flag = false; }
+    } ends{choosing_};
     failureDetail_.clear();
     SerialPort& port = link_.channel().port();
     s_.link.ComPortName.clear();
@@ -70,6 +76,7 @@ PortChoice::Outcome PortChoice::choose(const QString& portName) {
 }
 
 void PortChoice::cancel() {
+    if (choosing_) return;
     if (!s_.link.ComPortName.isEmpty()) return;
     ShowStatusMessage(ui_, QStringLiteral("通信ポートを選択しませんでした。"), QString());
     // Leaving without a port would leave every operation and the board search without one

@@ -26,9 +26,11 @@ class PortChoice {
     // is chosen.
     QString load();
 
-    enum class Outcome { Chosen, Failed };
-    // Command_Ok_Click.
+    enum class Outcome { Chosen, Failed, Busy };
+    // Command_Ok_Click. The board search lets window events run: a choice asked for while one
+    // runs is not taken (Busy), nor is the window left meanwhile.
     Outcome choose(const QString& portName);
+    bool choosing() const { return choosing_; }
     // Command1_Click and Escape. A port that failed to open leaves the one in use before it.
     void cancel();
 
@@ -44,6 +46,7 @@ class PortChoice {
     BoardLink& link_;
     QString portBefore_;
     QString failureDetail_;
+    bool choosing_ = false;
 };
 
 } // namespace tavrin

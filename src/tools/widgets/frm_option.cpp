@@ -72,8 +72,18 @@ void frmOption::refreshPorts() {
 }
 
 void frmOption::Command_Ok_Click() {
+    if (choice_.choosing()) return;
     Label_Status->clear();
-    if (choice_.choose(Option_Com->currentText()) == PortChoice::Outcome::Chosen) {
+    // The board is looked for with window events running: nothing in the window is taken until
+    // the choice ends.
+    const std::initializer_list<QWidget*> controls{Option_Com, Command_Ok, Command1,
+                                                   Command_Refresh};
+    for (QWidget* w : controls)
+        w->setEnabled(false);
+    const PortChoice::Outcome outcome = choice_.choose(Option_Com->currentText());
+    for (QWidget* w : controls)
+        w->setEnabled(true);
+    if (outcome == PortChoice::Outcome::Chosen) {
         accept();
         return;
     }
@@ -86,6 +96,7 @@ void frmOption::Command1_Click() {
 
 // CANCEL, Escape and the close box all leave the same way.
 void frmOption::reject() {
+    if (choice_.choosing()) return;
     choice_.cancel();
     QDialog::reject();
 }

@@ -1,0 +1,36 @@
+#include "declined_operation_record.h"
+
+#include "module_context.h"
+#include "result_log.h"
+
+#include "core/session.h"
+#include "link/board_link.h"
+
+namespace tavrin {
+
+bool recordDeclinedForOwedAnswer(ModuleContext& ctx, OperationKind kind) {
+    if (!ctx.link.declinedForOwedAnswer()) return false;
+    const QString& why = OwedAnswer::declinedRecord();
+    const QDateTime when = ctx.now();
+    QString line;
+    switch (kind) {
+    case OperationKind::Program:
+        line =
+            programLogLine(ctx.s, why, ctx.currentSettings().idText.value_or(ctx.s.buffer.IdText),
+                           ctx.calibrationLabel, when);
+        break;
+    case OperationKind::Blank:
+        line = why + operationEndLine(OperationEnd::BlankCheck, when);
+        break;
+    case OperationKind::Verify:
+        line = why + operationEndLine(OperationEnd::Verify, when);
+        break;
+    case OperationKind::Read:
+        line = why + operationEndLine(OperationEnd::Read, when);
+        break;
+    }
+    writeLogLine(ctx.ui, ctx.dataDir, line);
+    return true;
+}
+
+} // namespace tavrin
