@@ -254,6 +254,33 @@ unsigned areasEditedFromFile(const Session& s) {
     return areas;
 }
 
+namespace {
+// Whether some area of the buffer holds what the current file gave, though not every one.
+bool holdsPartOfTheFile(const Session& s) {
+    const auto& file = s.buffer.HeldFileImages;
+    return s.app.LastHexFilePath.isEmpty() && s.buffer.FileAreas != 0 && file &&
+           file->path == s.app.HexFilePath && file->device == s.device.SelectedDevice;
+}
+
+unsigned editedAreas(const Session& s) {
+    unsigned areas = 0;
+    for (const AreaChanges& a : kAreas)
+        if (s.buffer.UnsavedChanges & a.edited) areas |= a.area;
+    return areas;
+}
+} // namespace
+
+QString recordedFile(const Session& s) {
+    if (!s.app.LastHexFilePath.isEmpty()) return s.app.LastHexFilePath;
+    return holdsPartOfTheFile(s) ? s.buffer.HeldFileImages->path : QString();
+}
+
+unsigned areasNotFromRecordedFile(const Session& s) {
+    if (!s.app.LastHexFilePath.isEmpty()) return areasEditedFromFile(s);
+    if (!holdsPartOfTheFile(s)) return 0;
+    return (kAllAreas & ~s.buffer.FileAreas) | editedAreas(s);
+}
+
 unsigned areasEditedFromRead(const Session& s) {
     unsigned areas = 0;
     for (const AreaChanges& a : kAreas)

@@ -107,6 +107,13 @@ unsigned areasEditedFromFile(const Session& s);
 // The areas the person edited after a read from the chip put them into the buffer: what the
 // buffer holds there is neither the chip's nor a file's.
 unsigned areasEditedFromRead(const Session& s);
+// The HEX file a program run's record names: the one the buffer holds, else the current file
+// while some area still holds what it gave (a Read brought the others from the chip); empty
+// when no area holds a file.
+QString recordedFile(const Session& s);
+// The areas that are not what recordedFile gave: read from the chip or filled since, or edited by
+// the person; none when it is empty.
+unsigned areasNotFromRecordedFile(const Session& s);
 // The areas by name, in the order program, EEPROM, ID, configuration, joined by "・".
 QString bufferAreaNames(unsigned areas);
 

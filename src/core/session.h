@@ -189,6 +189,9 @@ struct RunState {
     // the operation reads is that part's, laid out as the chosen part's are not (its configuration
     // may look protected, its memory written).
     bool OtherPartInSocket = false;
+    // The configuration read in this operation shows the data EEPROM protected (CPD): the chip
+    // reads every location as 0 (core/eeprom_protection.h).
+    bool EepromProtected = false;
     QString Pic18ProgramProtect, Pic18DataProtect;
     QString HexLoadResult;
     // What the last HEX load passed over (lines that are not HEX data, records where the part has
@@ -223,6 +226,7 @@ struct RunState {
     void forgetChipFindings() {
         CodeProtectState.clear();
         OtherPartInSocket = false;
+        EepromProtected = false;
         Pic18ProgramProtect.clear();
         Pic18DataProtect.clear();
     }

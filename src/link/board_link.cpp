@@ -52,6 +52,15 @@ bool BoardLink::openForIdentification() {
     SerialPort& port = channel_.port();
     // A port that went away since the last operation is reported as such, not reopened.
     if (channel_.lossFoundNow()) return false;
+    if (!port.isOpen() && portName().isEmpty()) {
+        // No port chosen: there is nothing to open, and the person is told where to choose one.
+        session_.link.ProgrammerDetected = false;
+        const QString text = QStringLiteral("通信ポートが選択されていません。");
+        ShowStatusMessage(ui_, QStringLiteral("red") + text + CR + ChoosePortHint);
+        ui_.messageBox(MessageIcon::Information, MessageButtons::Ok, QString(),
+                       text + CR + ChoosePortHint);
+        return false;
+    }
     if (!port.isOpen()) {
         const PortStatus status = channel_.openPort();
         if (!status.ok()) {

@@ -1,5 +1,6 @@
 #include "config_area_read.h"
 
+#include "core/eeprom_protection.h"
 #include "core/session.h"
 #include "core/status.h"
 
@@ -103,6 +104,8 @@ bool isCodeProtected(std::int32_t configWord, std::int32_t codeProtectMask) {
 }
 
 void testCodeProtection(BoardChannel& channel, std::int32_t configWord, QString& cpFlag) {
+    Session& s = channel.session();
+    s.run.EepromProtected = eepromProtected(s.device, 1, configWord);
     cpFlag = result::Skipped;
     if (!isCodeProtected(configWord, channel.session().device.CodeProtectMask)) return;
     cpFlag = result::CP;

@@ -70,7 +70,8 @@ std::int32_t configWordOf(const std::vector<std::uint8_t>& reply, ConfigAreaLayo
 // True when a bit of the code-protect mask is 0 in the configuration word.
 bool isCodeProtected(std::int32_t configWord, std::int32_t codeProtectMask);
 
-// cpFlag "CP" with its status text when the word shows code protection, else "--".
+// cpFlag "CP" with its status text when the word shows code protection, else "--"; whether it
+// protects the data EEPROM goes to RunState::EepromProtected.
 void testCodeProtection(BoardChannel& channel, std::int32_t configWord, QString& cpFlag);
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #include "config_verify_parts.h"
 
 #include "blank_judgement.h"
+#include "core/eeprom_protection.h"
 #include "core/id_word_bits.h"
 #include "core/session.h"
 #include "core/status.h"
@@ -177,6 +178,7 @@ void verifyPic18(BoardChannel& channel, QString& cpFlag, QString& result) {
         ++differences;
     }
     cpFlag = result::Skipped;
+    s.run.EepromProtected = eepromProtected(s.device, Cp5Word, word(Cp5Word));
     if (pic18ProgramProtected(s.device, word(Cp5Word))) {
         cpFlag = result::CP;
         ShowStatusMessage(ui, QStringLiteral("このデバイスはコードプロテクトされています。"));

@@ -204,9 +204,8 @@ TEST(DeviceSelection, FirmwareTest) {
         QString status; // "" = nothing shown
     } cases[] = {
         {false, false, "", 6.5f, ""},
-        {true, false, "", 7.0f,
-         "指定したＰＩＣマイコンは、ファームウエアバージョン QZ-WRT400 V7.00 "
-         "以降でサポートしています。 "},
+        // No board identified: no version to judge, whatever was chosen before.
+        {true, false, "", 7.0f, ""},
         {false, true, "QZ-WRT400   6.50", 6.5f, comment},
         {true, true, "QZ-WRT400   6.50", 7.0f,
          "指定したＰＩＣマイコンは、ファームウエアバージョン QZ-WRT400 V7.00 "

@@ -4,7 +4,10 @@
 #include "program_run_line.h"
 
 #include "core/buffer_origin.h"
+#include "core/config_grids.h"
+#include "core/eeprom_protection.h"
 #include "core/operator_ui.h"
+#include "core/program_type.h"
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
@@ -19,6 +22,10 @@ QString findingText(ReadFinding finding) {
         return QStringLiteral("読み出し完了。　デバイスは消去されています。");
     case ReadFinding::Written:
         return QStringLiteral("読み出し完了。");
+    case ReadFinding::EepromProtected:
+        return QStringLiteral(
+            "redＥＥＰＲＯＭデータメモリがコードプロテクトされています。（ＥＥＰＲＯ"
+            "Ｍデータは読み出せません。）");
     case ReadFinding::Protected:
         break;
     }
@@ -26,7 +33,33 @@ QString findingText(ReadFinding finding) {
                           "クトビットにセットされています。）");
 }
 
+constexpr int Config5LowByte = 8; // CONFIGkL at byte 2k - 2, CONFIGkH after it
+
 } // namespace
+
+unsigned protectedAreasOf(ReadFinding finding) {
+    switch (finding) {
+    case ReadFinding::Protected:
+        return kAllAreas;
+    case ReadFinding::EepromProtected:
+        return EepromArea;
+    case ReadFinding::Erased:
+    case ReadFinding::Written:
+        break;
+    }
+    return 0;
+}
+
+bool eepromProtectedAsRead(const Session& s) {
+    const int k = eepromProtectWord(s.device);
+    if (k == 0) return false;
+    if (isPic18Type(s.device.ProgramType)) {
+        const auto& bytes = s.buffer.Config18Bytes;
+        const std::size_t low = std::size_t(2 * k - 2);
+        return eepromProtected(s.device, k, bytes[low] + 256 * bytes[low + 1]);
+    }
+    return eepromProtected(s.device, k, imageConfigWord(s.buffer.ConfigIdImage, k));
+}
 
 void tellReadVerdict(ModuleContext& ctx, ReadFinding finding) {
     // A read whose board went away ends on the loss, however much of the chip came in: the
@@ -34,20 +67,21 @@ void tellReadVerdict(ModuleContext& ctx, ReadFinding finding) {
     if (boardLostBeforeVerdict(ctx)) return;
     if (finding == ReadFinding::Erased || !tellReadOfOtherPart(ctx))
         ShowStatusMessage(ctx.ui, findingText(finding));
-    finishCompleteRead(ctx, finding == ReadFinding::Protected);
+    finishCompleteRead(ctx, protectedAreasOf(finding));
 }
 
-void tellAreaReadVerdict(ModuleContext& ctx, unsigned areas, bool protectedChip,
+void tellAreaReadVerdict(ModuleContext& ctx, unsigned areas, ReadFinding finding,
                          const QString& done) {
     // Not the seam's alone: a lost read marks no buffer as a protected chip's.
     if (boardLostBeforeVerdict(ctx)) return;
+    const bool hidden = (areas & protectedAreasOf(finding)) != 0;
     // What these areas now hold is this read's: a protected chip's words read before are gone.
-    bufferAreasFromProtectedChip(ctx.s, areas, protectedChip);
-    if (!protectedChip) {
+    bufferAreasFromProtectedChip(ctx.s, areas, hidden);
+    if (!hidden) {
         if (!done.isEmpty()) ShowStatusMessage(ctx.ui, done);
         return;
     }
-    ShowStatusMessage(ctx.ui, findingText(ReadFinding::Protected));
+    ShowStatusMessage(ctx.ui, findingText(finding));
 }
 
 bool tellReadOfOtherPart(ModuleContext& ctx) {
@@ -57,8 +91,10 @@ bool tellReadOfOtherPart(ModuleContext& ctx) {
     return true;
 }
 
-void finishCompleteRead(ModuleContext& ctx, bool protectedChip) {
-    bufferAreasFromProtectedChip(ctx.s, kAllAreas, protectedChip && !ctx.s.run.OtherPartInSocket);
+void finishCompleteRead(ModuleContext& ctx, unsigned protectedAreas) {
+    const unsigned hidden = ctx.s.run.OtherPartInSocket ? 0u : protectedAreas;
+    bufferAreasFromProtectedChip(ctx.s, kAllAreas & ~hidden, false);
+    bufferAreasFromProtectedChip(ctx.s, hidden, true);
     ctx.ui.setControlText(Control::LblCheckSUM, CalcProgramChecksum(ctx.s));
 }
 

@@ -8,18 +8,31 @@
 namespace tavrin {
 
 struct ModuleContext;
+struct Session;
 
 enum class ReadFinding {
-    Erased,    // every word read erased
-    Written,   // code, readable
-    Protected, // code protection set (or bits that read as if it were)
+    Erased,          // every word read erased
+    Written,         // code, readable
+    Protected,       // code protection set (or bits that read as if it were)
+    EepromProtected, // program memory readable, the data EEPROM protected (CPD): read as zeros
 };
 
-// Erased wins over protection: a blank chip has nothing to protect.
-inline ReadFinding readFinding(bool erased, bool protectedChip) {
+// Erased wins over protection: a blank chip has nothing to protect. Code protection covers the
+// EEPROM's.
+inline ReadFinding readFinding(bool erased, bool protectedChip, bool eepromProtected = false) {
     if (erased) return ReadFinding::Erased;
-    return protectedChip ? ReadFinding::Protected : ReadFinding::Written;
+    if (protectedChip) return ReadFinding::Protected;
+    return eepromProtected ? ReadFinding::EepromProtected : ReadFinding::Written;
 }
+
+// The areas (BufferArea bits) that count as what a protected chip gave after a read with this
+// finding: every area of a code-protected chip, the data EEPROM of a data-protected one, none
+// otherwise.
+unsigned protectedAreasOf(ReadFinding finding);
+
+// Whether the configuration a read has just put into the buffer (ConfigIdImage; PIC18:
+// Config18Bytes) protects the data EEPROM (core/eeprom_protection.h).
+bool eepromProtectedAsRead(const Session& s);
 
 // A read that got every area: the finding on the status line, then finishCompleteRead. A chip
 // that is not erased is judged only as the part chosen: when the person went on with another part
@@ -27,11 +40,12 @@ inline ReadFinding readFinding(bool erased, bool protectedChip) {
 void tellReadVerdict(ModuleContext& ctx, ReadFinding finding);
 
 // The end of a read of one area of the chip (the extended window's) that got the words of these
-// areas (BufferArea bits): a code-protected chip is told as a Read tells it, and those areas count
-// as what a protected chip gave; any other ends on `done` (nothing when empty), and those areas
-// no longer hold what a protected chip gave before. A board found gone, after its last reply too,
-// ends it on the loss with nothing said of the chip.
-void tellAreaReadVerdict(ModuleContext& ctx, unsigned areas, bool protectedChip,
+// areas (BufferArea bits): a chip that hides them (finding Protected, or EepromProtected for the
+// EEPROM's read) is told as a Read tells it, and those areas count as what a protected chip gave;
+// any other ends on `done` (nothing when empty), and those areas no longer hold what a protected
+// chip gave before. A board found gone, after its last reply too, ends it on the loss with
+// nothing said of the chip.
+void tellAreaReadVerdict(ModuleContext& ctx, unsigned areas, ReadFinding finding,
                          const QString& done);
 
 // When the person went on with another part at the device-ID check, the status says what was
@@ -39,9 +53,9 @@ void tellAreaReadVerdict(ModuleContext& ctx, unsigned areas, bool protectedChip,
 // of protection or of what was written.
 bool tellReadOfOtherPart(ModuleContext& ctx);
 
-// The checksum, and whether the buffer holds what a code-protected chip gave (the window's
-// caption says so), for a read that tells its finding in words of its own. What another part in
-// the socket gave tells nothing of protection.
-void finishCompleteRead(ModuleContext& ctx, bool protectedChip);
+// The checksum, and which areas of the buffer hold what a protected chip gave (protectedAreasOf;
+// the window's caption says so), for a read that tells its finding in words of its own. What
+// another part in the socket gave tells nothing of protection.
+void finishCompleteRead(ModuleContext& ctx, unsigned protectedAreas);
 
 } // namespace tavrin

@@ -51,11 +51,12 @@ QString programLogLine(const Session& s, const QString& resultText, const QStrin
                        const QString& calibrationLabel, const QDateTime& when) {
     QStringList fields{resultText, s.device.SelectedDevice, QStringLiteral("ID:") + idText};
     if (isCalibratedType(s.device.ProgramType)) fields << calibrationLabel;
-    fields << s.app.LastHexFilePath;
+    fields << recordedFile(s);
     // The chip got the file, or what a read brought in, as the person changed it: the record says
-    // where it differs, after the fields it has always had.
-    if (const unsigned edited = areasEditedFromFile(s))
-        fields << QStringLiteral("ファイルと異なる領域：") + bufferAreaNames(edited);
+    // where it differs, after the fields it has always had. A buffer that is partly the file's
+    // names the file and every area that is not what the file gave, read or edited.
+    if (const unsigned differ = areasNotFromRecordedFile(s))
+        fields << QStringLiteral("ファイルと異なる領域：") + bufferAreaNames(differ);
     else if (const unsigned editedRead = areasEditedFromRead(s))
         fields << QStringLiteral("リードしたデータと異なる領域：") + bufferAreaNames(editedRead);
     return fields.join(kFieldSeparator) + QLatin1Char('\t') + logDateTime(when);

@@ -11,6 +11,22 @@
 
 namespace tavrin {
 
+namespace {
+const QString kEepromSkipped = QStringLiteral(
+    "（ＥＥＰＲＯＭデータメモリはコードプロテクトされているため、ベリファイをスキップしました。）");
+} // namespace
+
+bool eepromSkippedForProtection(ModuleContext& ctx, QString& eepromResult) {
+    const RunState& run = ctx.s.run;
+    if (!run.EepromProtected || run.OtherPartInSocket) return false;
+    eepromResult = result::CP;
+    return true;
+}
+
+QString judgedVerifySummary(const QString& program, const QString& eeprom, const QString& config) {
+    return program + (eeprom == result::CP ? result::OK : eeprom) + config;
+}
+
 bool verifyGoesOn(ModuleContext& ctx) {
     return !verifyExchangeFailed(ctx.s.run) && !boardLost(ctx);
 }
@@ -29,14 +45,16 @@ void tellVerifySkippedForProtection(ModuleContext& ctx) {
 void tellVerifyVerdict(ModuleContext& ctx, bool allMatched, const QString& mismatchReport) {
     // Looking at the port is what finds a board gone after the last reply, before any verdict.
     if (boardLostBeforeVerdict(ctx)) return;
+    const QString skipped = ctx.s.run.EepromVerifyResult == result::CP ? kEepromSkipped : QString();
     if (verifyExchangeFailed(ctx.s.run)) {
         reportVerifyExchangeFailure(ctx.ui);
     } else if (allMatched) {
-        ShowStatusMessage(ctx.ui, QStringLiteral("ベリファイは正常終了しました。"));
+        ShowStatusMessage(ctx.ui, QStringLiteral("ベリファイは正常終了しました。") + skipped);
     } else {
-        ShowStatusMessage(ctx.ui, QStringLiteral("redベリファイエラーを検出しました。"));
-        ctx.ui.messageBox(MessageIcon::Critical, MessageButtons::Ok,
-                          QStringLiteral("ベリファイエラー"), mismatchReport);
+        ShowStatusMessage(ctx.ui, QStringLiteral("redベリファイエラーを検出しました。") + skipped);
+        ctx.ui.messageBox(
+            MessageIcon::Critical, MessageButtons::Ok, QStringLiteral("ベリファイエラー"),
+            skipped.isEmpty() ? mismatchReport : mismatchReport + QStringLiteral("\r") + skipped);
     }
 }
 

@@ -19,9 +19,19 @@ bool verifyGoesOn(ModuleContext& ctx);
 // part's words only look like protection of the chosen one.
 void tellVerifySkippedForProtection(ModuleContext& ctx);
 
+// A chip whose configuration, read by this Verify, shows its data EEPROM protected (CPD) reads it
+// as zeros: the EEPROM is not compared, its result is "CP", and true. The other areas are
+// compared as on any chip. When the person went on with another part, its words tell nothing.
+bool eepromSkippedForProtection(ModuleContext& ctx, QString& eepromResult);
+
+// The areas' results joined (program, EEPROM, configuration) as the verdict judges them: an
+// EEPROM skipped for its protection counts as matching.
+QString judgedVerifySummary(const QString& program, const QString& eeprom, const QString& config);
+
 // The verdict of a verify that went through its compares: the failed exchange
 // (reportVerifyExchangeFailure), "ベリファイは正常終了しました。", or the red status and the
-// "ベリファイエラー" box with the report. The port is looked at first: a board gone after its last
+// "ベリファイエラー" box with the report; each says when the EEPROM was skipped for its
+// protection (eepromSkippedForProtection). The port is looked at first: a board gone after its last
 // reply is found there, and the Verify ends on its loss with no verdict.
 void tellVerifyVerdict(ModuleContext& ctx, bool allMatched, const QString& mismatchReport);
 

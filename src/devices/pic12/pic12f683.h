@@ -33,6 +33,9 @@ class Pic12F683 {
     // --- device check and erase ----------------------------------------------------------------
     void CheckDeviceId(QString& result);
     void EraseProgramMemory(QString& result);
+    // The extended window's erase of program memory and configuration. Only this erase releases
+    // data protection, and the chip's data EEPROM goes with it then: the status says so.
+    void EraseProgramMemoryAndConfig(QString& result);
     void EraseEepromMemory(QString& result);
     void EraseChip(QString& result);
 

@@ -3,6 +3,7 @@
 #include "pic12_commands.h"
 #include "pic12f683.h"
 
+#include "core/eeprom_protection.h"
 #include "core/operation_controls.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
@@ -29,8 +30,9 @@ bool failed(const QString& r) {
 
 QString areaLine(const QString& name, const QString& r) {
     return name + QStringLiteral("\t：　") +
-           (r == kBlank ? QStringLiteral("ブランク　　　　　　　　　　　　")
-                        : QStringLiteral("コード書込済み　　　　　　　　　"));
+           (r == kBlank       ? QStringLiteral("ブランク　　　　　　　　　　　　")
+            : r == result::CP ? QStringLiteral("コードプロテクト　　　　　　　　")
+                              : QStringLiteral("コード書込済み　　　　　　　　　"));
 }
 
 struct AreaResults {
@@ -40,7 +42,8 @@ struct AreaResults {
 };
 
 // What the three checks found, on the status line and, for a written chip, in a box.
-void tellVerdict(OperatorUi& ui, const AreaResults& r, const QString& cpFlag) {
+void tellVerdict(OperatorUi& ui, const AreaResults& r, const QString& cpFlag,
+                 bool eepromProtected) {
     if (failed(r.program) || failed(r.eeprom) || failed(r.config)) {
         ShowStatusMessage(ui, QStringLiteral("ブランクチェック中にエラーが発生しました。"));
     } else if (cpFlag == result::CP) {
@@ -49,9 +52,12 @@ void tellVerdict(OperatorUi& ui, const AreaResults& r, const QString& cpFlag) {
         ShowStatusMessage(ui, QStringLiteral("このＰＩＣは消去されています。"));
     } else {
         ShowStatusMessage(ui, QStringLiteral("このＰＩＣには、コードが書き込まれています。"));
+        // A protected EEPROM reads as zeros: what it holds is not known.
+        const bool eepromHidden = r.eeprom == kWritten && eepromProtected;
         const QString text = areaLine(QStringLiteral("ＦＬＡＳＨプログラムメモリー"), r.program) +
                              QStringLiteral("\r\n") +
-                             areaLine(QStringLiteral("ＥＥＰＲＯＭデーターメモリー"), r.eeprom) +
+                             areaLine(QStringLiteral("ＥＥＰＲＯＭデーターメモリー"),
+                                      eepromHidden ? result::CP : r.eeprom) +
                              QStringLiteral("\r\n") +
                              areaLine(QStringLiteral("コンフィグレーションワード　"), r.config) +
                              QStringLiteral("\r\n") + QString(28, QChar(0x3000));
@@ -156,6 +162,7 @@ void Pic12F683::BlankCheckConfigWords(QString& result, QString& cpFlag) {
     run.ConfigAndHigh = summary >> 8;
     run.ConfigAndLow = summary & 0xFF;
     chipConfigWord_ = std::uint16_t(words.config1);
+    run.EepromProtected = eepromProtected(s.device, 1, words.config1);
     if (isCodeProtected(words.config1, s.device.CodeProtectMask)) {
         cpFlag = result::CP;
         status(QStringLiteral("このデバイスはコードプロテクトされています。"));
@@ -179,7 +186,8 @@ void Pic12F683::BlankCheckDevice(QString& programResult, QString& eepromResult,
                    [&] { BlankCheckEepromMemory(eepromResult); },
                    [&] { BlankCheckConfigWords(configResult, cpFlag); }},
                   [&] {
-                      tellVerdict(ctx_.ui, {programResult, eepromResult, configResult}, cpFlag);
+                      tellVerdict(ctx_.ui, {programResult, eepromResult, configResult}, cpFlag,
+                                  ctx_.s.run.EepromProtected);
                   });
 }
 

@@ -5,6 +5,7 @@
 #include "core/operator_ui.h"
 #include "core/session.h"
 #include "core/status.h"
+#include "devices/common/program_run_line.h"
 #include "link/board_channel.h"
 #include "link/board_link.h"
 #include "link/reply_transfer.h"
@@ -115,6 +116,18 @@ void Pic12F683::erase(std::uint8_t code, bool eeprom, QString& result) {
 
 void Pic12F683::EraseProgramMemory(QString& result) {
     erase(kPic12F683.eraseProgram, false, result);
+}
+
+void Pic12F683::EraseProgramMemoryAndConfig(QString& result) {
+    QString config, cpFlag;
+    chipConfigWord_.reset();
+    BlankCheckConfigWords(config, cpFlag);
+    if (boardLost(ctx_)) return;
+    const bool eepromGoes = chipConfigWord_ && (*chipConfigWord_ & kPic12F683.dataProtectBit) == 0;
+    EraseProgramMemory(result);
+    if (result == result::OK && eepromGoes)
+        status(kProgramErase.done + QStringLiteral("　コードプロテクトのため、"
+                                                   "ＥＥＰＲＯＭデータメモリーも消去しました。"));
 }
 
 void Pic12F683::EraseEepromMemory(QString& result) {

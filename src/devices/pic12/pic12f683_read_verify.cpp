@@ -93,14 +93,17 @@ void Pic12F683::VerifyDevice() {
                 ui.pumpEvents();
                 VerifyProgramMemory(run.ProgramVerifyResult);
             }
-            if (verifyGoesOn(ctx_)) {
+            if (verifyGoesOn(ctx_) && !eepromSkippedForProtection(ctx_, run.EepromVerifyResult)) {
                 status(QStringLiteral("ベリファイ中..........ＥＥＰＲＯＭデータメモリ"));
                 ui.pumpEvents();
                 VerifyEepromMemory(run.EepromVerifyResult);
             }
             run.VerifySummary =
                 run.ProgramVerifyResult + run.EepromVerifyResult + run.ConfigVerifyResult;
-            tellVerifyVerdict(ctx_, run.VerifySummary == QLatin1String("OKOKOK"),
+            tellVerifyVerdict(ctx_,
+                              judgedVerifySummary(run.ProgramVerifyResult, run.EepromVerifyResult,
+                                                  run.ConfigVerifyResult) ==
+                                  QLatin1String("OKOKOK"),
                               verifyReport(run));
         }
     }

@@ -20,7 +20,8 @@ void finishRead(ModuleContext& ctx, std::int32_t summary, std::int32_t erased,
             s.device.ConfigValue[k] = (config[12 + 2 * k] & 0x3F) * 256 + config[13 + 2 * k];
     RefreshConfigGrids(s);
     ui.refreshViews(ViewAll);
-    tellReadVerdict(ctx, readFinding(summary == erased, summary != erased && protectedChip()));
+    tellReadVerdict(ctx, readFinding(summary == erased, summary != erased && protectedChip(),
+                                     eepromProtectedAsRead(s)));
 }
 
 } // namespace tavrin::pic12

@@ -7,6 +7,7 @@
 #include "devices/common/module_context.h"
 #include "devices/common/operation_epilogue.h"
 
+#include "core/eeprom_protection.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
 #include "core/status.h"
@@ -33,10 +34,13 @@ const QString kProtected = QStringLiteral("このデバイスはコードプロ�
 
 const QString kAreaBlank = QStringLiteral("：　ブランク。　　　　　　　　　　　　　");
 const QString kAreaWritten = QStringLiteral("：　消去されていません。　　　　　　　　");
+const QString kAreaProtected = QStringLiteral("：　コードプロテクトされています。　　　");
 
 QString areaLine(const char* area, const QString& areaResult) {
-    return QString::fromUtf8(area) + QLatin1Char('\t') +
-           (areaResult == kBlank ? kAreaBlank : kAreaWritten) + QStringLiteral("\r\n");
+    const QString& found = areaResult == kBlank       ? kAreaBlank
+                           : areaResult == result::CP ? kAreaProtected
+                                                      : kAreaWritten;
+    return QString::fromUtf8(area) + QLatin1Char('\t') + found + QStringLiteral("\r\n");
 }
 
 } // namespace
@@ -118,6 +122,7 @@ void Pic16F87xModule::BlankCheckConfigWords(QString& result, QString& cpFlag) {
     }
     cpFlag = QStringLiteral("--");
     const IdConfigWords14 words = idConfigWords14Of(r);
+    run.EepromProtected = eepromProtected(s().device, 1, words.config1);
     if (isCodeProtected(words.config1, s().device.CodeProtectMask)) {
         cpFlag = result::CP;
         ShowStatusMessage(ui(), kProtected);
@@ -155,7 +160,10 @@ void Pic16F87xModule::tellBlankVerdict(const QString& p, const QString& e, const
         ShowStatusMessage(ui(), QStringLiteral("デバイスは消去されています。\r\n"));
     } else {
         ShowStatusMessage(ui(), QStringLiteral("redデバイスは消去されてません。。\r\n"));
-        QString report = areaLine("プログラムメモリ", p) + areaLine("ＥＥＰＲＯＭデータメモリ", e) +
+        // A protected EEPROM reads as zeros: what it holds is not known.
+        const bool eepromHidden = e == kNotBlank && s().run.EepromProtected;
+        QString report = areaLine("プログラムメモリ", p) +
+                         areaLine("ＥＥＰＲＯＭデータメモリ", eepromHidden ? result::CP : e) +
                          areaLine("ＣＯＮＦＩＧ　，　ＩＤ", c);
         if (cpFlag == result::CP) report += kProtected;
         ui().messageBox(MessageIcon::Exclamation, MessageButtons::Ok,

@@ -205,8 +205,9 @@ void Pic16F87xModule::readSummary() {
     const bool eeprom = run.EepromStepResult == result::OK;
     run.ProgramAndHigh &= run.ConfigAndHigh & (eeprom ? run.EepromAndHigh : 0xFF);
     run.ProgramAndLow &= run.ConfigAndLow & (eeprom ? run.EepromAndLow : 0xFF);
-    tellReadVerdict(ctx_, readFinding(run.ProgramAndHigh * 256 + run.ProgramAndLow == 0x3FFF,
-                                      run.CodeProtectState == result::CP));
+    tellReadVerdict(ctx_,
+                    readFinding(run.ProgramAndHigh * 256 + run.ProgramAndLow == 0x3FFF,
+                                run.CodeProtectState == result::CP, eepromProtectedAsRead(ss)));
 }
 
 } // namespace tavrin

@@ -7,6 +7,7 @@
 #include "devices/common/operation_epilogue.h"
 #include "devices/common/verify_verdict.h"
 
+#include "core/eeprom_protection.h"
 #include "core/id_word_bits.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
@@ -84,6 +85,7 @@ bool Pic16F87xModule::verifyConfigWords(QString& result, QString& cpState, bool 
     const std::int32_t config = r[14] * 256 + r[15];
     const std::int32_t cpMask = ss.device.CodeProtectMask;
     cpState = QStringLiteral("--");
+    run.EepromProtected = eepromProtected(ss.device, 1, config);
     if ((config & cpMask) != cpMask) {
         cpState = result::CP;
         ShowStatusMessage(ui(), kProtected);
@@ -138,7 +140,7 @@ void Pic16F87xModule::VerifyDevice() {
             channel().pumpEvents();
             VerifyProgramMemory(run.ProgramVerifyResult);
         }
-        if (verifyGoesOn(ctx_)) {
+        if (verifyGoesOn(ctx_) && !eepromSkippedForProtection(ctx_, run.EepromVerifyResult)) {
             ShowStatusMessage(ui(),
                               QStringLiteral("ベリファイ中..........ＥＥＰＲＯＭデータメモリ"));
             channel().pumpEvents();
@@ -169,9 +171,9 @@ void Pic16F87xModule::reportVerify() {
                              QStringLiteral("　（Ｃｏｎｆｉｇ：") + run.ConfigVerifyText +
                              QStringLiteral("，ＩＤ：") + run.IdVerifyText +
                              QStringLiteral("）　　");
-    tellVerifyVerdict(ctx_,
-                      run.VerifySummary == QLatin1String("OK--OK") ||
-                          run.VerifySummary == QLatin1String("OKOKOK"),
+    const QString judged = judgedVerifySummary(run.ProgramVerifyResult, run.EepromVerifyResult,
+                                               run.ConfigVerifyResult);
+    tellVerifyVerdict(ctx_, judged == QLatin1String("OK--OK") || judged == QLatin1String("OKOKOK"),
                       QStringLiteral("\r\n") + run.VerifyReportProgram + run.VerifyReportEeprom +
                           run.VerifyReportConfig);
 }

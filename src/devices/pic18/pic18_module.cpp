@@ -89,6 +89,7 @@ QString Pic18Module::protectionFrom(std::int32_t config5) {
     const QString state = pic18ProtectionState(s_.device.CpMaskCf5, config5);
     s_.run.Pic18ProgramProtect = state.left(1);
     s_.run.Pic18DataProtect = state.mid(1, 1);
+    s_.run.EepromProtected = s_.run.Pic18DataProtect == QLatin1String("D");
     return state;
 }
 

@@ -229,7 +229,11 @@ void Pic18Module::ReadDevice() {
             ShowStatusMessage(ui_, kProtectedPD + kWrongConfig);
         }
         const bool erased = !program && !eeprom && !config;
-        finishCompleteRead(ctx_, !erased && run.CodeProtectState != QLatin1String("--"));
+        const QString& state = run.CodeProtectState;
+        finishCompleteRead(ctx_,
+                           protectedAreasOf(readFinding(
+                               erased, state != QLatin1String("--") && state != QLatin1String("-D"),
+                               state == QLatin1String("-D"))));
     }
     s_.device.ConfigFromDevice = false;
     finishOperation(ctx_, OperationKind::Read, settings_);

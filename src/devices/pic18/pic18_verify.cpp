@@ -116,9 +116,13 @@ void Pic18Module::VerifyDevice() {
         ShowStatusMessage(ui_, kVerifyingConfig);
         pause(100);
         VerifyConfigWords(run.ConfigVerifyResult, run.CodeProtectState);
-        if (run.CodeProtectState != QLatin1String("--") && run.OtherPartInSocket) {
+        // A chip that hides only its data EEPROM is compared everywhere else.
+        const bool programReadable =
+            run.CodeProtectState == QLatin1String("--") ||
+            (run.CodeProtectState == QLatin1String("-D") && !run.OtherPartInSocket);
+        if (!programReadable && run.OtherPartInSocket) {
             tellVerifySkippedForProtection(ctx_);
-        } else if (run.CodeProtectState != QLatin1String("--")) {
+        } else if (!programReadable) {
             QString sentence = QStringLiteral(
                 "プログラム＆ＥＥＰＲＯＭデータ メモリがコードプロテクトされています。");
             if (run.CodeProtectState == QLatin1String("P-")) {
@@ -145,7 +149,7 @@ void Pic18Module::VerifyDevice() {
                 pause(100);
                 VerifyProgramMemory(run.ProgramVerifyResult);
             }
-            if (verifyGoesOn(ctx_)) {
+            if (verifyGoesOn(ctx_) && !eepromSkippedForProtection(ctx_, run.EepromVerifyResult)) {
                 ShowStatusMessage(ui_, kVerifyingEeprom);
                 pause(100);
                 VerifyEepromMemory(run.EepromVerifyResult);
@@ -164,10 +168,12 @@ void Pic18Module::VerifyDevice() {
                                      run.Pic18ConfigVerifyResult +
                                      QStringLiteral("　，　ＩＤ　： ") + run.Pic18IdVerifyResult +
                                      QStringLiteral("）　　");
-            tellVerifyVerdict(ctx_, run.VerifySummary == QLatin1String("OKOKOK"),
-                              QStringLiteral("\r\n") + run.VerifyReportProgram +
-                                  run.VerifyReportEeprom + run.VerifyReportConfig +
-                                  run.VerifyReportValues);
+            tellVerifyVerdict(
+                ctx_,
+                judgedVerifySummary(run.ProgramVerifyResult, run.EepromVerifyResult,
+                                    run.ConfigVerifyResult) == QLatin1String("OKOKOK"),
+                QStringLiteral("\r\n") + run.VerifyReportProgram + run.VerifyReportEeprom +
+                    run.VerifyReportConfig + run.VerifyReportValues);
             pause(200);
             ui_.pumpEvents();
         }

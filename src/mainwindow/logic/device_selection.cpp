@@ -20,7 +20,9 @@ namespace {
 
 void testFirmware(MainContext& ctx) {
     Session& s = ctx.s;
-    if (!s.app.DeviceChosenOnce && !s.link.ProgrammerDetected) {
+    // With no board identified there is no version to judge: the status that says the board was
+    // not found stays.
+    if (!s.link.ProgrammerDetected) {
         s.app.DeviceChosenOnce = true;
         return;
     }

@@ -35,7 +35,7 @@ void registerAreaProcedures(OperationEnvironment& env, const std::function<void(
     // The program-memory erase reports through a copy: the program step's result stays.
     f683.eraseProgramMemory = [&ctx, &run] {
         QString copy = run.ProgramStepResult;
-        Pic12F683(ctx).EraseProgramMemory(copy);
+        Pic12F683(ctx).EraseProgramMemoryAndConfig(copy);
     };
     f683.eraseEepromMemory = [&ctx, &run] {
         Pic12F683(ctx).EraseEepromMemory(run.EepromStepResult);

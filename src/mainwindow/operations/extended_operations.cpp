@@ -315,6 +315,8 @@ void ExtendedOperations::read(const AreaProcedures& p, Area area) {
             if (!boardLost(env) && !failed(run.EepromStepResult)) {
                 const IdAndConfigurationKept kept(s, env.ui);
                 p.readConfigWords();
+                // The words read go when the buffer's own come back: judged now.
+                run.EepromProtected = eepromProtectedAsRead(s);
             }
         }
     }
@@ -337,7 +339,8 @@ void ExtendedOperations::tellReadEnd(const AreaProcedures& p, Area area) {
         return;
     }
     tellAreaReadVerdict(env, program ? kProgramReadAreas : unsigned(EepromArea),
-                        codeProtectStateProtects(run.CodeProtectState),
+                        readFinding(false, codeProtectStateProtects(run.CodeProtectState),
+                                    !program && run.EepromProtected),
                         program ? p.programReadDone
                                 : QStringLiteral("ＥＥＰＲＯＭデータメモリ読み出し成功。"));
 }

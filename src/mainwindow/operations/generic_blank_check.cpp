@@ -17,10 +17,13 @@ namespace {
 
 const QString kAreaBlank = QStringLiteral("：　ブランク。　　　　　　　　　　　　　");
 const QString kAreaWritten = QStringLiteral("：　消去されていません。　　　　　　　　");
+const QString kAreaProtected = QStringLiteral("：　コードプロテクトされています。　　　");
 
 QString areaLine(const QString& area, const QString& areaResult) {
-    return area + QLatin1Char('\t') + (areaResult == result::OK ? kAreaBlank : kAreaWritten) +
-           QStringLiteral("\r\n");
+    const QString& found = areaResult == result::OK   ? kAreaBlank
+                           : areaResult == result::CP ? kAreaProtected
+                                                      : kAreaWritten;
+    return area + QLatin1Char('\t') + found + QStringLiteral("\r\n");
 }
 
 // The 12C5 blank check finds the calibration word at the end of program memory; the person copies
@@ -57,8 +60,11 @@ void tellVerdict(OperatorUi& ui, const Session& s, const AreaResults& r, const Q
         ShowStatusMessage(ui,
                           QStringLiteral("redデバイスは消去されてません。。") + calibrationNote(s));
         QString report = areaLine(QStringLiteral("プログラムメモリ"), r.program);
+        // A protected EEPROM reads as zeros: what it holds is not known.
+        const bool eepromHidden = r.eeprom == result::NG && s.run.EepromProtected;
         if (r.eeprom != result::Skipped)
-            report += areaLine(QStringLiteral("ＥＥＰＲＯＭデータメモリ"), r.eeprom);
+            report += areaLine(QStringLiteral("ＥＥＰＲＯＭデータメモリ"),
+                               eepromHidden ? result::CP : r.eeprom);
         report += areaLine(QStringLiteral("ＣＯＮＦＩＧ　，　ＩＤ"), r.config);
         if (cpFlag == result::CP)
             report += QStringLiteral("このデバイスはコードプロテクトされています。");

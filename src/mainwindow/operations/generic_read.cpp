@@ -114,7 +114,14 @@ void runGenericRead(OperationEnvironment& env) {
     const bool protectedChip = isPic18Type(s.device.ProgramType)
                                    ? pic18ProgramProtected(s.device, s.buffer)
                                    : s.device.CodeProtectOn;
-    tellReadVerdict(env, readFinding(readPartIsErased(s, eeprom), protectedChip));
+    tellReadVerdict(
+        env, readFinding(readPartIsErased(s, eeprom), protectedChip, eepromProtectedAsRead(s)));
+    // The calibration word this Read found, as the field beside it shows it: on a protected
+    // chip, what the chip hides the word behind; an earlier run's word is not this chip's.
+    if (!s.device.CalibrationInstruction.isEmpty() && !boardLost(env))
+        ui.setControlText(Control::Lbl_Calib_ReadWrite_Data,
+                          QStringLiteral("R:") + hex4(run.CalibWordHigh * 256 + run.CalibWordLow) +
+                              QLatin1Char(','));
     s.device.ConfigFromDevice = false;
 }
 

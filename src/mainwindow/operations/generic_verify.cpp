@@ -54,16 +54,16 @@ void runGenericVerify(OperationEnvironment& env) {
             ch, calibrationAProgramRunWrites(s.device.ProgramType, env.currentSettings()),
             run.ProgramVerifyResult);
     }
-    if (verifyGoesOn(env)) {
+    if (verifyGoesOn(env) && !eepromSkippedForProtection(env, run.EepromVerifyResult)) {
         ShowStatusMessage(ui, QStringLiteral("ベリファイ中..........ＥＥＰＲＯＭデータメモリ"));
         ui.pumpEvents();
         VerifyEepromMemory(ch, run.EepromVerifyResult);
     }
 
     run.VerifySummary = run.ProgramVerifyResult + run.EepromVerifyResult + run.ConfigVerifyResult;
-    tellVerifyVerdict(env,
-                      run.VerifySummary == QLatin1String("OK--OK") ||
-                          run.VerifySummary == QLatin1String("OKOKOK"),
+    const QString judged = judgedVerifySummary(run.ProgramVerifyResult, run.EepromVerifyResult,
+                                               run.ConfigVerifyResult);
+    tellVerifyVerdict(env, judged == QLatin1String("OK--OK") || judged == QLatin1String("OKOKOK"),
                       verifyReport(run));
 }
 

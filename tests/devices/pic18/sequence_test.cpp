@@ -103,8 +103,11 @@ TEST(Protection, ReadBlankAndVerify) {
         bench.ui.messages.clear();
         const int linesBefore = int(bench.logText().count(QStringLiteral("\r\n")));
         bench.ops.Command_Vrify_Click();
-        if (std::string(c.state) == "--") {
-            EXPECT_EQ(bench.s.run.VerifySummary, QStringLiteral("OKOKOK"));
+        // A chip that hides only its EEPROM is compared everywhere else.
+        if (std::string(c.state) == "--" || std::string(c.state) == "-D") {
+            EXPECT_EQ(bench.s.run.VerifySummary, std::string(c.state) == "--"
+                                                     ? QStringLiteral("OKOKOK")
+                                                     : QStringLiteral("OKCPOK"));
             EXPECT_EQ(bench.logText().count(QStringLiteral("\r\n")), linesBefore + 1);
         } else {
             ASSERT_EQ(bench.ui.messages.size(), 1u);

@@ -1,0 +1,126 @@
+// What a status or a record blames is what happened, through the real main window on the strict
+// emulator over a pty: part selection with no board identified keeps the board-not-found status;
+// an operation with no port chosen says so and opens nothing; and the record of a run from a
+// buffer that is partly the file's names every area the file did not give.
+#include "window_bench.h"
+
+#include "support/intel_hex.h"
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QTabWidget>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+// Four program words and the configuration word 0x3F72 of a PIC16F877A (HS, BOREN on, no
+// protection); four EEPROM bytes where `eeprom` is set, and the ID words where `id` is.
+std::map<std::uint32_t, std::uint16_t> pic16f877aWords(std::uint16_t eeprom = 0,
+                                                       std::uint16_t id = 0) {
+    std::map<std::uint32_t, std::uint16_t> words{
+        {0, 0x3001}, {1, 0x0085}, {2, 0x0A85}, {3, 0x2802}, {0x2007, 0x3F72}};
+    for (std::uint32_t i = 0; eeprom && i < 4; ++i)
+        words[0x2100 + i] = eeprom;
+    for (std::uint32_t i = 0; id && i < 4; ++i)
+        words[0x2000 + i] = id;
+    return words;
+}
+
+// The setting's row of configuration word 1 moved to the named option through the chooser over
+// its cell, as the person does it with the mouse.
+void chooseOption(Bench& bench, const QString& setting, const QString& option) {
+    bench.find<QTabWidget>("SSTab_Config")->setCurrentIndex(0);
+    auto* grid = bench.find<QTableWidget>("HFGrid1");
+    QTableWidgetItem* cell = nullptr;
+    for (int r = 0; r < grid->rowCount() && !cell; ++r)
+        if (grid->item(r, 0) && grid->item(r, 0)->text() == setting) cell = grid->item(r, 1);
+    QVERIFY(cell);
+    grid->scrollToItem(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(cell).center());
+    auto* chooser = bench.find<QComboBox>("CmbInit");
+    QVERIFY(chooser->isVisible());
+    const int index = chooser->findText(option);
+    QVERIFY(index >= 0);
+    chooser->setCurrentIndex(index);
+    emit chooser->activated(index);
+}
+
+} // namespace
+
+class BlameAndRecordWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void partSelectionWithNoBoardKeepsTheNotFoundStatus();
+    void anOperationWithNoPortSaysSoAndOpensNothing();
+    void aMixedBufferIsRecordedWithEveryAreaTheFileDidNotGive();
+};
+
+void BlameAndRecordWindow::partSelectionWithNoBoardKeepsTheNotFoundStatus() {
+    Bench bench({"--part", "PIC16F84A", "--fault", "silent"});
+    QVERIFY(bench.started);
+    bench.link->DetectProgrammer();
+    const QString notFound = bench.status();
+    QVERIFY2(notFound.startsWith(QStringLiteral("ライターを検出できませんでした。")),
+             qPrintable(notFound));
+    for (const char* part : {"PIC16F84A", "PIC16F877A", "PIC18F452"}) {
+        bench.select(QString::fromLatin1(part));
+        QCOMPARE(bench.session.device.SelectedDevice, QString::fromLatin1(part));
+        QCOMPARE(bench.status(), notFound);
+    }
+}
+
+void BlameAndRecordWindow::anOperationWithNoPortSaysSoAndOpensNothing() {
+    Bench bench({"--part", "PIC16F84A"});
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC16F84A"));
+    bench.session.link.ComPortName.clear();
+    bench.boxes.clear();
+    bench.click("Command_read");
+    QVERIFY2(bench.status().startsWith(QStringLiteral("通信ポートが選択されていません。")) &&
+                 bench.status().contains(QStringLiteral("ＣＯＭポート設定")),
+             qPrintable(bench.status()));
+    QCOMPARE(bench.find<QLabel>("LabelCmt")->palette().color(QPalette::WindowText),
+             QColor(Qt::red));
+    QCOMPARE(bench.boxes.size(), std::size_t(1));
+    QVERIFY2(bench.boxes[0].text.startsWith(QStringLiteral("通信ポートが選択されていません。")),
+             qPrintable(bench.boxes[0].text));
+    QVERIFY(!bench.port.isOpen());
+    QVERIFY(bench.controlsBack());
+}
+
+// The chip holds the file's program and configuration but other ID words and EEPROM data; a Read
+// gives program and configuration back to the file, an option changed after it is the person's.
+void BlameAndRecordWindow::aMixedBufferIsRecordedWithEveryAreaTheFileDidNotGive() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mixed.hex"));
+    const QString chip = dir.filePath(QStringLiteral("chip.hex"));
+    QVERIFY(writeIntelHexWords(file, pic16f877aWords()));
+    QVERIFY(writeIntelHexWords(chip, pic16f877aWords(0x99, 0x05)));
+    Bench bench({"--part", "PIC16F877A", "--load", chip.toStdString()}, file);
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC16F877A"));
+    bench.click("Cmd_open");
+    bench.click("Command_read");
+    QVERIFY2(bench.window->windowTitle().contains(QStringLiteral("このファイルではありません")),
+             qPrintable(bench.window->windowTitle()));
+    chooseOption(bench, QStringLiteral("BOREN"), QStringLiteral("OFF"));
+    if (QTest::currentTestFailed()) return;
+
+    bench.answerHint({QStringLiteral("CmdOk")}); // the chip is written
+    bench.click("Command_pogram");
+    const QStringList lines = bench.logLines();
+    QVERIFY(!lines.isEmpty());
+    const QString record = lines.last().section(QLatin1Char('\t'), 0, 0);
+    QVERIFY2(record.startsWith(QStringLiteral("プログラミング成功。")), qPrintable(record));
+    QVERIFY2(record.endsWith(QStringLiteral("  ") + file +
+                             QStringLiteral("  ファイルと異なる領域：ＥＥＰＲＯＭ・ＩＤ・"
+                                            "コンフィグレーション")),
+             qPrintable(record));
+    // The chip got the edit: BOREN off.
+    QCOMPARE(bench.chipWords(0x2007, 1).at(0) & 0x0040, 0);
+}
+
+QTEST_MAIN(BlameAndRecordWindow)
+#include "blame_and_record_window_qtest.moc"
