@@ -2,8 +2,15 @@
 // and writing the same files. srec_info reads a file and reports its ranges (a read); srec_cat
 // reads it and writes it back as Intel HEX (a read and a write). Each figure is the median of
 // several runs; the srecord figures include starting the process, so that cost is shown too.
+//
+// First, what the load's judgement of a file's configuration settings costs: the same load of a
+// 64-word and an 8K-word 14-bit file and of a 2 MiB PIC18 image, with the judgement as it is,
+// with the judgement that placed the whole file a second time on a buffer of its own (as the
+// load once did), and with no judgement at all.
 #include "core/buffer_fills.h"
+#include "core/config_grids.h"
 #include "core/hex_export.h"
+#include "core/hex_family_load.h"
 #include "core/hex_import.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
@@ -17,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -75,9 +83,127 @@ std::unique_ptr<Session> randomImage(const Image& image) {
     return s;
 }
 
+// The median time of one call of work, over kRuns runs of `repeats` calls each.
+double perCallMs(const std::function<void()>& work, int repeats) {
+    return medianMs([&] {
+               for (int i = 0; i < repeats; ++i)
+                   work();
+           }) /
+           repeats;
+}
+
+// A part of the shape of the PIC16F877A: one configuration word with its settings.
+void give14BitSettings(DeviceRecord& d) {
+    const auto setting = [](const char* name, std::int32_t mask, std::int32_t off,
+                            std::int32_t on) {
+        return ConfigSetting{
+            QString::fromLatin1(name),
+            {{QStringLiteral("OFF"), mask, off}, {QStringLiteral("ON"), mask, on}}};
+    };
+    d.ConfigWordDefined[1] = 1;
+    d.ConfigSettings[1] = {{QStringLiteral("FOSC"),
+                            {{QStringLiteral("LP"), 0x0003, 0x0000},
+                             {QStringLiteral("XT"), 0x0003, 0x0001},
+                             {QStringLiteral("HS"), 0x0003, 0x0002},
+                             {QStringLiteral("RC"), 0x0003, 0x0003}}},
+                           setting("WDTE", 0x0004, 0x0000, 0x0004),
+                           setting("PWRTE", 0x0008, 0x0008, 0x0000),
+                           setting("BOREN", 0x0040, 0x0000, 0x0040),
+                           setting("LVP", 0x0080, 0x0000, 0x0080),
+                           setting("CPD", 0x0100, 0x0100, 0x0000),
+                           setting("DEBUG", 0x0800, 0x0800, 0x0000),
+                           setting("CP", 0x2000, 0x2000, 0x0000)};
+}
+
+// A PIC18 part of seven configuration words, each with two settings.
+void givePic18Settings(DeviceRecord& d) {
+    for (std::size_t k = 1; k <= std::size_t(limits::ConfigWords); ++k) {
+        d.ConfigWordDefined[k] = 1;
+        d.ConfigSettings[k] = {
+            {QStringLiteral("A"),
+             {{QStringLiteral("OFF"), 0x0001, 0x0001}, {QStringLiteral("ON"), 0x0001, 0x0000}}},
+            {QStringLiteral("B"),
+             {{QStringLiteral("X"), 0x0700, 0x0100}, {QStringLiteral("Y"), 0x0700, 0x0700}}}};
+    }
+}
+
+// The judgement as the load once made it: the whole file placed a second time, on a session of
+// its own with its 2 MiB program image, to learn the configuration words.
+void judgedByPlacingTwice(hex::Misfit& misfit, const DeviceRecord& part,
+                          const hex::StagedFile& file) {
+    auto placed = std::make_unique<Session>();
+    placed->device = part;
+    EraseIdConfigImage(placed->buffer.ConfigIdImage, part);
+    std::vector<std::uint8_t> erased(limits::ConfigIdImageBytes);
+    EraseIdConfigImage(erased, part);
+    NullOperatorUi ui;
+    hex::familyLoad14().place(*placed, ui, file, hex::Misfit(file, nullptr));
+    for (int k = 1; k <= limits::ConfigWords; ++k) {
+        if (part.ConfigWordDefined[std::size_t(k)] == 0) continue;
+        misfit.configWord(part, k,
+                          partConfigWord(part, k, imageConfigWord(placed->buffer.ConfigIdImage, k)),
+                          partConfigWord(part, k, imageConfigWord(erased, k)), 0x400E);
+    }
+}
+
+void benchTheJudgement() {
+    struct File {
+        const char* label;
+        const char* programType;
+        std::int32_t partWords;
+        std::int32_t fileWords;
+        int repeats;
+    };
+    const File files[] = {
+        {"14-bit, 64 words", "FLASH4", 8192, 64, 2000},
+        {"14-bit, 8K words", "FLASH4", 8192, 8192, 20},
+        {"PIC18, 2 MiB program", "18F_01", 1048576, 1048576, 1},
+    };
+    std::printf("The load's judgement of the configuration settings, median of %d runs, "
+                "milliseconds a load\n\n",
+                kRuns);
+    std::printf("%-22s %12s %12s %12s %12s %12s\n", "file", "placed twice", "judged now",
+                "no judgement", "before/none", "now/none");
+    for (const File& f : files) {
+        const bool pic18 = QString::fromLatin1(f.programType).startsWith(QLatin1String("18F"));
+        auto source = randomImage({f.label, f.programType, f.fileWords, 0});
+        auto& sd = source->device;
+        sd.ConfigValue[1] = 0x3F72;
+        if (pic18)
+            for (int k = 1; k <= limits::ConfigWords; ++k)
+                sd.ConfigValue[std::size_t(k)] = 0x0701;
+        else
+            source->buffer.ConfigIdImage[14] = 0x3F, source->buffer.ConfigIdImage[15] = 0x72;
+        const QByteArray text = pic18 ? hexFileText18(*source) : hexFileText(*source);
+
+        auto target = randomImage({f.label, f.programType, f.partWords, 256});
+        pic18 ? givePic18Settings(target->device) : give14BitSettings(target->device);
+        const hex::FamilyLoad& now = pic18 ? hex::familyLoad18() : hex::familyLoad14();
+        hex::FamilyLoad none = now;
+        none.judgeSettings = nullptr;
+        hex::FamilyLoad before = now;
+        if (!pic18) before.judgeSettings = judgedByPlacingTwice;
+        NullOperatorUi ui;
+        const auto timeOf = [&](const hex::FamilyLoad& family) {
+            return perCallMs([&] { hex::loadText(*target, ui, text, family); }, f.repeats);
+        };
+        const double withNone = timeOf(none);
+        const double withBefore = timeOf(before);
+        const double withNow = timeOf(now);
+        if (target->run.HexLoadResult != QLatin1String("OK")) {
+            std::printf("%s: the file did not load\n", f.label);
+            std::exit(1);
+        }
+        std::printf("%-22s %12.4f %12.4f %12.4f %11.2fx %11.2fx\n", f.label, withBefore, withNow,
+                    withNone, withBefore / withNone, withNow / withNone);
+    }
+    std::printf("\n");
+}
+
 } // namespace
 
 int main() {
+    benchTheJudgement();
     const QString srecCat = QStandardPaths::findExecutable(QStringLiteral("srec_cat"));
     const QString srecInfo = QStandardPaths::findExecutable(QStringLiteral("srec_info"));
     QTemporaryDir dir;

@@ -9,13 +9,17 @@
 //     and the ID text as they were;
 //   - the saved file is, record by record, the file the loaded memories make (hex_saved_file.h):
 //     checksums, counts, addresses, order and data;
-//   - that file loaded into an erased buffer and saved again gives the same file.
+//   - that file loaded into an erased buffer and saved again gives the same file;
+//   - every part has configuration settings that offer some values of their bits and not others,
+//     so that the judgement of a file's settings runs: a load that asked nothing leaves every
+//     setting on one of its options or on the bits the erased chip has.
 // Only the part's own program memory and the program addresses the file names are reset and
 // compared, so a run costs what the file and the part hold, not the whole 2 MiB image.
 #include "hex_reference.h"
 #include "hex_saved_file.h"
 
 #include "core/buffer_fills.h"
+#include "core/config_grids.h"
 #include "core/hex_export.h"
 #include "core/hex_import.h"
 #include "core/operator_ui.h"
@@ -69,6 +73,29 @@ void check(bool condition, const char* what) {
     if (!condition) finding(what);
 }
 
+ConfigSetting setting(const char* name, std::int32_t mask, std::int32_t first,
+                      std::int32_t second) {
+    return {QString::fromLatin1(name),
+            {{QStringLiteral("A"), mask, first}, {QStringLiteral("B"), mask, second}}};
+}
+
+// Settings on words 1 and 2 that offer two values of their bits: a file whose word holds another
+// value there is asked about, unless the erased chip holds that value too.
+void giveSettings(DeviceRecord& d, hexref::Core core) {
+    d.ConfigWordDefined[1] = d.ConfigWordDefined[2] = 1;
+    if (core == hexref::Core::Bit12) {
+        d.ConfigSettings[1] = {setting("WDT", 0x000C, 0x0000, 0x000C)};
+    } else if (core == hexref::Core::Bit14) {
+        d.ConfigSettings[1] = {setting("FOSC", 0x0003, 0x0001, 0x0002),
+                               setting("CP", 0x3000, 0x3000, 0x0000)};
+        d.ConfigSettings[2] = {setting("IESO", 0x0002, 0x0000, 0x0002)};
+    } else {
+        d.ConfigSettings[1] = {setting("OSC", 0x0700, 0x0100, 0x0200)};
+        d.ConfigSettings[2] = {setting("BOR", 0x0003, 0x0000, 0x0003),
+                               setting("WDT", 0x0100, 0x0000, 0x0100)};
+    }
+}
+
 // A part as the open command leaves it: erased memories; configuration values set to a pattern
 // no load produces by accident, so that a failed load that touches them is seen.
 struct PartState {
@@ -86,6 +113,7 @@ struct PartState {
             d.ConfigMask[std::size_t(k)] = p.configMask;
             d.ConfigFixed[std::size_t(k)] = p.configFixed;
         }
+        giveSettings(d, p.core);
         for (std::size_t k = 0; k < d.ConfigValue.size(); ++k)
             d.ConfigValue[k] = std::int32_t(0x1357 + k);
         FillProgramErased(*erased);
@@ -106,7 +134,27 @@ struct PartState {
     }
 
     bool pic18() const { return part->core == hexref::Core::Pic18; }
+
+    // Configuration word k as the erased chip holds it.
+    std::int32_t erasedWord(int k) const {
+        const DeviceRecord& d = erased->device;
+        return partConfigWord(d, k,
+                              pic18() ? 0xFFFF : imageConfigWord(erased->buffer.ConfigIdImage, k));
+    }
 };
+
+// Every setting of the part on one of its options or on the erased chip's bits.
+void checkSettingsOffered(const Session& s, const PartState& state) {
+    const DeviceRecord& d = s.device;
+    for (int k = 1; k <= 2; ++k) {
+        const std::int32_t word = partConfigWord(d, k, d.ConfigValue[std::size_t(k)]);
+        for (const ConfigSetting& setting : d.ConfigSettings[std::size_t(k)]) {
+            const SettingInWord in = settingInWord(setting, word);
+            check(in.option >= 0 || (word & in.bits) == (state.erasedWord(k) & in.bits),
+                  "a load that asked nothing gave a setting none of its options");
+        }
+    }
+}
 
 using Ranges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
@@ -240,6 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!reading.fails, "a record beyond the end of its memory loaded");
     hexref::apply(reading, state.map, *reference);
     check(sameAs(*session, *reference, ranges), "the load differs from the reference reading");
+    checkSettingsOffered(*session, state);
 
     const QByteArray first = save(*session, state);
     checkSavedFile(*session, state, first);

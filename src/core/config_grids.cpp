@@ -21,23 +21,6 @@ const std::vector<ConfigSetting>& settingsOf(const Session& s, int word) {
     return s.device.ConfigSettings[word];
 }
 
-// The last option whose bits match the value, as the grids have always shown it.
-int optionInEffect(const ConfigSetting& setting, std::int32_t value) {
-    int found = -1;
-    for (int i = 0; i < int(setting.options.size()); ++i) {
-        const ConfigOption& o = setting.options[i];
-        if ((o.mask & value) == o.value) found = i;
-    }
-    return found;
-}
-
-std::int32_t settingMask(const ConfigSetting& setting) {
-    std::int32_t mask = 0;
-    for (const ConfigOption& o : setting.options)
-        mask |= o.mask;
-    return mask;
-}
-
 // A word is protected when any "CP" setting does not have all of its bits set (the unprotected
 // option of every part is the one whose value equals its mask), whatever order the rows are in.
 bool codeProtected(const Session& s) {
@@ -45,8 +28,8 @@ bool codeProtected(const Session& s) {
         for (const ConfigSetting& setting : settingsOf(s, word)) {
             if (setting.name != QLatin1String("CP")) continue;
             const std::int32_t value = s.device.ConfigValue[word];
-            for (const ConfigOption& o : setting.options)
-                if ((value & o.mask) != o.mask) return true;
+            const std::int32_t bits = settingInWord(setting, value).bits;
+            if ((value & bits) != bits) return true;
         }
     }
     return false;
@@ -87,7 +70,7 @@ void rebuildWord(Session& s, int word, const std::vector<int>& chosen) {
         } else {
             // A setting whose bits select no option keeps those bits, so a value loaded from a
             // file or read from the chip survives an edit of another setting.
-            value &= current | ~settingMask(settings[r]);
+            value &= current | ~settingInWord(settings[r], current).bits;
         }
     }
     d.ConfigValue[word] = value;
@@ -96,7 +79,7 @@ void rebuildWord(Session& s, int word, const std::vector<int>& chosen) {
 std::vector<int> shownOptions(const Session& s, int word) {
     std::vector<int> chosen;
     for (const ConfigSetting& setting : settingsOf(s, word))
-        chosen.push_back(optionInEffect(setting, s.device.ConfigValue[word]));
+        chosen.push_back(settingInWord(setting, s.device.ConfigValue[word]).option);
     return chosen;
 }
 
@@ -130,7 +113,7 @@ ConfigGrid configGrid(const Session& s, int word) {
     for (const ConfigSetting& setting : settingsOf(s, word)) {
         ConfigGridRow row;
         row.setting = setting.name;
-        row.optionIndex = optionInEffect(setting, value);
+        row.optionIndex = settingInWord(setting, value).option;
         if (row.optionIndex >= 0) row.option = setting.options[row.optionIndex].name;
         grid.rows.push_back(row);
     }
@@ -166,7 +149,7 @@ std::optional<ConfigOptionChoice> configOptionChoice(const Session& s, int word,
     ConfigOptionChoice choice;
     for (const ConfigOption& o : settings[row].options)
         choice.options << o.name;
-    choice.current = optionInEffect(settings[row], s.device.ConfigValue[word]);
+    choice.current = settingInWord(settings[row], s.device.ConfigValue[word]).option;
     return choice;
 }
 

@@ -17,7 +17,7 @@ QString hexNumber(std::uint32_t value, int digits) {
 
 // "プログラムメモリの0x0300番地（ファイルの0x0600番地）": the place as the views name it, the
 // file's byte address beside it; the file's address alone where the family has no memory.
-QString firstPlace(std::uint32_t address, PlaceName placeName) {
+QString firstPlace(std::uint32_t address, const PlaceName& placeName) {
     const QString inFile =
         QStringLiteral("ファイルの0x") + hexNumber(address, 4) + QStringLiteral("番地");
     const QString place = placeName ? placeName(address) : QString();
@@ -77,19 +77,26 @@ void Misfit::idWord(std::uint32_t at, std::uint16_t word, std::uint16_t bits) {
         stripped(at, word, bits);
 }
 
-void Misfit::configWord(const DeviceRecord& part, int k, std::int32_t loaded, std::int32_t erased) {
-    for (const ConfigSetting& setting : part.ConfigSettings[std::size_t(k)]) {
-        std::int32_t settingBits = 0;
-        bool offered = false;
-        for (const ConfigOption& o : setting.options) {
-            settingBits |= o.mask;
-            offered = offered || (loaded & o.mask) == o.value;
-        }
-        if (offered || (loaded & settingBits) == (erased & settingBits)) continue;
-        settingLines_ << QStringLiteral("・コンフィグレーション：") + setting.name +
-                             QStringLiteral("の値 0x") +
-                             hexNumber(std::uint32_t(loaded & settingBits), 4) +
-                             QStringLiteral("はこのデバイスの選択肢にありません");
+void Misfit::configWord(const DeviceRecord& part, int k, std::int32_t loaded, std::int32_t erased,
+                        std::uint32_t at) {
+    const auto i = std::size_t(k);
+    for (const ConfigSetting& setting : part.ConfigSettings[i]) {
+        const SettingInWord inFile = settingInWord(setting, loaded);
+        const std::int32_t bits = inFile.bits;
+        if (inFile.option >= 0 || (loaded & bits) == (erased & bits)) continue;
+        const int erasedOption = settingInWord(setting, erased).option;
+        const QString becomes = erasedOption >= 0 ? setting.options[std::size_t(erasedOption)].name
+                                                  : QStringLiteral("値 0x") +
+                                                        hexNumber(std::uint32_t(erased & bits), 4);
+        namedBits_[i] |= bits;
+        erasedWord_[i] = erased;
+        settingLines_ << QStringLiteral("・") + firstPlace(at, placeName_) + QStringLiteral("の") +
+                             hexNumber(std::uint32_t(loaded), 4) + QStringLiteral("：") +
+                             setting.name + QStringLiteral("の値 0x") +
+                             hexNumber(std::uint32_t(loaded & bits), 4) +
+                             QStringLiteral("はこのデバイスの選択肢にありません。ロードすると") +
+                             setting.name + QStringLiteral("は消去状態の") + becomes +
+                             QStringLiteral("になります");
     }
 }
 

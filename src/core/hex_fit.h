@@ -6,13 +6,17 @@
 // part's options (a file made for another part of the same core, which would program a setting
 // the part does not offer, its code protection among them); and a file that does not end with
 // its end-of-file record, which was cut short. Such a file loads only when the person says so;
-// Enter keeps the buffer.
+// Enter keeps the buffer. Loaded anyway, it leaves out what the question named: a setting named
+// takes the bits the erased chip has, so that no chip is protected by a setting the person was
+// told would be skipped.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 
 namespace tavrin {
 
@@ -25,7 +29,7 @@ struct StagedFile;
 
 // The place a byte of the file fills, named as the memory views name it ("プログラムメモリの
 // 0x0300番地", word addresses); empty where no memory of the family lies.
-using PlaceName = QString (*)(std::uint32_t fileAddress);
+using PlaceName = std::function<QString(std::uint32_t fileAddress)>;
 
 // The place of a byte of a 12/14-bit file (hex_import_14.cpp): program, ID and configuration
 // words, EEPROM locations.
@@ -50,8 +54,16 @@ class Misfit {
     void idWord(std::uint32_t at, std::uint16_t word, std::uint16_t bits);
     // Configuration word k of the part as the load leaves it (`loaded`, as the grid shows it) and
     // as the erased buffer holds it: every setting whose bits select none of its options is
-    // named, unless the file left those bits as the erased chip has them.
-    void configWord(const DeviceRecord& part, int k, std::int32_t loaded, std::int32_t erased);
+    // named, with the word and its place (the file address `at`, named as the views name it) and
+    // what the setting will be, unless the file left those bits as the erased chip has them.
+    void configWord(const DeviceRecord& part, int k, std::int32_t loaded, std::int32_t erased,
+                    std::uint32_t at);
+    // Word k as a load the person agreed to leaves it: the settings named take the erased
+    // chip's bits, the rest of the word is as loaded.
+    std::int32_t withNamedSettingsErased(int k, std::int32_t word) const {
+        const auto i = std::size_t(k);
+        return (word & ~namedBits_[i]) | (erasedWord_[i] & namedBits_[i]);
+    }
     // count bytes from the file address `address` on where a 12/14-bit file keeps its ID,
     // configuration or EEPROM data, in a file that a PIC18 part would read as program memory.
     // smallerCorePlace names such a place as a 12/14-bit part's views do.
@@ -80,6 +92,9 @@ class Misfit {
     std::uint16_t firstStripped_ = 0;
     std::uint16_t bits_ = 0;
     QStringList settingLines_;
+    // Per configuration word, the bits of the settings named and the erased word they go back to.
+    std::array<std::int32_t, 8> namedBits_{};
+    std::array<std::int32_t, 8> erasedWord_{};
 
     void stripped(std::uint32_t at, std::uint16_t word, std::uint16_t kept);
     std::int64_t smallerCoreBytes_ = 0;

@@ -4,12 +4,10 @@
 //   0x4400-0x7FFF not a 14-bit file    0x8000-0x81FF data EEPROM, the older form
 //   0xFF00        the fuse record of the oldest tools
 // Data above 0xFFFF (under an extended address) belong to no 14-bit memory and are reported.
-#include "hex_import.h"
+#include "hex_family_load.h"
 
 #include "buffer_fills.h"
 #include "config_grids.h"
-#include "hex_fit.h"
-#include "hex_scan.h"
 #include "operator_ui.h"
 #include "program_type.h"
 #include "session.h"
@@ -105,10 +103,18 @@ QString hex::placeIn14BitFile(std::uint32_t a) {
 
 namespace {
 
-// A 12-bit part keeps its configuration word at 0xFFF, in a program word's place.
-QString placeIn12BitFile(std::uint32_t a) {
-    if (a == 0x1FFE || a == 0x1FFF) return QStringLiteral("コンフィグレーションの0x0FFF番地");
-    return hex::placeIn14BitFile(a);
+// A 12-bit part keeps its configuration word at 0xFFF, in a program word's place, and its ID
+// words right after its program words (idAfterProgram, a file address; -1 for none): the ID
+// view shows them, the program view ends before them.
+hex::PlaceName placeIn12BitFile(std::int64_t idAfterProgram) {
+    return [idAfterProgram](std::uint32_t a) {
+        if (a == 0x1FFE || a == 0x1FFF) return QStringLiteral("コンフィグレーションの0x0FFF番地");
+        if (idAfterProgram >= 0 && a >= idAfterProgram && a < idAfterProgram + 8)
+            return QStringLiteral("IDの0x") +
+                   QString::number(a / 2, 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+                   QStringLiteral("番地");
+        return hex::placeIn14BitFile(a);
+    };
 }
 
 // What of the placed records the part does not have: program words beyond its memory (the 12-bit
@@ -117,7 +123,10 @@ QString placeIn12BitFile(std::uint32_t a) {
 // with bits beyond its core.
 hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
     const bool bit12 = coreGroupOf(device.ProgramType) == CoreGroup::Bit12;
-    hex::Misfit misfit(file, bit12 ? placeIn12BitFile : hex::placeIn14BitFile);
+    const std::int64_t idAfterProgram =
+        bit12 ? idLocationAddress(device.ProgramType, device.SelectedDevice) : -1;
+    hex::Misfit misfit(file, bit12 ? placeIn12BitFile(idAfterProgram)
+                                   : hex::PlaceName(hex::placeIn14BitFile));
     // "EPROM2" words are judged on all 16 bits: its cells hold two parity bits above the 14 of
     // the core, a blank cell reads 0xFFFF, and a read chip saved keeps what its cells hold. The
     // load sets those two bits itself from the other 14, so no bit of the file reaches them.
@@ -128,8 +137,6 @@ hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
     // The ID words whose low four bits alone the load keeps: at 0x2000 and, on a 12-bit part,
     // right after its program words; "12C5" parts keep whole ID words.
     const bool idNibbles = device.ProgramType != QLatin1String("12C5");
-    const std::int64_t idAfterProgram =
-        bit12 ? idLocationAddress(device.ProgramType, device.SelectedDevice) : -1;
     const auto idWord = [&](std::int64_t a) {
         return idNibbles &&
                ((a >= 0x4000 && a < 0x4008) ||
@@ -183,12 +190,19 @@ bool configFitsSixteenBits(const DeviceRecord& device) {
     return device.ConfigFixed[1] >= 0 && device.ConfigFixed[1] <= 0xFFFF;
 }
 
+// Places the records of a 12/14-bit file. The ID/configuration image and the ID text always; the
+// program and EEPROM images only when given: the judgement of the configuration words needs
+// the ID and configuration words alone.
 class Map14 {
   public:
     Map14(const DeviceRecord& device, PcBuffer& buffer)
-        : type_(device.ProgramType), device_(device), b_(buffer),
-          bit12_(coreGroupOf(type_) == CoreGroup::Bit12), eprom2_(type_ == QLatin1String("EPROM2")),
-          whole12C5_(type_ == QLatin1String("12C5")),
+        : Map14(device, buffer.ConfigIdImage, buffer.IdText, &buffer.ProgramImage,
+                &buffer.EepromImage) {}
+    Map14(const DeviceRecord& device, std::vector<std::uint8_t>& configId, QString& idText,
+          std::vector<std::uint8_t>* program = nullptr, std::vector<std::uint8_t>* eeprom = nullptr)
+        : type_(device.ProgramType), device_(device), cii_(configId), idText_(idText),
+          program_(program), eeprom_(eeprom), bit12_(coreGroupOf(type_) == CoreGroup::Bit12),
+          eprom2_(type_ == QLatin1String("EPROM2")), whole12C5_(type_ == QLatin1String("12C5")),
           idAddress_(bit12_ ? idLocationAddress(type_, device.SelectedDevice) : -1),
           highBits_(std::uint8_t(programWordBits(type_) >> 8)) {}
 
@@ -210,7 +224,7 @@ class Map14 {
 
     // The steps after the last line that shape the ID and configuration words.
     void finish() {
-        auto& cii = b_.ConfigIdImage;
+        auto& cii = cii_;
         if (!whole12C5_) {
             const std::uint8_t high =
                 (type_ == QLatin1String("5X28") || type_ == QLatin1String("5X18")) ? 0x0F : 0x3F;
@@ -263,15 +277,16 @@ class Map14 {
                 // It is kept as written until finish(): a fuse record after it takes its ID
                 // digits from all four digits of the word.
                 for (int j = 0; j < count; ++j)
-                    b_.ConfigIdImage[j % 2 ? 14 : 15] = data[j];
+                    cii_[j % 2 ? 14 : 15] = data[j];
             }
             const int idOffset = a - idAddress_;
             if (idAddress_ >= 0 && idOffset >= 0 && idOffset < 8 && idOffset % 2 == 0)
                 placeIdWords(idOffset / 2, data, count, false);
         }
+        if (!program_) return;
         // Words are kept high byte first: the file byte at address x goes to index x ^ 1. A word
         // keeps the bits the core has, so that no other bit reaches the chip.
-        auto& image = b_.ProgramImage;
+        auto& image = *program_;
         for (int j = 0; j < count; ++j)
             image[std::size_t((a + j) ^ 1)] = (a + j) % 2 ? data[j] & highBits_ : data[j];
         if (eprom2_ && count > 0) {
@@ -283,7 +298,7 @@ class Map14 {
     // The ID words of a record from ID word firstWord on: only their low four bits are ID data,
     // unless whole words are asked for.
     void placeIdWords(int firstWord, const std::uint8_t* data, int count, bool wholeWords) {
-        auto& cii = b_.ConfigIdImage;
+        auto& cii = cii_;
         for (int w = 0; firstWord + w < 4 && 2 * w < count; ++w) {
             const std::size_t at = std::size_t(2 * (firstWord + w));
             const std::uint8_t first = data[2 * w];
@@ -295,9 +310,9 @@ class Map14 {
                 cii[at + 1] = first & 0x0F;
             }
         }
-        b_.IdText.clear();
+        idText_.clear();
         for (int w = 0; w < 4; ++w)
-            b_.IdText += NibbleToHexChar(cii[std::size_t(2 * w + 1)] & 0x0F);
+            idText_ += NibbleToHexChar(cii[std::size_t(2 * w + 1)] & 0x0F);
     }
 
     // A record from ID word firstWord (0x2000 + firstWord) on. "12C5" parts keep whole ID
@@ -314,7 +329,7 @@ class Map14 {
     // of the first. What lies beyond the part's area is left out (a 12-bit part's configuration
     // word is not here).
     void placeConfigArea(int offset, const std::uint8_t* data, int count) {
-        auto& cii = b_.ConfigIdImage;
+        auto& cii = cii_;
         count = std::min(count, int(configAreaEnd(bit12_) - 0x4000) - offset);
         for (int j = 0; j < count; ++j)
             cii[std::size_t((offset + j) ^ 1)] = data[j];
@@ -327,7 +342,8 @@ class Map14 {
 
     // One EEPROM location per word: its low byte is the data, the high byte is not used.
     void placeEeprom(int offset, const std::uint8_t* data, int count) {
-        auto& image = b_.EepromImage;
+        if (!eeprom_) return;
+        auto& image = *eeprom_;
         for (int j = 0; j < count; ++j) {
             const int at = offset + j;
             if (at % 2) continue;
@@ -339,7 +355,7 @@ class Map14 {
     // The oldest tools' record of oscillator, protection and ID bits; it replaces the whole
     // configuration/ID area.
     void placeFuseRecord(const std::uint8_t* data, int count) {
-        auto& cii = b_.ConfigIdImage;
+        auto& cii = cii_;
         for (int j = 0; j < count; ++j)
             cii[std::size_t(j ^ 1)] = data[j];
         std::int32_t word = 0;
@@ -364,7 +380,10 @@ class Map14 {
 
     const QString& type_;
     const DeviceRecord& device_;
-    PcBuffer& b_;
+    std::vector<std::uint8_t>& cii_;
+    QString& idText_;
+    std::vector<std::uint8_t>* const program_;
+    std::vector<std::uint8_t>* const eeprom_;
     const bool bit12_;
     const bool eprom2_;
     const bool whole12C5_;
@@ -372,23 +391,41 @@ class Map14 {
     const std::uint8_t highBits_;
 };
 
+// The file address of configuration word k: a 12-bit part keeps its word at 0xFFF.
+std::uint32_t configWordAddress(const DeviceRecord& part, int k) {
+    if (coreGroupOf(part.ProgramType) == CoreGroup::Bit12) return 0x1FFE;
+    return std::uint32_t(0x400E + 2 * (k - 1));
+}
+
 // The settings of the configuration words that select none of the part's options, judged on the
-// words as the load leaves them: the file is placed, as the load will place it, on an erased
-// buffer of its own, before anything of the session changes.
+// words as the load leaves them: the file's ID and configuration records are placed, as the load
+// will place them, on an erased ID/configuration image of their own; nothing else is placed.
 void judgeConfigWords(hex::Misfit& misfit, const DeviceRecord& part, const hex::StagedFile& file) {
-    PcBuffer placed;
-    EraseIdConfigImage(placed.ConfigIdImage, part);
-    const std::vector<std::uint8_t> erased = placed.ConfigIdImage;
-    Map14 map(part, placed);
+    std::vector<std::uint8_t> erased(limits::ConfigIdImageBytes);
+    EraseIdConfigImage(erased, part);
+    std::vector<std::uint8_t> placed = erased;
+    QString idText;
+    Map14 map(part, placed, idText);
     file.placeAll([&](std::uint32_t address, const std::uint8_t* data, int count) {
         map.place(address, data, count);
     });
     map.finish();
     for (int k = 1; k <= limits::ConfigWords; ++k) {
         if (part.ConfigWordDefined[std::size_t(k)] == 0) continue;
-        misfit.configWord(part, k,
-                          partConfigWord(part, k, imageConfigWord(placed.ConfigIdImage, k)),
-                          partConfigWord(part, k, imageConfigWord(erased, k)));
+        misfit.configWord(part, k, partConfigWord(part, k, imageConfigWord(placed, k)),
+                          partConfigWord(part, k, imageConfigWord(erased, k)),
+                          configWordAddress(part, k));
+    }
+}
+
+// The configuration words of a load the person agreed to, with the settings its question named
+// as the erased chip has them; the "EPROM2" parity bits of the image stay as they are.
+void eraseNamedSettings(std::vector<std::uint8_t>& cii, const hex::Misfit& misfit) {
+    for (int k = 1; k <= 2; ++k) {
+        const std::size_t high = std::size_t(12 + 2 * k);
+        const std::int32_t word = misfit.withNamedSettingsErased(k, imageConfigWord(cii, k));
+        cii[high] = std::uint8_t((cii[high] & 0xC0) | ((word >> 8) & 0x3F));
+        cii[high + 1] = std::uint8_t(word);
     }
 }
 
@@ -400,61 +437,28 @@ QString openIdWordsCaption(const std::vector<std::uint8_t>& cii) {
     return caption;
 }
 
-// Every step after the start of the load.
-void loadText(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadProgress& progress,
-              const BeforeLoading& beforeLoading, const DeviceRecord* partToCome) {
-    s.run.HexLoadResult.clear();
-    const DeviceRecord& part = partToCome ? *partToCome : s.device;
-    const hex::StagedFile file = hex::stageRecords(text, judge14, &progress);
-    // Nothing changes before the whole file has been read and judged.
-    if (file.failed || !configFitsSixteenBits(part)) {
-        hex::failLoad(s, ui, kPic18Hint);
-        return;
-    }
-    if (file.records.empty()) {
-        hex::failNothingLoaded(s, ui, file, kOutsideWhere);
-        return;
-    }
-    hex::Misfit misfit = misfitOf(part, file);
-    judgeConfigWords(misfit, part, file);
-    if (!hex::loadsDespiteMisfit(ui, part, misfit)) {
-        hex::declineMisfit(ui, s.run.HexLoadResult);
-        return;
-    }
-    hex::resetIdText(s);
-    if (beforeLoading) beforeLoading(misfit.any());
-    if (!hex::partCame(s, ui, partToCome)) return;
+void place14(Session& s, OperatorUi& ui, const hex::StagedFile& file, const hex::Misfit& misfit) {
     Map14 map(s.device, s.buffer);
     file.placeAll([&](std::uint32_t address, const std::uint8_t* data, int count) {
         map.place(address, data, count);
     });
     map.finish();
+    auto& cii = s.buffer.ConfigIdImage;
+    eraseNamedSettings(cii, misfit);
 
     ui.refreshViews(ViewProgram | ViewIdConfig | ViewEeprom);
-    const auto& cii = s.buffer.ConfigIdImage;
     s.device.ConfigValue[1] = imageConfigWord(cii, 1);
     s.device.ConfigValue[2] = imageConfigWord(cii, 2);
     ui.refreshViews(ViewConfigGrids);
     ui.setControlText(Control::frmAbout_Label_ID_Word, openIdWordsCaption(cii));
-    hex::showLoadedStatus(s, ui, file, kOutsideWhere);
-    s.run.HexLoadResult = result::OK;
 }
 
 } // namespace
 
-void LoadHexText(Session& s, OperatorUi& ui, const QByteArray& text) {
-    hex::beginLoad(s, ui);
-    hex::LoadProgress progress(ui);
-    loadText(s, ui, text, progress, {}, nullptr);
-}
-
-void LoadHexFile(Session& s, OperatorUi& ui, const QString& path,
-                 const BeforeLoading& beforeLoading, const DeviceRecord* partToCome) {
-    s.run.HexLoadResult.clear();
-    QByteArray text;
-    hex::LoadProgress progress(ui);
-    if (hex::beginFileLoad(s, ui, path, kPic18Hint, text, progress))
-        loadText(s, ui, text, progress, beforeLoading, partToCome);
+const hex::FamilyLoad& hex::familyLoad14() {
+    static const FamilyLoad load{judge14,  kPic18Hint,       kOutsideWhere, configFitsSixteenBits,
+                                 misfitOf, judgeConfigWords, place14};
+    return load;
 }
 
 } // namespace tavrin

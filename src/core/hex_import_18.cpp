@@ -1,10 +1,8 @@
 // The PIC18 address map of a HEX file, by 64 KiB page (the extended linear address):
 //   pages 0x00-0x1F program memory   page 0x20 ID locations   page 0x30 configuration bytes
 //   page 0xF0 data EEPROM            any other page holds no memory: skipped and reported
-#include "hex_import.h"
+#include "hex_family_load.h"
 
-#include "hex_fit.h"
-#include "hex_scan.h"
 #include "operator_ui.h"
 #include "session.h"
 #include "utilities.h"
@@ -52,23 +50,28 @@ constexpr std::uint32_t kEepromPage = 0xF0u << 16;
 // EEPROM, as byte addresses: in a PIC18 map both lie in program memory.
 constexpr std::uint32_t kSmallerCoreAreas[][2] = {{0x4000, 0x4020}, {0x4200, 0x4400}};
 
-// A file whose data all lie below 0x10000 names no PIC18 page but the first: a file for a
-// 12/14-bit part, when it has data where those parts keep ID, configuration or EEPROM. (A PIC18
-// file has its configuration bytes at page 0x30; the program's own saves always write them.)
-bool onlyFirstPage(const hex::StagedFile& file) {
-    if (file.unplacedBytes > 0) return false;
-    return std::all_of(file.records.begin(), file.records.end(),
-                       [](const hex::StagedRecord& r) { return r.address <= 0xFFFF; });
-}
-
 bool inSmallerCoreArea(std::uint32_t a) {
     return std::any_of(std::begin(kSmallerCoreAreas), std::end(kSmallerCoreAreas),
                        [a](const auto& area) { return a >= area[0] && a < area[1]; });
 }
 
+// A file made for a 12/14-bit part: its data fit such a part's map, every byte at 0x4000 or above
+// lying where those parts keep their ID, configuration and EEPROM words. A PIC18 program that
+// runs through 0x4000 without configuration records (one built to sit under a boot loader) is a
+// PIC18 file. (A PIC18 file written by its tools has its configuration bytes at page 0x30.)
+bool madeForSmallerCore(const hex::StagedFile& file) {
+    if (file.unplacedBytes > 0) return false;
+    return std::all_of(file.records.begin(), file.records.end(), [](const hex::StagedRecord& r) {
+        for (std::uint32_t a = std::max<std::uint32_t>(r.address, 0x4000); a < r.address + r.count;
+             ++a)
+            if (!inSmallerCoreArea(a)) return false;
+        return true;
+    });
+}
+
 // A byte of a PIC18 file named as the views name it: program memory by word address as the
-// program view shows it, the data EEPROM by location; the ID and configuration pages are not in
-// a memory view, and other pages hold no memory.
+// program view shows it, the data EEPROM by location, the configuration bytes by address as the
+// grids' words; the ID page is not in a memory view, and other pages hold no memory.
 QString placeIn18File(std::uint32_t a) {
     const auto number = [](std::uint32_t v) {
         return QStringLiteral("0x") +
@@ -78,6 +81,7 @@ QString placeIn18File(std::uint32_t a) {
     const std::uint32_t page = a >> 16;
     if (page < 0x20) return QStringLiteral("プログラムメモリの") + number(a / 2);
     if (page == 0xF0) return QStringLiteral("EEPROMの") + number(a - kEepromPage);
+    if (page == 0x30) return QStringLiteral("コンフィグレーションの") + number(a);
     return QString();
 }
 
@@ -88,7 +92,7 @@ hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
     hex::Misfit misfit(file, placeIn18File);
     const std::uint32_t programEnd = 2 * std::uint32_t(std::max(device.ProgramWordCount, 0));
     const std::uint32_t eepromEnd = std::uint32_t(std::max(device.EepromByteCount, 0));
-    const bool smallerCoreFile = onlyFirstPage(file);
+    const bool smallerCoreFile = madeForSmallerCore(file);
     // The ID and configuration pages judge18() placed are whole.
     const auto held = [&](std::uint32_t a) {
         const std::uint32_t page = a >> 16;
@@ -141,38 +145,20 @@ void judgeConfigWords(hex::Misfit& misfit, const DeviceRecord& part, const hex::
     for (int k = 1; k <= limits::ConfigWords; ++k) {
         if (part.ConfigWordDefined[std::size_t(k)] == 0) continue;
         misfit.configWord(part, k, partConfigWord(part, k, config18Word(placed, k)),
-                          partConfigWord(part, k, config18Word(erased, k)));
+                          partConfigWord(part, k, config18Word(erased, k)),
+                          0x300000u + 2u * std::uint32_t(k - 1));
     }
 }
 
-void loadText18(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadProgress& progress,
-                const BeforeLoading& beforeLoading, const DeviceRecord* partToCome) {
-    const DeviceRecord& part = partToCome ? *partToCome : s.device;
-    const hex::StagedFile file = hex::stageRecords(text, judge18, &progress);
-    // Nothing changes before the whole file has been read and judged.
-    if (file.failed) {
-        hex::failLoad(s, ui, kFamilyHint);
-        return;
-    }
-    if (file.records.empty()) {
-        hex::failNothingLoaded(s, ui, file, kOutsideWhere);
-        return;
-    }
-    hex::Misfit misfit = misfitOf(part, file);
-    judgeConfigWords(misfit, part, file);
-    if (!hex::loadsDespiteMisfit(ui, part, misfit)) {
-        hex::declineMisfit(ui, s.run.HexLoadResult);
-        return;
-    }
-    hex::resetIdText(s);
-    if (beforeLoading) beforeLoading(misfit.any());
-    if (!hex::partCame(s, ui, partToCome)) return;
+void place18File(Session& s, OperatorUi& ui, const hex::StagedFile& file,
+                 const hex::Misfit& misfit) {
     // The erased state first, so that a file without configuration records does not keep the
     // configuration of the previous file or chip read.
-    s.buffer.Config18Bytes.fill(0xFF);
+    auto& bytes = s.buffer.Config18Bytes;
+    bytes.fill(0xFF);
     // A 12/14-bit file loaded anyway leaves out its ID, configuration and EEPROM words, as the
     // question said: read as PIC18 program bytes they would be code no one wrote.
-    const bool smallerCoreFile = onlyFirstPage(file);
+    const bool smallerCoreFile = madeForSmallerCore(file);
     file.placeAll([&](std::uint32_t address, const std::uint8_t* data, int count) {
         if (!smallerCoreFile) return place18(s.buffer, address, data, count);
         for (int j = 0; j < count; ++j) {
@@ -180,10 +166,15 @@ void loadText18(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadPro
             if (!inSmallerCoreArea(a)) place18(s.buffer, a, data + j, 1);
         }
     });
+    // The settings the question named, as the erased chip has them.
+    for (int k = 1; k <= limits::ConfigWords; ++k) {
+        const std::int32_t word = misfit.withNamedSettingsErased(k, config18Word(bytes, k));
+        bytes[std::size_t(2 * k - 2)] = word & 0xFF;
+        bytes[std::size_t(2 * k - 1)] = (word >> 8) & 0xFF;
+    }
 
     ui.refreshViews(ViewProgram | ViewEeprom);
     auto& d = s.device;
-    const auto& bytes = s.buffer.Config18Bytes;
     // The bits a part keeps set (in a word whose settings name the others) stay set, whatever the
     // file says: written clear, they would fail the verify of every Program.
     for (int k = 1; k <= limits::ConfigArrayEntries - 2; ++k)
@@ -196,24 +187,14 @@ void loadText18(Session& s, OperatorUi& ui, const QByteArray& text, hex::LoadPro
     for (int i = 0; i < 8; ++i)
         id += NibbleToHexChar(s.buffer.Id18Image[std::size_t(i)] & 0x0F);
     ui.setControlText(Control::Text_ID, id);
-    hex::showLoadedStatus(s, ui, file, kOutsideWhere);
-    s.run.HexLoadResult = result::OK;
 }
 
 } // namespace
 
-void LoadHexText18(Session& s, OperatorUi& ui, const QByteArray& text) {
-    hex::beginLoad(s, ui);
-    hex::LoadProgress progress(ui);
-    loadText18(s, ui, text, progress, {}, nullptr);
-}
-
-void LoadHexFile18(Session& s, OperatorUi& ui, const QString& path,
-                   const BeforeLoading& beforeLoading, const DeviceRecord* partToCome) {
-    QByteArray text;
-    hex::LoadProgress progress(ui);
-    if (hex::beginFileLoad(s, ui, path, kFamilyHint, text, progress))
-        loadText18(s, ui, text, progress, beforeLoading, partToCome);
+const hex::FamilyLoad& hex::familyLoad18() {
+    static const FamilyLoad load{judge18,  kFamilyHint,      kOutsideWhere, nullptr,
+                                 misfitOf, judgeConfigWords, place18File};
+    return load;
 }
 
 } // namespace tavrin

@@ -50,6 +50,24 @@ struct ConfigSetting {
     std::vector<ConfigOption> options;
 };
 
+// What a configuration word selects of one setting: the bits the setting selects (the masks of
+// its options together) and the option in effect, the last whose (word And mask) = value, as the
+// grids have always shown it; -1 when none is. The one rule of the option rows: the grids, the
+// judgement of a file's settings and the session's word shaping all ask it.
+struct SettingInWord {
+    std::int32_t bits = 0;
+    int option = -1;
+};
+inline SettingInWord settingInWord(const ConfigSetting& setting, std::int32_t word) {
+    SettingInWord found;
+    for (std::size_t i = 0; i < setting.options.size(); ++i) {
+        const ConfigOption& o = setting.options[i];
+        found.bits |= o.mask;
+        if ((word & o.mask) == o.value) found.option = int(i);
+    }
+    return found;
+}
+
 // A CMT line: the comment shown when the user clicks the setting in a grid.
 struct SettingComment {
     QString setting;
@@ -114,8 +132,7 @@ inline std::int32_t partConfigWord(const DeviceRecord& d, int k, std::int32_t va
 inline std::int32_t configSettingBits(const DeviceRecord& d, int k) {
     std::int32_t bits = 0;
     for (const ConfigSetting& setting : d.ConfigSettings[std::size_t(k)])
-        for (const ConfigOption& o : setting.options)
-            bits |= o.mask;
+        bits |= settingInWord(setting, 0).bits;
     return bits;
 }
 

@@ -155,3 +155,41 @@ TEST(ConfigGrids, SettingCommentIsTheLastLineNamingTheSetting) {
 }
 
 } // namespace
+
+// The one rule of the option rows, which the grids, the load's judgement of a file's settings and
+// the session's word shaping ask: the bits a setting selects are its options' masks together, and
+// the option in effect is the last whose (word And mask) = value.
+TEST(ConfigGrids, TheOptionRule) {
+    const ConfigSetting fosc{QStringLiteral("FOSC"),
+                             {{QStringLiteral("LP"), 0x0013, 0x0000},
+                              {QStringLiteral("XT"), 0x0013, 0x0001},
+                              {QStringLiteral("INTOSC"), 0x0013, 0x0010}}};
+    // Two options on bits of their own, and a last one that repeats the first.
+    const ConfigSetting cp{QStringLiteral("CP"),
+                           {{QStringLiteral("OFF"), 0x3000, 0x3000},
+                            {QStringLiteral("HALF"), 0x1000, 0x0000},
+                            {QStringLiteral("ALL"), 0x3000, 0x0000},
+                            {QStringLiteral("OFF2"), 0x3000, 0x3000}}};
+    const struct {
+        const char* what;
+        const ConfigSetting& setting;
+        std::int32_t word;
+        std::int32_t bits;
+        int option;
+    } cases[] = {
+        {"the first option", fosc, 0x3FEC, 0x0013, 0},
+        {"bits outside the setting do not matter", fosc, 0x0001, 0x0013, 1},
+        {"an option on a bit far from the others", fosc, 0x3FFC, 0x0013, 2},
+        {"no option: FOSC 0x0003", fosc, 0x3FFF, 0x0013, -1},
+        {"the last of two matching options", cp, 0x3FFF, 0x3000, 3},
+        {"an option on its own bit alone", cp, 0x2FFF, 0x3000, 1},
+        {"the last matching option: ALL after HALF", cp, 0x0FFF, 0x3000, 2},
+        {"no option: CP 0x1000", cp, 0x1FFF, 0x3000, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SettingInWord found = settingInWord(c.setting, c.word);
+        EXPECT_EQ(found.bits, c.bits);
+        EXPECT_EQ(found.option, c.option);
+    }
+}

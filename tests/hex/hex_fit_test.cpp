@@ -4,6 +4,7 @@
 // shipped parts, so that the words judged are the words the grids would show.
 #include "hex_fixture.h"
 
+#include "core/config_grids.h"
 #include "core/hex_fit.h"
 #include "core/hex_import.h"
 #include "core/hex_scan.h"
@@ -52,16 +53,19 @@ TEST(HexFit, ASettingThePartDoesNotOfferIsNamed) {
         const char* told; // nullptr: no question
     } cases[] = {
         {"a PIC16F877A word on PIC16F84A: CP bits 13:4 partly set", kPic16F84A, configFile(0x3F72),
-         "・コンフィグレーション：CPの値 0x3F70はこのデバイスの選択肢にありません"},
+         "・コンフィグレーションの0x2007番地（ファイルの0x400E番地）の3F72：CPの値 0x3F70はこの"
+         "デバイスの選択肢にありません。ロードするとCPは消去状態のOFFになります"},
         {"the same word on PIC16F877A", kPic16F877A, configFile(0x3F72), nullptr},
         {"PIC16F84A protected, as its own file says", kPic16F84A, configFile(0x000D), nullptr},
         {"PIC16F84A unprotected", kPic16F84A, configFile(0x3FF2), nullptr},
         {"the erased word written out", kPic16F84A, configFile(0x3FFF), nullptr},
         {"bits PIC16F877A does not implement left 0", kPic16F877A, configFile(0x2F42), nullptr},
         {"written in 16 bits with the bits above the core set", kPic16F84A, configFile(0xFF72),
-         "・コンフィグレーション：CPの値 0x3F70はこのデバイスの選択肢にありません"},
+         "・コンフィグレーションの0x2007番地（ファイルの0x400E番地）の3F72：CPの値 0x3F70はこの"
+         "デバイスの選択肢にありません。ロードするとCPは消去状態のOFFになります"},
         {"an oscillator value the part lists no option for", kPic12C671, configFile(0x3F73),
-         "・コンフィグレーション：FOSCの値 0x0003はこのデバイスの選択肢にありません"},
+         "・コンフィグレーションの0x2007番地（ファイルの0x400E番地）の3F73：FOSCの値 0x0003はこ"
+         "のデバイスの選択肢にありません。ロードするとFOSCは消去状態のEXTRCCLKになります"},
         {"a file without a configuration word", kPic16F84A, intelHexWordsText({{0, 0x2805}}),
          nullptr},
         {"PIC18 configuration bytes of the part", kPic18F452, pic18ToolOutput(), nullptr},
@@ -89,7 +93,7 @@ TEST(HexFit, ASettingThePartDoesNotOfferIsNamed) {
 
 // The rule on words no shipped part has: a setting whose erased bits select none of its options
 // is named only when the file changes them, every option is judged on its own mask, and a word
-// without option rows names nothing.
+// without option rows names nothing. A load agreed to gives a setting named the erased bits.
 TEST(HexFit, OnlyBitsTheFileChangesAreJudged) {
     DeviceRecord part;
     part.ConfigSettings[1] = {
@@ -102,24 +106,37 @@ TEST(HexFit, OnlyBitsTheFileChangesAreJudged) {
         int word;
         std::int32_t loaded;
         std::int32_t erased;
-        const char* told; // nullptr: nothing named
+        const char* told;    // nullptr: nothing named
+        std::int32_t leaves; // the word a load agreed to leaves
     } cases[] = {
-        {"erased FOSC 3, which no option has, left as it is", 1, 0x3FFF, 0x3FFF, nullptr},
+        {"erased FOSC 3, which no option has, left as it is", 1, 0x3FFF, 0x3FFF, nullptr, 0x3FFF},
         {"FOSC 3 where the erased chip has 0", 1, 0x3FF3, 0x3FF0,
-         "・コンフィグレーション：FOSCの値 0x0003はこのデバイスの選択肢にありません"},
-        {"CP 0x2000: the option HALF, on its own bit", 1, 0x2FF1, 0x3FFF, nullptr},
-        {"CP 0x1000: neither option", 1, 0x1FF1, 0x3FFF,
-         "・コンフィグレーション：CPの値 0x1000はこのデバイスの選択肢にありません"},
-        {"a word without option rows", 2, 0x0000, 0x3FFF, nullptr},
+         "・コンフィグレーションの0x2007番地（ファイルの0x400E番地）の3FF3：FOSCの値 "
+         "0x0003はこのデバイスの選択肢にありません。ロードするとFOSCは消去状"
+         "態のLPになります",
+         0x3FF0},
+        {"CP 0x2000: the option HALF, on its own bit", 1, 0x2FF1, 0x3FFF, nullptr, 0x2FF1},
+        {"FOSC 3 where the erased chip has 2, which no option has either", 1, 0x3FF3, 0x3FF2,
+         "・コンフィグレーションの0x2007番地（ファイルの0x400E番地）の3FF3：FOSCの値 "
+         "0x0003はこのデバイスの選択肢にありません。ロードするとFOSCは消去状"
+         "態の値 0x0002になります",
+         0x3FF2},
+        {"CP 0x1000 where the erased chip has OFF", 1, 0x1FF1, 0x3FFF,
+         "・コンフィグレーションの0x2007番地（ファイルの0x400E番地）の1FF1：CPの値 "
+         "0x1000はこのデバイスの選択肢にありません。ロードするとCPは消去状態の"
+         "OFFになります",
+         0x3FF1},
+        {"a word without option rows", 2, 0x0000, 0x3FFF, nullptr, 0x0000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         hex::StagedFile file;
         file.endsWithEndRecord = true;
         hex::Misfit misfit(file, hex::placeIn14BitFile);
-        misfit.configWord(part, c.word, c.loaded, c.erased);
+        misfit.configWord(part, c.word, c.loaded, c.erased, 0x400E + 2 * std::uint32_t(c.word - 1));
         EXPECT_EQ(misfit.doesNotFit(), c.told != nullptr);
         EXPECT_EQ(misfit.text(), c.told ? QString::fromUtf8(c.told) : QString());
+        EXPECT_EQ(misfit.withNamedSettingsErased(c.word, c.loaded), c.leaves);
     }
 }
 
@@ -161,8 +178,8 @@ TEST(HexFit, EveryStrippedWordIsCountedAndTheLowestNamed) {
                             {0x0203, 0x0A5C},
                             {0x0204, 0x0A5C},
                             {0x07FF, 0x0A00}}),
-         "・デバイスにないビットを含むワード：2ワード、最初はプログラムメモリの0x0200番地（ファイル"
-         "の0x0400番地）の0A5C、IDとして残るビットは000F"},
+         "・デバイスにないビットを含むワード：2ワード、最初はIDの0x0200番地（ファイルの0x0400番地）"
+         "の0A5C、IDとして残るビットは000F"},
         {"14-bit ID words the load keeps whole are not counted", kPic16F877A,
          intelHexWordsText({{0x0010, 0x9015}, {0x2000, 0x3FF1}, {0x2001, 0x0002}}),
          "・デバイスにないビットを含むワード：1ワード、最初はプログラムメモリの0x0010番地（ファイル"
@@ -195,4 +212,176 @@ TEST(HexFit, TheCountIsWhatTheLoadStrips) {
     EXPECT_GT(stripped, 0);
     EXPECT_TRUE(loaded.ui.messages[0].text.contains(QStringLiteral("：%1ワード、").arg(stripped)))
         << loaded.ui.messages[0].text.toStdString();
+}
+
+namespace {
+
+// The option grid word k shows for the setting.
+QString optionShown(const Session& s, int k, const QString& setting) {
+    for (const ConfigGridRow& row : configGrid(s, k).rows)
+        if (row.setting == setting) return row.option;
+    return QStringLiteral("(no row)");
+}
+
+// PIC18F452 with an oscillator setting that offers two values of bits 10:8 alone.
+void twoOscillatorOptions(Session& s) {
+    s.device.ConfigSettings[1] = {
+        {QStringLiteral("OSC"),
+         {{QStringLiteral("XT"), 0x0700, 0x0100}, {QStringLiteral("RC"), 0x0700, 0x0700}}}};
+}
+
+} // namespace
+
+// Agreed to, a load gives each setting its question named the bits the erased chip has, and the
+// grid shows that option: the chip is never protected by a setting the person was told would be
+// skipped. The rest of the word is the file's.
+TEST(HexFit, ASettingNamedLoadsAsTheErasedChipHasIt) {
+    const struct {
+        const char* what;
+        const Part& part;
+        QByteArray text;
+        std::function<void(Session&)> prepare;
+        const char* setting;
+        std::int32_t word;
+        const char* option;
+    } cases[] = {
+        {"CP of a PIC16F877A word on PIC16F84A",
+         kPic16F84A,
+         configFile(0x3F72),
+         {},
+         "CP",
+         0x3FF2,
+         "OFF"},
+        {"the same word in 16 bits", kPic16F84A, configFile(0xFF72), {}, "CP", 0x3FF2, "OFF"},
+        {"an oscillator PIC12C671 does not offer",
+         kPic12C671,
+         configFile(0x3F73),
+         {},
+         "FOSC",
+         0x3F77,
+         "EXTRCCLK"},
+        {"a PIC18 oscillator the part does not offer", kPic18F452,
+         intelHexText({{0x0000, 0x12}, {0x300001, 0x23}}), twoOscillatorOptions, "OSC", 0x2700,
+         "RC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Loaded loaded = loadText(c.part, c.text, c.prepare);
+        ASSERT_EQ(loaded.ui.messages.size(), 1u);
+        const Session& s = *loaded.session;
+        EXPECT_EQ(s.run.HexLoadResult, QStringLiteral("OK"));
+        EXPECT_EQ(s.device.ConfigValue[1], c.word);
+        EXPECT_EQ(optionShown(s, 1, QString::fromUtf8(c.setting)), QString::fromUtf8(c.option));
+        if (isPic18Type(s.device.ProgramType))
+            EXPECT_EQ(partConfigWord(s.device, 1,
+                                     s.buffer.Config18Bytes[1] << 8 | s.buffer.Config18Bytes[0]),
+                      c.word);
+        else
+            EXPECT_EQ(imageConfigWord(s.buffer.ConfigIdImage, 1), c.word);
+    }
+}
+
+// A setting is judged on the word as the part holds it: the bits the part lacks are left out,
+// and the bits it always reads set put in, before the options are looked at. A part whose
+// oscillator setting counts bit 2, which it always reads set: a file written for a part whose bit
+// 2 is clear selects XT there with 0x0001, where the word as written selects nothing.
+TEST(HexFit, BitsThePartLacksAreLeftOutBeforeTheSettingsAreJudged) {
+    const ConfigSetting fosc{QStringLiteral("FOSC"),
+                             {{QStringLiteral("LP"), 0x000F, 0x0004},
+                              {QStringLiteral("XT"), 0x000F, 0x0005},
+                              {QStringLiteral("HS"), 0x000F, 0x0006}}};
+    const auto bit2AlwaysSet = [&fosc](int k, std::int32_t implemented) {
+        return [=](Session& s) {
+            auto& d = s.device;
+            d.ConfigWordDefined[std::size_t(k)] = 1;
+            d.ConfigMask[std::size_t(k)] = implemented & ~0x0004;
+            d.ConfigFixed[std::size_t(k)] = 0x0004;
+            d.ConfigSettings[std::size_t(k)] = {fosc};
+        };
+    };
+    const struct {
+        const char* what;
+        const Part& part;
+        QByteArray text;
+        std::function<void(Session&)> prepare;
+        bool asked;
+    } cases[] = {
+        // Word 2, which the 14-bit load keeps as written until it is judged.
+        {"14-bit word 2 with bit 2 clear", kPic16F84A, intelHexWordsText({{0x2008, 0x3FF1}}),
+         bit2AlwaysSet(2, 0x3FFF), false},
+        {"14-bit word 2 with bits 2:0 clear", kPic16F84A, intelHexWordsText({{0x2008, 0x3FF0}}),
+         bit2AlwaysSet(2, 0x3FFF), false},
+        {"14-bit word 2 of the value no option has", kPic16F84A,
+         intelHexWordsText({{0x2008, 0x3FF3}}), bit2AlwaysSet(2, 0x3FFF), true},
+        {"PIC18 word 1 with bit 2 clear", kPic18F452,
+         intelHexText({{0x0000, 0x12}, {0x300000, 0xF1}}), bit2AlwaysSet(1, 0xFFFF), false},
+        {"PIC18 word 1 of the value no option has", kPic18F452,
+         intelHexText({{0x0000, 0x12}, {0x300000, 0xF3}}), bit2AlwaysSet(1, 0xFFFF), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = erasedSession(c.part);
+        c.prepare(*s);
+        const auto questions = questionsOf(*s, c.text);
+        EXPECT_EQ(questions.size(), c.asked ? 1u : 0u)
+            << (questions.empty() ? std::string() : questions[0].text.toStdString());
+        if (c.asked) {
+            EXPECT_TRUE(questions[0].text.contains(QStringLiteral("FOSCの値 0x0007はこのデバイス")))
+                << questions[0].text.toStdString();
+        }
+    }
+}
+
+// A file counts as made for a 12/14-bit part only when its data fit such a part's map: everything
+// at 0x4000 and above lies where those parts keep ID, configuration and EEPROM words. Loaded on
+// PIC18F452, the files of the parts they were made for: a PIC18 program that runs through 0x4000,
+// with or without the address record of page 0 and configuration records, loads whole with no
+// question; a 12/14-bit file is asked about.
+TEST(HexFit, AFileIsA12Or14BitFileOnlyWhenItsDataFitSuchAPartsMap) {
+    // PIC18F452 program memory full, 0x0000-0x7FFF, as a program under a boot loader leaves it.
+    std::map<std::uint32_t, std::uint8_t> full;
+    for (std::uint32_t a = 0; a < 0x8000; ++a)
+        full[a] = std::uint8_t(a * 7 + (a >> 8));
+    const QByteArray withPage0 = intelHexText(full);
+    ASSERT_TRUE(withPage0.startsWith(":020000040000FA"));
+    const QByteArray withoutPage0 = withPage0.mid(withPage0.indexOf('\n') + 1);
+    std::map<std::uint32_t, std::uint8_t> throughEeprom(full.begin(), full.find(0x4400));
+    throughEeprom[0x300001] = 0x22;
+    const QByteArray pic16f877a =
+        intelHexWordsText({{0x0000, 0x2805}, {0x2000, 0x0001}, {0x2007, 0x3F72}, {0x2100, 0x0011}});
+    const struct {
+        const char* what;
+        QByteArray text;
+        bool asked;
+    } cases[] = {
+        {"PIC18F452, 32 KB of program with the address record of page 0", withPage0, false},
+        {"PIC18F452, 32 KB of program without it", withoutPage0, false},
+        {"PIC18F452, program through 0x43FF and a configuration byte", intelHexText(throughEeprom),
+         false},
+        {"PIC16F877A: program, ID, configuration and EEPROM", pic16f877a, true},
+        {"PIC16F84A: a configuration word alone", configFile(0x3FF2), true},
+        {"PIC16F84A: EEPROM alone", intelHexWordsText({{0x2100, 0x0012}}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = erasedSession(kPic18F452);
+        const auto questions = questionsOf(*s, c.text);
+        if (c.asked) {
+            ASSERT_EQ(questions.size(), 1u);
+            EXPECT_TRUE(questions[0].text.contains(
+                QStringLiteral("・12ビット・14ビットコアのデバイス用のファイル")))
+                << questions[0].text.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(questions.empty()) << questions.front().text.toStdString();
+        EXPECT_EQ(s->run.HexLoadResult, QStringLiteral("OK"));
+        // Every byte of the file in the program image, high byte first.
+        std::size_t differing = 0;
+        for (std::uint32_t a = 0; a < 0x8000; ++a) {
+            const auto it = full.find(a);
+            if (c.text != withPage0 && c.text != withoutPage0 && a >= 0x4400) break;
+            if (s->buffer.ProgramImage[a ^ 1] != it->second) ++differing;
+        }
+        EXPECT_EQ(differing, 0u);
+    }
 }

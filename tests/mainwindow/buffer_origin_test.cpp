@@ -251,6 +251,30 @@ TEST(BufferOrigin, AReadOfWhatTheFileHoldsGivesTheAreasBackToTheFile) {
     EXPECT_EQ(unsavedChanges(s), unsigned(IdReadFromChip | ConfigReadFromChip));
 }
 
+// The file was loaded for the part: after a change of part, a chip of the new part that reads
+// back the file's words is that chip's, though the title still names the file.
+TEST(BufferOrigin, AReadOnAnotherPartGivesNothingBackToTheFile) {
+    HeldFile f(QStringLiteral("PIC16F84A"));
+    Session& s = f.s;
+    s.buffer.ProgramImage[1] ^= 0x01;
+    bufferHoldsFile(s, f.file);
+    const PcBuffer file = s.buffer;
+    const auto fileConfig = s.device.ConfigValue;
+    SelectDevice(f.ctx, QStringLiteral("PIC16F877A"), f.indexOf(QStringLiteral("PIC16F877A")));
+    ASSERT_EQ(s.device.SelectedDevice, QStringLiteral("PIC16F877A"));
+    ASSERT_EQ(s.app.HexFilePath, f.file);
+    {
+        const ChipReadIntoBuffer read(s);
+        s.buffer.ProgramImage = file.ProgramImage;
+        s.buffer.EepromImage = file.EepromImage;
+        s.buffer.ConfigIdImage = file.ConfigIdImage;
+        s.device.ConfigValue = fileConfig;
+    }
+    EXPECT_NE(unsavedChanges(s, ProgramReadFromChip), 0u);
+    EXPECT_EQ(s.buffer.FileAreas & ProgramArea, 0u);
+    EXPECT_EQ(s.app.LastHexFilePath, QString());
+}
+
 // Edits over what a read brought are the buffer's alone: they are named as differing from the
 // read data, area by area, and not as differing from a file the buffer no longer holds.
 TEST(BufferOrigin, EditsOverARead) {

@@ -5,10 +5,12 @@
 // offer among the reasons), or was cut short, is asked about once, and Enter keeps the buffer; a
 // load that also changes the part changes nothing when it is declined; the question counts every
 // word the load strips and names the lowest.
+#include "hex_oracle.h"
 #include "window_bench.h"
 
 #include "support/intel_hex.h"
 
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace tavrin;
@@ -22,6 +24,17 @@ constexpr const char* kSmall877aFile = TAVRIN_SOURCE_DIR "/tests/mainwindow/data
 const QString kCutShort = QStringLiteral("途中で切れています");
 const QString kDeclined =
     QStringLiteral("ファイルのロードを中止しました。 ＰＣバッファは変更していません。");
+
+// A PIC18F452 program that fills program memory, 0x0000-0x7FFF, with no configuration records, as
+// a program built to sit under a boot loader is written; with the address record of page 0 or
+// without it.
+QByteArray fullPic18F452Program(bool page0Record) {
+    std::map<std::uint32_t, std::uint8_t> bytes;
+    for (std::uint32_t a = 0; a < 0x8000; ++a)
+        bytes[a] = std::uint8_t(a * 7 + (a >> 8));
+    const QByteArray text = intelHexText(bytes);
+    return page0Record ? text : text.mid(text.indexOf('\n') + 1);
+}
 
 // One Intel HEX line with its checksum.
 QByteArray record(int type, int address, const QByteArray& data) {
@@ -126,7 +139,8 @@ class HexLoadWindow : public QObject {
 // Files that fit their part open with no question, and the chip gets the core's words from the
 // strict board's point of view: a PIC16F876A file whose configuration word is written 0xFF32 gets
 // 0x3F32; the PIC16F877A file that PIC16F84A asks about for its CP setting gets 0x3F72 on
-// PIC16F877A, whose options it selects.
+// PIC16F877A, whose options it selects; a PIC18F452 program through 0x4000 without
+// configuration records (config -1) is on the chip byte for byte.
 void HexLoadWindow::aFileThatFitsOpensWithoutAQuestion_data() {
     QTest::addColumn<QString>("part");
     QTest::addColumn<QByteArray>("file");
@@ -134,6 +148,10 @@ void HexLoadWindow::aFileThatFitsOpensWithoutAQuestion_data() {
     QTest::newRow("compiler output") << QStringLiteral("PIC16F876A") << compilerOutput() << 0x3F32;
     QTest::newRow("a PIC16F877A file on its part")
         << QStringLiteral("PIC16F877A") << fileBytes(QString::fromUtf8(kSmall877aFile)) << 0x3F72;
+    QTest::newRow("a PIC18F452 program of 32 KB")
+        << QStringLiteral("PIC18F452") << fullPic18F452Program(true) << -1;
+    QTest::newRow("a PIC18F452 program of 32 KB without the page 0 record")
+        << QStringLiteral("PIC18F452") << fullPic18F452Program(false) << -1;
 }
 
 void HexLoadWindow::aFileThatFitsOpensWithoutAQuestion() {
@@ -156,6 +174,13 @@ void HexLoadWindow::aFileThatFitsOpensWithoutAQuestion() {
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].startsWith(QStringLiteral("プログラミング成功。")), qPrintable(lines[0]));
     QCOMPARE(bench.boxes.size(), std::size_t(0));
+    if (config < 0) {
+        bench.chipWords(0, 0); // stops the board, which writes the chip
+        const QString differences =
+            srecCompareWithin(path, QString::fromStdString(bench.dumpPath()));
+        QVERIFY2(differences.isEmpty(), qPrintable(differences));
+        return;
+    }
     const auto words = bench.chipWords(0x2007, 1); // stops the board: any refused word fails
     QCOMPARE(words.size(), std::size_t(1));
     QCOMPARE(words[0], std::uint16_t(config));
@@ -164,36 +189,45 @@ void HexLoadWindow::aFileThatFitsOpensWithoutAQuestion() {
 
 // Each opened onto a buffer that holds its file: one question names the file as not fitting the
 // part or as cut short, and Enter keeps part, buffer, views, ID, title and file name; told yes,
-// the file loads with no second box repeating the question.
+// the file loads with no second box repeating the question. Where a row gives the configuration
+// word, Program then Read of the file loaded anyway: the chip holds that word, unprotected, and
+// the grid shows the CP option the erased chip has.
 void HexLoadWindow::aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce_data() {
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("heldFile");
     QTest::addColumn<QByteArray>("other");
-    QTest::addColumn<QString>("told");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<int>("config"); // -1: not programmed
     const QString counter = QString::fromUtf8(kCounter14Bit);
     const QString blink877a = QString::fromUtf8(kBlink16f877a);
     QTest::newRow("a PIC18 file for PIC16F84A")
-        << QStringLiteral("PIC16F84A") << counter << pic18ToolOutput() << kDoesNotFit;
+        << QStringLiteral("PIC16F84A") << counter << pic18ToolOutput() << QStringList{kDoesNotFit}
+        << -1;
     QTest::newRow("a PIC18 file for PIC16F877A")
-        << QStringLiteral("PIC16F877A") << blink877a << pic18ToolOutput() << kDoesNotFit;
+        << QStringLiteral("PIC16F877A") << blink877a << pic18ToolOutput()
+        << QStringList{kDoesNotFit} << -1;
     // Made for PIC16F877A, whose options its configuration word 0x3F72 selects; on PIC16F84A the
-    // CP bits 13:4 read 0x3F70, neither of its CP options, and protect part of the chip.
+    // CP bits 13:4 read 0x3F70, neither of its CP options, and would protect part of the chip.
     QTest::newRow("a PIC16F877A file whose CP setting PIC16F84A does not offer")
         << QStringLiteral("PIC16F84A") << counter << fileBytes(QString::fromUtf8(kSmall877aFile))
-        << QStringLiteral(
-               "・コンフィグレーション：CPの値 0x3F70はこのデバイスの選択肢にありません");
-    QTest::newRow("cut after a record") << QStringLiteral("PIC16F84A") << counter
-                                        << cutShort(fileBytes(counter), false) << kCutShort;
+        << QStringList{QStringLiteral("・コンフィグレーションの0x2007番地（ファイルの0x400E番地）"
+                                      "の3F72：CPの値 0x3F70はこのデバイスの選択肢にありません。"),
+                       QStringLiteral("ロードするとCPは消去状態のOFFになります")}
+        << 0x3FF2;
+    QTest::newRow("cut after a record")
+        << QStringLiteral("PIC16F84A") << counter << cutShort(fileBytes(counter), false)
+        << QStringList{kCutShort} << -1;
     QTest::newRow("cut in the middle of a record")
         << QStringLiteral("PIC16F84A") << counter << cutShort(fileBytes(counter), true)
-        << kCutShort;
+        << QStringList{kCutShort} << -1;
 }
 
 void HexLoadWindow::aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce() {
     QFETCH(QString, part);
     QFETCH(QString, heldFile);
     QFETCH(QByteArray, other);
-    QFETCH(QString, told);
+    QFETCH(QStringList, told);
+    QFETCH(int, config);
     QTemporaryDir files;
     const QString otherPath = files.filePath(QStringLiteral("other.hex"));
     QVERIFY(writeBytes(otherPath, other));
@@ -210,7 +244,8 @@ void HexLoadWindow::aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce() {
         EnterAtEveryBox enter;
         bench.click("Cmd_open");
         const QString question = onlyQuestion(enter);
-        QVERIFY2(question.contains(told), qPrintable(question));
+        for (const QString& text : told)
+            QVERIFY2(question.contains(text), qPrintable(question));
     }
     QCOMPARE(bench.status(), kDeclined);
     checkHeldAsBefore(bench, before);
@@ -220,9 +255,32 @@ void HexLoadWindow::aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce() {
     bench.answers = {MessageAnswer::Yes};
     bench.click("Cmd_open");
     QCOMPARE(bench.boxes.size(), std::size_t(1));
-    QVERIFY2(bench.boxes[0].text.contains(told), qPrintable(bench.boxes[0].text));
+    for (const QString& text : told)
+        QVERIFY2(bench.boxes[0].text.contains(text), qPrintable(bench.boxes[0].text));
     QCOMPARE(bench.session.run.HexLoadResult, QStringLiteral("OK"));
     QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + otherPath);
+    if (config < 0) return;
+
+    bench.boxes.clear();
+    bench.click("Command_pogram");
+    const QStringList lines = bench.logLines();
+    QVERIFY2(!lines.isEmpty() && lines.last().startsWith(QStringLiteral("プログラミング成功。")),
+             qPrintable(lines.join(QLatin1Char('\n'))));
+    bench.click("Command_read");
+    QVERIFY2(!bench.status().contains(QStringLiteral("コードプロテクト")),
+             qPrintable(bench.status()));
+    QVERIFY2(!bench.window->windowTitle().contains(QStringLiteral("コードプロテクト")),
+             qPrintable(bench.window->windowTitle()));
+    QCOMPARE(bench.session.device.ConfigValue[1], config);
+    auto* grid = bench.find<QTableWidget>("HFGrid1");
+    QString cp;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0) && grid->item(r, 0)->text() == QLatin1String("CP"))
+            cp = grid->item(r, 1)->text();
+    QCOMPARE(cp, QStringLiteral("OFF"));
+    const auto words = bench.chipWords(0x2007, 1); // stops the board: any refused word fails
+    QCOMPARE(words.size(), std::size_t(1));
+    QCOMPARE(words[0], std::uint16_t(config));
 }
 
 // PIC16F84A holding its file; a PIC18 file whose text names PIC16F877A is opened with
