@@ -68,7 +68,9 @@ void ToolMenus::showSerialSettings() {
     // The question before the reload names the tick, not the reload command.
     hooks.reloadHexFile = [this] {
         if (refuseDuringOperation(session_, window_)) return false;
-        if (!mayReplaceBuffer(window_.context(), BufferReplacement::SerialEnable)) return false;
+        // いいえ keeps the buffer and turns serialisation on without the reload, as the question
+        // says.
+        if (!mayReplaceBuffer(window_.context(), BufferReplacement::SerialEnable)) return true;
         const BufferReplacementAgreed agreed(window_.context());
         session_.run.HexLoadResult.clear();
         session_.app.ReopenWithoutDialog = true;

@@ -51,14 +51,17 @@ QString offeredSaveName(Bench& bench) {
     return offered;
 }
 
-// Program on a buffer that holds no file: the run passes, and neither its record nor the save
-// names a file.
-void checkProgramNamesNoFile(Bench& bench) {
+// Program on a buffer that holds no file whole: the run passes and the save names no file. The
+// record names the file only while the buffer still holds part of it, with the areas that are not
+// the file's.
+void checkProgramNamesNoFile(Bench& bench, const QString& recorded = QString()) {
     bench.click("Command_pogram");
     const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].startsWith(QStringLiteral("プログラミング成功。")), qPrintable(lines[0]));
-    QCOMPARE(loggedFile(lines[0]), QString());
+    const QString afterId =
+        lines[0].section(QLatin1Char('\t'), 0, 0).section(QStringLiteral("  ID:"), 1);
+    QCOMPARE(afterId.section(QStringLiteral("  "), 1), recorded);
     QCOMPARE(offeredSaveName(bench), QString());
 }
 
@@ -210,13 +213,17 @@ void BufferKeepingWindow::aReadThatReadNothingLeavesTheFile() {
 // Cleared by the option menu or by either of the extended window's clears.
 void BufferKeepingWindow::aClearedBufferIsNamedByNoFile_data() {
     QTest::addColumn<QString>("clear");
-    QTest::newRow("option menu") << QStringLiteral("mnuPcBufferMemoryClear");
-    QTest::newRow("extended program memory") << QStringLiteral("Cmd_PGM_PcbufferClear");
-    QTest::newRow("extended EEPROM") << QStringLiteral("Cmd_DATA_PcbufferClear");
+    QTest::addColumn<QString>("cleared");
+    QTest::newRow("option menu") << QStringLiteral("mnuPcBufferMemoryClear") << QString();
+    QTest::newRow("extended program memory")
+        << QStringLiteral("Cmd_PGM_PcbufferClear") << QStringLiteral("プログラム");
+    QTest::newRow("extended EEPROM")
+        << QStringLiteral("Cmd_DATA_PcbufferClear") << QStringLiteral("ＥＥＰＲＯＭ");
 }
 
 void BufferKeepingWindow::aClearedBufferIsNamedByNoFile() {
     QFETCH(QString, clear);
+    QFETCH(QString, cleared);
     Bench bench({"--part", "PIC16F84A"});
     QVERIFY(bench.started);
     bench.select(kPart);
@@ -233,7 +240,10 @@ void BufferKeepingWindow::aClearedBufferIsNamedByNoFile() {
     }
     QCOMPARE(bench.window->windowTitle(), notTheFileTitle(bench.hex));
 
-    checkProgramNamesNoFile(bench);
+    checkProgramNamesNoFile(bench,
+                            cleared.isEmpty()
+                                ? QString()
+                                : bench.hex + QStringLiteral("  ファイルと異なる領域：") + cleared);
 }
 
 // Two files opened for two parts make two history entries; the older one's dialog cancelled

@@ -50,8 +50,8 @@ class SerialNumberSettings {
     // when it is on; the caller then reloads the HEX file.
     bool enable(bool hexFileLoaded);
     void disable();
-    // The HEX file was not loaded again after enable() (an operation runs, or the buffer was
-    // kept): serialisation stays off and says so.
+    // The HEX file could not be loaded again after enable() (an operation runs, or the reload
+    // failed): serialisation stays off and says so.
     void enableNotApplied();
     // One serialisation step: the running value is shown and advanced, one chip counted.
     void step();

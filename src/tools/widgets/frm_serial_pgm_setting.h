@@ -25,8 +25,9 @@ class frmSerialPgmSetting : public QDialog {
   public:
     struct Hooks {
         std::function<bool()> hexFileLoaded;
-        // Loads the current HEX file again without asking for it; false when it was not loaded
-        // (refused while an operation runs, or the buffer kept).
+        // Loads the current HEX file again without asking for it; false when serialisation must
+        // stay off (refused while an operation runs, or the reload failed). A person who keeps
+        // the buffer at the question turns it on without the reload.
         std::function<bool()> reloadHexFile;
     };
 
