@@ -131,6 +131,18 @@ struct PartState {
         map.idLocation = p.idLocation;
         std::copy(d.ConfigMask.begin(), d.ConfigMask.end(), map.configMask.begin());
         std::copy(d.ConfigFixed.begin(), d.ConfigFixed.end(), map.configFixed.begin());
+        // A PIC18 word whose settings name some of its bits reads the others as 1, and the load
+        // keeps them so.
+        if (pic18())
+            for (int k = 1; k <= limits::ConfigWords; ++k) {
+                const auto& settings = d.ConfigSettings[std::size_t(k)];
+                if (settings.empty()) continue;
+                std::int32_t named = 0;
+                for (const ConfigSetting& setting : settings)
+                    for (const ConfigOption& option : setting.options)
+                        named |= option.mask;
+                map.configFixed[std::size_t(k)] |= d.ConfigMask[std::size_t(k)] & ~named;
+            }
     }
 
     bool pic18() const { return part->core == hexref::Core::Pic18; }
