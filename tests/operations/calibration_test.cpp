@@ -6,6 +6,7 @@
 #include "core/operation_guard.h"
 #include "core/status.h"
 #include "devices/common/erased_calibration_guard.h"
+#include "link/port_messages.h"
 #include "mainwindow/operations/extended_operations.h"
 
 #include <gtest/gtest.h>
@@ -128,21 +129,22 @@ TEST_F(Calibration675, ARunEndedAfterTheEraseWritesTheCalibrationBackFirst) {
         QStringLiteral("キャリブレーションデータ（3480、ＢＧ：2）をチップに書き戻しました。");
     struct Row {
         const char* fault;
-        const char* told;
+        QString told;
     };
     const Row rows[] = {
-        {"fail-at=5@we8", "プログラムメモリのプログラミングに失敗しました。"},
-        {"end-code@bd", "チップイレース失敗。"},
+        {"fail-at=5@we8", QStringLiteral("プログラムメモリのプログラミングに失敗しました。\r\n") +
+                              chipPartlyChangedNote()},
+        {"end-code@bd", QStringLiteral("チップイレース失敗。")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);
         OperationBench run{QStringLiteral("PIC12F675")};
         run.addFault(row.fault);
         run.ops.Command_pogram_Click();
-        const QString ending = QString::fromUtf8(row.told) + QStringLiteral("\r\n") + writtenBack;
+        const QString ending = row.told + QStringLiteral("\r\n") + writtenBack;
         EXPECT_TRUE(run.ui.statusText.startsWith(ending)) << run.ui.statusText.toStdString();
-        EXPECT_TRUE(run.logText().startsWith(QString::fromUtf8(row.told) + QStringLiteral("　") +
-                                             writtenBack))
+        EXPECT_TRUE(run.logText().startsWith(
+            QString(ending).replace(QStringLiteral("\r\n"), QStringLiteral("　"))))
             << run.logText().toStdString();
         EXPECT_EQ(run.chip().program.back(), kFactory675);
         EXPECT_EQ(bandgapOf(run.chip().readConfig(0)), kFactoryBandgap675);

@@ -77,7 +77,8 @@ void ErasedCalibrationWindow::anEndAfterTheEraseWritesTheCalibrationBack_data() 
     QTest::addColumn<QString>("told"); // what ended the run
     QTest::addColumn<bool>("boxed");
     QTest::addColumn<bool>("attempted"); // the run got past the erase
-    const QString writeFailed = QStringLiteral("プログラムメモリのプログラミングに失敗しました。");
+    const QString writeFailed = QStringLiteral("プログラムメモリのプログラミングに失敗しました。") +
+                                kCrLf + chipPartlyChangedNote();
     const QString eraseFailed = QStringLiteral("チップイレース失敗。");
     QTest::newRow("program write aborted") << "abort-at=20@we8" << writeFailed << true << true;
     QTest::newRow("program write failed") << "fail-at=5@we8" << writeFailed << true << true;
@@ -191,13 +192,18 @@ void ErasedCalibrationWindow::nothingIsSentIntoACommandThatTimedOut() {
                              QStringLiteral("）を書き戻せませんでした。")));
     QVERIFY2(bench.status().startsWith(told), qPrintable(bench.status()));
     QVERIFY2(bench.status().contains(kCrLf + note), qPrintable(bench.status()));
-    // A write that fails has its box; the erase tells on the status line.
-    if (!bench.boxes.empty())
-        QVERIFY2(bench.boxes.back().text.endsWith(kCrLf + note),
-                 qPrintable(bench.boxes.back().text));
     const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].contains(asRecorded(note)), qPrintable(lines[0]));
+    // A write that fails has its box, saying first that the erased chip may be partly written,
+    // as its record does; the erase tells on the status line.
+    if (!bench.boxes.empty()) {
+        const QString partly = told + kCrLf + chipPartlyChangedNote() + kCrLf;
+        QVERIFY2(bench.boxes.back().text.startsWith(partly) &&
+                     bench.boxes.back().text.endsWith(kCrLf + note),
+                 qPrintable(bench.boxes.back().text));
+        QVERIFY2(lines[0].startsWith(asRecorded(partly)), qPrintable(lines[0]));
+    }
     QVERIFY(bench.controlsBack());
 
     // Stopping the strict board fails the test on any violation it recorded.
@@ -254,25 +260,27 @@ void ErasedCalibrationWindow::aFailedWriteBackNamesWhatDidNotGoBack_data() {
     QTest::addColumn<std::uint16_t>("word"); // the chip's calibration word afterwards
     QTest::addColumn<int>("bandgap");        // and its band-gap bits
     QTest::addColumn<bool>("typed");         // the factory values typed, not taken from the chip
+    // Every row fails a write after the erase: the chip may be partly written.
+    const QString partly = kCrLf + chipPartlyChangedNote();
     // Each value goes back on its own: a word the board does not take leaves the band-gap
     // bits to go back all the same.
     // (The board wrote the word but answered a wrong end code: the host cannot know it is
     // there, and names it.)
     QTest::newRow("the word's write-back fails")
         << QStringList{"abort-at=20@we8", "end-code=0x00@bw"}
-        << QStringLiteral("プログラムメモリのプログラミングに失敗しました。") << "3480"
+        << QStringLiteral("プログラムメモリのプログラミングに失敗しました。") + partly << "3480"
         << kFactory675 << kFactoryBandgap675 << false;
     // The run wrote the word itself; only the band-gap bits were owed.
     QTest::newRow("the band-gap bits' write-back fails")
         << QStringList{"fail-at=3@wec"}
-        << QStringLiteral("コンフィグレーションのプログラミングに失敗しました。") << "ＢＧ：2"
-        << kFactory675 << 3 << false;
+        << QStringLiteral("コンフィグレーションのプログラミングに失敗しました。") + partly
+        << "ＢＧ：2" << kFactory675 << 3 << false;
     // The board answers the word's write, but the word does not read back (its read fails):
     // the "@" alone, perhaps the late answer of another command, does not count. (The values
     // are typed: the same fault fails the read before the erase.)
     QTest::newRow("the word does not read back")
         << QStringList{"abort-at=20@we8", "end-code=0x00@br"}
-        << QStringLiteral("プログラムメモリのプログラミングに失敗しました。") << "3480"
+        << QStringLiteral("プログラムメモリのプログラミングに失敗しました。") + partly << "3480"
         << kFactory675 << kFactoryBandgap675 << true;
 }
 

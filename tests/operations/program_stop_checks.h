@@ -38,6 +38,11 @@ inline void checkEndedOnTheLoss(Bench& bench, QStringList& lines) {
     QVERIFY(bench.controlsBack());
 }
 
+// What a failed write after the erase began adds to its text: the chip may be partly written.
+#define PARTLY_WRITTEN                                                                                                                      \
+    "\r\nチップは消去か書き込みの途中でした。一部だけ消去・書き込みされている可能性があります。" \
+    "もう一度書き込んでください。"
+
 // A part, the letters of its program-memory write and the item of it where the board reports a
 // failure or gives up: the fifth word, or the first PIC18 block (the host looks only at the
 // board's answer to that one).

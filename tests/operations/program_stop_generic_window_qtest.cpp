@@ -9,7 +9,7 @@ using namespace tavrin::test;
 
 namespace {
 
-#define WRITE_FAILED "プログラムメモリのプログラミングに失敗しました。"
+#define WRITE_FAILED "プログラムメモリのプログラミングに失敗しました。" PARTLY_WRITTEN
 // The 12F6 run had erased the calibration: it is written back before the run ends.
 #define WRITTEN_BACK                                                                               \
     WRITE_FAILED "\r\nキャリブレーションデータ（3480、ＢＧ：2）をチップに書き戻しました。"

@@ -9,15 +9,18 @@ using namespace tavrin::test;
 namespace {
 
 const ProgramStopPart kModules[] = {
-    {"PIC12C508A", kBlink508a, "wsp", 4, "プログラムメモリのプログラミングに失敗しました。", true},
+    {"PIC12C508A", kBlink508a, "wsp", 4,
+     "プログラムメモリのプログラミングに失敗しました。" PARTLY_WRITTEN, true},
     {"PIC12F683", kBlink683, "we8", 4,
      "プログラミング..........ＦＬＡＳＨプログラムメモリーのプログラミングに失敗しました。", false},
-    {"PIC16F877", kBlink16f877, "we8", 4, "プログラムメモリのプログラミングに失敗しました。", true},
-    {"PIC16F877A", kBlink16f877a, "wGe", 4, "プログラムメモリのプログラミングに失敗しました。",
-     true},
-    {"QZ-WRT400", kBlink16f877, "w84", 4, "プログラムメモリのプログラミングに失敗しました。", true},
-    {"QZ-WRT400A", kBlink16f877a, "w7e", 4, "プログラムメモリのプログラミングに失敗しました。",
-     true},
+    {"PIC16F877", kBlink16f877, "we8", 4,
+     "プログラムメモリのプログラミングに失敗しました。" PARTLY_WRITTEN, true},
+    {"PIC16F877A", kBlink16f877a, "wGe", 4,
+     "プログラムメモリのプログラミングに失敗しました。" PARTLY_WRITTEN, true},
+    {"QZ-WRT400", kBlink16f877, "w84", 4,
+     "プログラムメモリのプログラミングに失敗しました。" PARTLY_WRITTEN, true},
+    {"QZ-WRT400A", kBlink16f877a, "w7e", 4,
+     "プログラムメモリのプログラミングに失敗しました。" PARTLY_WRITTEN, true},
     {"PIC18F452", kCounter14Bit, "Xwep", 0,
      "プログラミング..........ＦＬＡＳＨプログラムメモリーのプログラミングに失敗しました。", false},
     // The larger part reads program memory back in one transfer.

@@ -4,6 +4,7 @@
 
 #include "core/operation_guard.h"
 #include "devices/common/overwrite_question.h"
+#include "link/port_messages.h"
 
 #include <QRegularExpression>
 
@@ -243,15 +244,18 @@ TEST_F(ProgramFlash0, AWriteFailureCountsAnAttemptButNoVerdict) {
     bench.addFault("fail-at=10");
     bench.ops.Command_pogram_Click();
     ASSERT_FALSE(bench.ui.messages.empty());
-    EXPECT_EQ(bench.ui.messages.back().text,
-              QStringLiteral("プログラムメモリのプログラミングに失敗しました。"));
+    // The chip was erased: it may be partly written, and the person is told to program it again.
+    const QString told = QStringLiteral("プログラムメモリのプログラミングに失敗しました。\r\n") +
+                         chipPartlyChangedNote();
+    EXPECT_EQ(bench.ui.messages.back().text, told);
     EXPECT_EQ(bench.ui.messages.back().icon, MessageIcon::Critical);
     EXPECT_EQ(bench.s.run.AttemptCount, 1);
     EXPECT_EQ(bench.s.run.PassCount, 0);
     EXPECT_EQ(bench.s.run.FailCount, 0);
     // The attempt has its line, telling the failure.
     EXPECT_TRUE(bench.logText().startsWith(
-        QStringLiteral("プログラムメモリのプログラミングに失敗しました。  PIC16F84A  ID:")))
+        QString(told).replace(QStringLiteral("\r\n"), QStringLiteral("　")) +
+        QStringLiteral("  PIC16F84A  ID:")))
         << bench.logText().toStdString();
     EXPECT_FALSE(bench.emu.port.isOpen());
 }

@@ -68,6 +68,8 @@ void ProgramRunLine::logResult(const QString& resultText) {
 void ProgramRunLine::writeFailed(const QString& title, const QString& text) {
     const QString calibration = settleCalibration();
     QString told = text;
+    // The chip is erased or half written now, as after a loss: the person must program it again.
+    if (ctx_.link.channel().chipChangeBegun()) told += kLineBreak + chipPartlyChangedNote();
     if (!calibration.isEmpty()) {
         told += kLineBreak + calibration;
         // The write-back's own texts are not what ended the run.

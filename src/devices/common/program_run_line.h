@@ -53,8 +53,10 @@ class ProgramRunLine {
     void judge(bool passed, const QString& failureReport);
     // The run's own result text as its line (a run with a verdict worded its own way).
     void logResult(const QString& resultText);
-    // A write after the erase failed: the run ends on this text, its line first, then the box
-    // with the title. After a told loss the box reaches nobody and the line records the loss.
+    // A write after the erase failed: the run ends on this text, with the note that the chip may
+    // be partly written once an erase or write had begun, as a loss's box has it; its line first,
+    // then the box with the title. After a told loss the box reaches nobody and the line records
+    // the loss.
     void writeFailed(const QString& title, const QString& text);
     // Writes the stop line now, unless a line was written or the run never reached the board;
     // later calls do nothing. For a run that gives the controls back itself.
