@@ -3,6 +3,7 @@
 #include "devices/common/overwrite_question.h"
 #include "mainwindow/widgets/frm_hint.h"
 #include "mainwindow/widgets/frm_msg.h"
+#include "support/settled_window.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -79,11 +80,12 @@ void HintAndMessage::opensOverTheLowerHalfOfTheMainWindow() {
     main.setGeometry(room.left() + 40, room.top() + 40, qMin(800, room.width() - 80),
                      qMin(600, room.height() - 80));
     main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QTest::qWait(100); // a window manager frames the window once it is mapped
+    test::settle(&main);
     frmHint hint(&main, QStringLiteral("Tavrin Writer v4"), QString());
     QRect at;
     QTimer::singleShot(0, [&] {
+        // Read where it stays: on an X server its place is known only once it is mapped.
+        test::settle(&hint);
         at = hint.frameGeometry();
         hint.close();
     });
@@ -105,6 +107,7 @@ void HintAndMessage::opensOverTheLowerHalfOfTheMainWindow() {
         auto* shown = qobject_cast<frmHint*>(QApplication::activeModalWidget());
         if (!shown) return;
         owner = shown->parentWidget();
+        test::settle(shown);
         placed = shown->frameGeometry();
         shown->close();
     });

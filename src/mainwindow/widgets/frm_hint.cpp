@@ -79,19 +79,25 @@ void frmHint::CmdHint_Click() {
     documentOpened_ = openDocument_(documentPath_);
 }
 
-void frmHint::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    placeOverMainWindow();
+// Placed before it is shown: a window manager frames a window as it maps it, around the place it
+// was given then. Moved once shown but not yet mapped, it is placed by its inside, its title bar
+// above the main window's middle.
+void frmHint::setVisible(bool visible) {
+    if (visible && !isVisible()) placeOverMainWindow();
+    QDialog::setVisible(visible);
 }
 
 // The top edge at the main window's middle height, centred across it.
 void frmHint::placeOverMainWindow() {
     if (!mainWindow_) return;
+    // Centred by the size it opens at.
+    if (!isVisible() && !testAttribute(Qt::WA_Resized)) adjustSize();
     const QRect main = mainWindow_->frameGeometry();
-    moveOnScreen(*this,
-                 QPoint(main.left() + main.width() / 2 - frameGeometry().width() / 2,
-                        main.top() + main.height() / 2),
-                 mainWindow_);
+    moveOnScreen(
+        *this,
+        QPoint(main.left() + main.width() / 2 - frameSizeOf(*this, mainWindow_).width() / 2,
+               main.top() + main.height() / 2),
+        mainWindow_);
 }
 
 std::int16_t askOverwriteWithHint(QWidget* mainWindow, const QString& documentPath,

@@ -36,8 +36,8 @@ class frmHint : public QDialog {
     void CmdCancel_Click();
     void CmdHint_Click();
 
-  protected:
-    void showEvent(QShowEvent* event) override;
+  public:
+    void setVisible(bool visible) override;
 
   private:
     void placeOverMainWindow();

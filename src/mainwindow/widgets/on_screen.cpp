@@ -28,16 +28,6 @@ bool framed(const QWidget& w) {
     return w.frameGeometry() != w.geometry();
 }
 
-// The size the window's frame will have: a window manager frames a window only when it maps it,
-// and the frame is then as wide as the one around the window's owner (its title bar at least),
-// which would otherwise be left out and push the window's bottom off the screen.
-QSize frameSizeOf(const QWidget& window, const QWidget* reference) {
-    if (framed(window)) return window.frameGeometry().size();
-    const QWidget* owner = reference ? reference->window() : nullptr;
-    if (!owner || !framed(*owner)) return window.size();
-    return window.size() + owner->frameGeometry().size() - owner->size();
-}
-
 // A window not shown yet takes its final size only when it is shown (word-wrapped texts lay out
 // then): the place is checked again at that moment, once, from the corner that was wanted. It
 // is moved then only when the grown window would leave the screen: a window moved while it is
@@ -109,6 +99,16 @@ class PlaceWhenShown final : public QObject {
 };
 
 } // namespace
+
+// A window manager frames a window only when it maps it, and the frame is then as wide as the one
+// around the window's owner (its title bar at least), which would otherwise be left out and push
+// the window's bottom off the screen.
+QSize frameSizeOf(const QWidget& window, const QWidget* reference) {
+    if (framed(window)) return window.frameGeometry().size();
+    const QWidget* owner = reference ? reference->window() : nullptr;
+    if (!owner || !framed(*owner)) return window.size();
+    return window.size() + owner->frameGeometry().size() - owner->size();
+}
 
 void placeFrameAt(QWidget& window, QPoint corner) {
     // Once the window has its platform window but no frame yet (a window manager frames a window

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QSize>
 
 class QWidget;
 
@@ -32,6 +33,10 @@ void placeBeside(QWidget& window, const QWidget& owner);
 
 // Places the window by its frame's top left corner, shown or not, framed yet or not.
 void placeFrameAt(QWidget& window, QPoint corner);
+
+// The size of the window's frame, or the size it will have once a window manager frames it, as
+// wide as the frame around `reference`'s window.
+QSize frameSizeOf(const QWidget& window, const QWidget* reference = nullptr);
 
 // The corner a window is placed by and its place is kept as: the top left of its frame.
 QPoint frameCorner(const QWidget& window);
