@@ -2,6 +2,7 @@
 // emulator over a pty: part selection with no board identified keeps the board-not-found status;
 // an operation with no port chosen says so and opens nothing; and the record of a run from a
 // buffer that is partly the file's names every area the file did not give.
+#include "option_chooser.h"
 #include "window_bench.h"
 
 #include "support/intel_hex.h"
@@ -26,25 +27,6 @@ std::map<std::uint32_t, std::uint16_t> pic16f877aWords(std::uint16_t eeprom = 0,
     for (std::uint32_t i = 0; id && i < 4; ++i)
         words[0x2000 + i] = id;
     return words;
-}
-
-// The setting's row of configuration word 1 moved to the named option through the chooser over
-// its cell, as the person does it with the mouse.
-void chooseOption(Bench& bench, const QString& setting, const QString& option) {
-    bench.find<QTabWidget>("SSTab_Config")->setCurrentIndex(0);
-    auto* grid = bench.find<QTableWidget>("HFGrid1");
-    QTableWidgetItem* cell = nullptr;
-    for (int r = 0; r < grid->rowCount() && !cell; ++r)
-        if (grid->item(r, 0) && grid->item(r, 0)->text() == setting) cell = grid->item(r, 1);
-    QVERIFY(cell);
-    grid->scrollToItem(cell);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(cell).center());
-    auto* chooser = bench.find<QComboBox>("CmbInit");
-    QVERIFY(chooser->isVisible());
-    const int index = chooser->findText(option);
-    QVERIFY(index >= 0);
-    chooser->setCurrentIndex(index);
-    emit chooser->activated(index);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // record of a run from an edited Read names what differs from the read; a Read of the file's chip
 // gives the edited areas back to the file; a protected chip's note ends with what it gave; a
 // declined Read, clear, load or part change says that nothing was done.
+#include "option_chooser.h"
 #include "window_bench.h"
 
 #include <QTableWidget>
@@ -18,25 +19,6 @@ namespace {
 
 const QString kPart = QStringLiteral("PIC16F84A");
 const QString kKept = QStringLiteral("ＰＣバッファは変更していません。");
-
-// The setting's row of configuration word 1 moved to the named option through the chooser over
-// its cell, as the person does it with the mouse.
-void chooseOption(Bench& bench, const QString& setting, const QString& option) {
-    bench.find<QTabWidget>("SSTab_Config")->setCurrentIndex(0);
-    auto* grid = bench.find<QTableWidget>("HFGrid1");
-    QTableWidgetItem* cell = nullptr;
-    for (int r = 0; r < grid->rowCount() && !cell; ++r)
-        if (grid->item(r, 0) && grid->item(r, 0)->text() == setting) cell = grid->item(r, 1);
-    QVERIFY(cell);
-    grid->scrollToItem(cell);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(cell).center());
-    auto* chooser = bench.find<QComboBox>("CmbInit");
-    QVERIFY(chooser->isVisible());
-    const int index = chooser->findText(option);
-    QVERIFY(index >= 0);
-    chooser->setCurrentIndex(index);
-    emit chooser->activated(index);
-}
 
 // Four program words and a configuration word (XT, watchdog on, no protection) that every 12-bit
 // part takes.
