@@ -24,7 +24,7 @@ bool chipCalibrationKeepable(const Session& s) {
     return s.run.CalibWordRead && instruction != 0 && s.run.CalibWordHigh == instruction;
 }
 
-void ReadCalibrationWord(BoardChannel& channel, QString& result) {
+bool ReadCalibrationWord(BoardChannel& channel, QString& result) {
     Session& s = channel.session();
     ShowStatusMessage(channel.ui(),
                       QStringLiteral("指定プログラムメモリのデータリード中.........."));
@@ -34,13 +34,15 @@ void ReadCalibrationWord(BoardChannel& channel, QString& result) {
     // for one that the next re-identification would supply.
     if (!readsCalibrationWord(s.device.ProgramType)) {
         ShowStatusMessage(channel.ui(), ReadFailed);
-        return;
+        return true;
     }
     channel.sendLetters("br");
     channel.sendCount16(s.device.ProgramWordCount);
     bool read = false;
-    if (channel.waitForBytes(SingleWordReplyBytes, WaitLimit::total(SingleWordLimitMs)) ==
-        WaitResult::Complete) {
+    const bool answered =
+        channel.waitForBytes(SingleWordReplyBytes, WaitLimit::total(SingleWordLimitMs)) ==
+        WaitResult::Complete;
+    if (answered) {
         const auto& reply = channel.takeReply();
         // The word is written back after the erase: a reply that is not the board's whole
         // answer alone may be shifted by a stray byte.
@@ -57,6 +59,7 @@ void ReadCalibrationWord(BoardChannel& channel, QString& result) {
         ShowStatusMessage(channel.ui(), ReadDone);
     else
         ShowStatusMessage(channel.ui(), ReadFailed);
+    return answered;
 }
 
 void WriteCalibrationWord(BoardChannel& channel, QString& result, CalibrationSource source) {

@@ -32,7 +32,9 @@ enum class CalibrationSource {
 // core/calibration_types.h): reads the last program word into CalibWordHigh/CalibWordLow and marks
 // it read (CalibWordRead). result: "OK" or "ER"; a reply with bytes too many is "ER" as well. Other
 // types: only the power letter goes out and result keeps what the caller passed.
-void ReadCalibrationWord(BoardChannel& channel, QString& result);
+// False when the board left the read unanswered (its reply did not come whole in time): it may
+// still be inside the command, and nothing more goes out to it in this run.
+bool ReadCalibrationWord(BoardChannel& channel, QString& result);
 
 // Writes RETLW (kRetlwHigh), CalibWordLow as the last program word. result: "OK", "ER", or "" for a
 // type the board's single-word write does not serve (writesCalibrationWord). With

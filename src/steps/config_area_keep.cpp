@@ -45,7 +45,7 @@ bool fourteenBitWords(const std::vector<std::uint8_t>& reply) {
 
 } // namespace
 
-void ReadBandgapBits(BoardChannel& channel, QString& result) {
+bool ReadBandgapBits(BoardChannel& channel, QString& result) {
     Session& s = channel.session();
     sendConfigAreaLetters(channel, "rsc");
     result = QString();
@@ -54,24 +54,25 @@ void ReadBandgapBits(BoardChannel& channel, QString& result) {
     if (read != AreaRead::Complete) {
         result = result::NG;
         ShowStatusMessage(channel.ui(), ReadFailed + QStringLiteral("読み出しデータ不足。"));
-        return;
+        return false;
     }
     std::copy_n(reply.begin(), AreaReplyBytes, s.link.ConfigAreaReply.begin());
     if (!endCodeAt(reply, 16)) {
         result = result::NG;
         ShowStatusMessage(channel.ui(),
                           ReadFailed + QStringLiteral("終了コードを受信できませんでした。"));
-        return;
+        return true;
     }
     // The band-gap bits go back into the chip after the erase: they are taken only from a
     // reply that is the board's whole answer, eight 14-bit words.
     if (channel.surplusAfterReply(AreaReplyBytes) || !fourteenBitWords(reply)) {
         result = result::NG;
         ShowStatusMessage(channel.ui(), ReadFailed + surplusReplyTail());
-        return;
+        return true;
     }
     s.run.BandgapBits = (reply[ConfigHighByte] & 0x30) >> 4;
     result = result::OK;
+    return true;
 }
 
 void WriteConfigAreaWords(BoardChannel& channel, QString& result, CalibrationSource source) {

@@ -12,8 +12,9 @@ namespace tavrin {
 class BoardChannel;
 
 // Reads words 0x2000-0x2007 into ConfigAreaReply and, when the reply ends in "@", bits 13:12 of
-// the configuration word into BandgapBits. result: "OK" or "NG".
-void ReadBandgapBits(BoardChannel& channel, QString& result);
+// the configuration word into BandgapBits. result: "OK" or "NG". False when the board left the
+// read unanswered, as ReadCalibrationWord.
+bool ReadBandgapBits(BoardChannel& channel, QString& result);
 
 // Writes the eight words of ConfigAreaReply back, one per board request. With
 // CalibrationSource::Chip the area must hold a complete read ("@" in its last byte): an area

@@ -100,25 +100,49 @@ TEST_F(Calibration675, TypedTextThatCannotBeUsedStopsBeforeTheChipIsTouched) {
     }
 }
 
+// A calibration or band-gap read the board leaves unanswered ends the run on the reads' words:
+// the board may still be inside the read, so nothing more goes out (no blank check that would
+// report the silence as its own failure), and the chip keeps its values.
 TEST_F(Calibration675, AChipWhoseCalibrationCannotBeReadIsNotErased) {
-    bench.settings.skipBlankCheck = true;
-    bench.addFault("stall=0@br");
-    bench.ops.Command_pogram_Click();
-    ASSERT_FALSE(bench.ui.messages.empty());
-    EXPECT_TRUE(bench.ui.messages.back().text.startsWith(
-        QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
-                       "書込みを中止しました。\r\n値がわかっているときは、")))
-        << bench.ui.messages.back().text.toStdString();
-    EXPECT_EQ(lastWord(), kFactory675);
-    EXPECT_EQ(bench.s.run.AttemptCount, 0);
-    // The run went to the chip: its line tells why it stopped.
-    EXPECT_TRUE(bench.logText().startsWith(
-        QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
-                       "書込みを中止しました。　値がわかっているときは、")))
-        << bench.logText().toStdString();
-    EXPECT_TRUE(
-        bench.logText().contains(QStringLiteral("もう一度実行してください。  PIC12F675  ID:")))
-        << bench.logText().toStdString();
+    struct Row {
+        const char* fault;
+        bool skipBlankCheck;
+        const char* lastSent; // the run's last request: the read left unanswered
+    };
+    const Row rows[] = {
+        {"stall=0@br", true, "br"},
+        {"stall=0@br", false, "br"},
+        {"stall=0@rsc#2", false, "rsc"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.fault) + (row.skipBlankCheck ? " no blank check" : ""));
+        OperationBench b{QStringLiteral("PIC12F675")};
+        b.settings.skipBlankCheck = row.skipBlankCheck;
+        b.addFault(row.fault);
+        b.recordFromHere();
+        b.ops.Command_pogram_Click();
+        ASSERT_FALSE(b.ui.messages.empty())
+            << b.ui.statusText.toStdString() << " sent " << b.sentSinceRecord().toHex().data();
+        EXPECT_TRUE(b.ui.messages.back().text.startsWith(
+            QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
+                           "書込みを中止しました。\r\n値がわかっているときは、")))
+            << b.ui.messages.back().text.toStdString();
+        EXPECT_EQ(b.chip().program.back(), kFactory675);
+        EXPECT_EQ(b.s.run.AttemptCount, 0);
+        // Nothing after the unanswered request but its own count.
+        const QByteArray sent = b.sentSinceRecord();
+        const QByteArray last(row.lastSent);
+        ASSERT_GE(sent.lastIndexOf(last), 0) << sent.toHex().data();
+        EXPECT_LE(sent.size() - (sent.lastIndexOf(last) + last.size()), 2) << sent.toHex().data();
+        // The run went to the chip: its line tells why it stopped.
+        EXPECT_TRUE(b.logText().startsWith(
+            QStringLiteral("ＰＩＣ内部のキャリブレーションデータを読み出せませんでした。"
+                           "書込みを中止しました。　値がわかっているときは、")))
+            << b.logText().toStdString();
+        EXPECT_TRUE(
+            b.logText().contains(QStringLiteral("もう一度実行してください。  PIC12F675  ID:")))
+            << b.logText().toStdString();
+    }
 }
 
 // A run that ends after its chip erase and before its own write of the calibration: the run's

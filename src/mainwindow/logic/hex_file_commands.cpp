@@ -87,10 +87,11 @@ struct PartChange {
 // a file that fails, holds nothing to load (a source file opened by mistake) or does not fit the
 // part and is not wanted leaves the buffer, its views, the ID and the title as they were. With a
 // part change the file is judged for the part to come, and the part changes only when the file
-// loads: declined or failed, part, calibration values, buffer and title stay. True when the
-// buffer was taken over.
+// loads: declined or failed, part, calibration values, buffer and title stay. `wordsFromGrids`
+// rebuilds the shown configuration word from its grid as the file is taken. True when the buffer
+// was taken over.
 bool loadWithTheFamilyLoader(MainContext& ctx, const QString& path,
-                             const PartChange* change = nullptr) {
+                             const PartChange* change = nullptr, bool wordsFromGrids = false) {
     BusyPointer busy(ctx.ui);
     const auto guard = guardUnlessHeld(ctx);
     Session& s = ctx.s;
@@ -124,6 +125,9 @@ bool loadWithTheFamilyLoader(MainContext& ctx, const QString& path,
         s.run.HexLoadResult = result::NG;
     }
     if (!takenOver) return false;
+    // The configuration word the grids show is rebuilt before the file is held, so that the file
+    // is what the buffer holds of it as its grids show it.
+    if (wordsFromGrids) RecomputeConfigFromGrid(s, ctx.ui, ctx.view.configTabShown() + 1);
     // Only a load that ended well holds the file: the log and the save name nothing else.
     if (s.run.HexLoadResult == result::OK) bufferHoldsFile(s, path);
     ctx.view.setWindowCaption(bufferCaption(s));
@@ -301,12 +305,9 @@ void OpenHexFile(MainContext& ctx) {
     }
     if (!unsupported.isEmpty()) tellUnsupportedPart(ctx, unsupported);
 
-    if (loadWithTheFamilyLoader(ctx, path, change ? &*change : nullptr)) {
-        RecomputeConfigFromGrid(s, ui, ctx.view.configTabShown() + 1);
-        // The file is what the buffer holds of it as its grids show it.
-        if (s.app.LastHexFilePath == path) bufferHoldsFile(s, path);
-        if (isPic18Type(s.device.ProgramType)) showPic18Id(ctx);
-    }
+    if (loadWithTheFamilyLoader(ctx, path, change ? &*change : nullptr, true) &&
+        isPic18Type(s.device.ProgramType))
+        showPic18Id(ctx);
     if (!folder.isEmpty()) rememberInHistory(ctx, folder);
 }
 

@@ -92,7 +92,9 @@ class GenericProgram {
 
     void refuseType();
     bool typedCalibrationUsable();
-    void saveChipCalibration();
+    // Reads the chip's calibration word and band-gap bits for the write-back. False when the
+    // board left a read unanswered.
+    bool saveChipCalibration();
     bool blankCheckAllowsWriting();
     bool chipCalibrationKnown();
     void keepChipBandgapUnlessTyped();
@@ -143,11 +145,12 @@ void GenericProgram::run() {
     if (endedForLoss() || !socketChecked) return;
     ch_.pauseMs(300);
 
-    saveChipCalibration();
+    const bool answered = saveChipCalibration();
     if (endedForLoss()) return;
     // A read the board left unanswered leaves nothing more to send in this run: what the person
-    // is told is that the chip's values could not be taken (or the read's own failure).
-    if (ch_.answerOverdue()) {
+    // is told is that the chip's values could not be taken (or the read's own failure), not the
+    // failure of a blank check that could not go out.
+    if (!answered) {
         chipCalibrationKnown();
         return;
     }
@@ -191,17 +194,19 @@ bool GenericProgram::typedCalibrationUsable() {
     return false;
 }
 
-void GenericProgram::saveChipCalibration() {
+bool GenericProgram::saveChipCalibration() {
     // What an earlier run read belongs to the chip of that run.
     run_.CalibWordRead = false;
     bandgapRead_ = false;
     const QString& type = s_.device.ProgramType;
-    if (readsCalibrationWord(type)) ReadCalibrationWord(ch_, run_.OperationResult);
+    bool answered = true;
+    if (readsCalibrationWord(type)) answered = ReadCalibrationWord(ch_, run_.OperationResult);
     if (hasBandgapBits(type)) {
         QString bandgap;
-        ReadBandgapBits(ch_, bandgap);
+        answered = ReadBandgapBits(ch_, bandgap) && answered;
         bandgapRead_ = bandgap == result::OK;
     }
+    return answered;
 }
 
 bool GenericProgram::blankCheckAllowsWriting() {
