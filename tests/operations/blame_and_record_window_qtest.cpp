@@ -1,13 +1,15 @@
 // What a status or a record blames is what happened, through the real main window on the strict
 // emulator over a pty: part selection with no board identified keeps the board-not-found status;
-// an operation with no port chosen says so and opens nothing; and the record of a run from a
-// buffer that is partly the file's names every area the file did not give.
+// an operation with no port chosen says so and opens nothing; the record of a run from a buffer
+// that is partly the file's names every area the file did not give; and OSCCAL information says
+// what the last Read found, as the OSCCAL field does.
 #include "option_chooser.h"
 #include "window_bench.h"
 
 #include "support/intel_hex.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTabWidget>
 
@@ -37,6 +39,7 @@ class BlameAndRecordWindow : public QObject {
     void partSelectionWithNoBoardKeepsTheNotFoundStatus();
     void anOperationWithNoPortSaysSoAndOpensNothing();
     void aMixedBufferIsRecordedWithEveryAreaTheFileDidNotGive();
+    void aProtectedReadShowsTheWordItFoundInBothCalibrationFields();
 };
 
 void BlameAndRecordWindow::partSelectionWithNoBoardKeepsTheNotFoundStatus() {
@@ -102,6 +105,39 @@ void BlameAndRecordWindow::aMixedBufferIsRecordedWithEveryAreaTheFileDidNotGive(
              qPrintable(record));
     // The chip got the edit: BOREN off.
     QCOMPARE(bench.chipWords(0x2007, 1).at(0) & 0x0040, 0);
+}
+
+// A PIC12C509A whose calibration word is 0x0C3C is read, programmed with code protection on and
+// read again: the second Read finds the word hidden behind zeros, and both fields say so.
+void BlameAndRecordWindow::aProtectedReadShowsTheWordItFoundInBothCalibrationFields() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("protected.hex"));
+    const QString chip = dir.filePath(QStringLiteral("chip.hex"));
+    QVERIFY(writeIntelHexWords(file, {{0, 0x0C5A}, {1, 0x0A00}, {0xFFF, 0x0FF6}})); // CP on
+    QVERIFY(writeIntelHexWords(chip, {{0x3FF, 0x0C3C}}));
+    Bench bench({"--part", "PIC12C509A", "--load", chip.toStdString()}, file);
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC12C509A"));
+    auto* label = bench.find<QLineEdit>("Lbl_Calib_ReadWrite_Data");
+    auto* field = bench.find<QLineEdit>("Text_Calib_Data");
+
+    bench.click("Command_read");
+    QVERIFY2(bench.status().startsWith(QStringLiteral("読み出し完了。")),
+             qPrintable(bench.status()));
+    QCOMPARE(label->text(), QStringLiteral("R:0C3C,"));
+    QCOMPARE(field->text(), QStringLiteral("3C"));
+
+    bench.click("Cmd_open");
+    bench.click("Command_pogram");
+    QVERIFY2(bench.status().startsWith(QStringLiteral("プログラミング成功。")),
+             qPrintable(bench.status()));
+    QCOMPARE(label->text(), QStringLiteral("R:0C3C,W:0C3C"));
+
+    bench.click("Command_read");
+    QVERIFY2(bench.status().startsWith(QStringLiteral("コードプロテクトされています。")),
+             qPrintable(bench.status()));
+    QCOMPARE(label->text(), QStringLiteral("R:0000,"));
+    QCOMPARE(field->text(), QStringLiteral("00"));
 }
 
 QTEST_MAIN(BlameAndRecordWindow)

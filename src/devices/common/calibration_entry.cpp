@@ -107,6 +107,22 @@ QString calibrationWordText(std::optional<std::uint16_t> word) {
     return word ? hex4(*word) : QStringLiteral("----");
 }
 
+QString calibrationReadLabel(std::optional<std::uint16_t> word) {
+    return QStringLiteral("R:") + calibrationWordText(word) + QLatin1Char(',');
+}
+
+void showCalibrationRead(OperatorUi& ui, const Session& s, bool keepChip,
+                         std::optional<std::uint16_t> found) {
+    if (s.device.CalibrationInstruction.isEmpty()) return;
+    const QString nothing = QStringLiteral("--");
+    ui.setControlText(Control::Lbl_Calib_ReadWrite_Data,
+                      found ? calibrationReadLabel(found) : nothing);
+    if (found)
+        ui.setControlText(Control::Text_Calib_Data, hex2(*found & 0xFF));
+    else if (keepChip)
+        ui.setControlText(Control::Text_Calib_Data, nothing);
+}
+
 std::uint8_t bandgapForTypedRun(const TypedCalibration& typed, bool bandgapTyped,
                                 std::optional<std::uint8_t> chipBandgap) {
     if (bandgapTyped || !chipBandgap) return typed.bandgap;

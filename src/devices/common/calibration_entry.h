@@ -54,6 +54,20 @@ QString oneTimeCalibrationRefusal(const Session& s, const TypedCalibration& type
 // The word for the label: four hex digits, or "----" when it is not known.
 QString calibrationWordText(std::optional<std::uint16_t> word);
 
+// OSCCAL information (Lbl_Calib_ReadWrite_Data) for the calibration word a run read from the
+// chip: "R:", the word as calibrationWordText gives it, and ","; a program run adds the word it
+// wrote back after it.
+QString calibrationReadLabel(std::optional<std::uint16_t> word);
+
+// What a Read of a part with a calibration word leaves in OSCCAL information and the OSCCAL field
+// (Text_Calib_Data): the word this Read found with the program memory (on a protected chip, what
+// the chip shows in its place) and its value; "--" in both while it has found none, so that an
+// earlier chip's word is never shown as this one's. A typed value (keepChip false) stays in the
+// field until a word is found: it is what the next Program writes, not a chip's word. Parts
+// without a calibration word: nothing changes.
+void showCalibrationRead(OperatorUi& ui, const Session& s, bool keepChip,
+                         std::optional<std::uint16_t> found);
+
 // The band-gap bits a run with typed values writes. They are factory calibration as much as the
 // word: the person's own when typed; otherwise the chip's when they were read cleanly in this
 // run (the field then holds a default or an earlier chip's bits, which nobody chose for this

@@ -9,6 +9,7 @@
 #include "core/status.h"
 #include "core/utilities.h"
 #include "devices/common/blank_check_end.h"
+#include "devices/common/calibration_entry.h"
 #include "devices/common/operation_epilogue.h"
 #include "devices/common/program_run_line.h"
 #include "devices/common/read_verdict.h"
@@ -215,13 +216,18 @@ void Pic12C5xxx::ReadDevice() {
     ui.setControlVisible(Control::TxtInit, false);
     ui.setControlText(Control::Lbl_ID_Rev, QString());
     ui.setControlText(Control::Lbl_ID_Dev, QString());
-    ui.setControlText(Control::Lbl_Calib_ReadWrite_Data, QStringLiteral("--"));
+    const bool keepChip = ctx_.currentSettings().keepChipCalibration;
+    showCalibrationRead(ui, s, keepChip, std::nullopt);
     ui.pumpEvents();
     status(QStringLiteral("プログラムメモリ読み出し中.........."));
 
     QString program = result::NG;
     run.CalibWordRead = false;
     tavrin::ReadProgramMemory(ch, program);
+    // The calibration word comes with the program memory: from here on it is this chip's.
+    if (program == result::OK)
+        showCalibrationRead(ui, s, keepChip,
+                            std::uint16_t(run.CalibWordHigh * 256 + run.CalibWordLow));
     if (program == result::OK && !boardLost(ctx_)) {
         run.CalibWordRead = !s.device.CalibrationInstruction.isEmpty();
         const auto& config = s.buffer.ConfigIdImage;

@@ -153,7 +153,7 @@ bool TwelveBitProgram::writeAndVerify() {
         run_.CalibWordRead
             ? std::optional<std::uint16_t>(run_.CalibWordHigh * 256 + run_.CalibWordLow)
             : std::nullopt;
-    setLabel(QStringLiteral("R:") + calibrationWordText(saved) + QLatin1Char(','));
+    setLabel(calibrationReadLabel(saved));
     placeCalibration(s_, ui_, settings_.keepChipCalibration, typed_);
     ui_.refreshViews(ViewProgram | ViewIdConfig);
 

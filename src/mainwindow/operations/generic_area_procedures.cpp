@@ -10,6 +10,7 @@
 #include "core/program_type.h"
 #include "core/session.h"
 #include "core/status.h"
+#include "devices/common/calibration_entry.h"
 #include "devices/common/program_run_line.h"
 #include "link/board_link.h"
 #include "steps/eeprom_write.h"
@@ -216,7 +217,14 @@ void GenericAreas::programEepromMemory() {
 
 void GenericAreas::readProgramMemory() {
     status(QStringLiteral("プログラムメモリ読み出し中.........."));
-    ReadProgramMemory(ch(), s().run.ProgramStepResult);
+    RunState& run = s().run;
+    ReadProgramMemory(ch(), run.ProgramStepResult);
+    // The calibration word comes with the program memory, as in the main window's Read.
+    showCalibrationRead(
+        ui(), s(), env_.currentSettings().keepChipCalibration,
+        run.ProgramStepResult == result::OK
+            ? std::optional<std::uint16_t>(run.CalibWordHigh * 256 + run.CalibWordLow)
+            : std::nullopt);
 }
 
 // The grids take the words just read; the chip counts as protected by the rule the Read judges

@@ -337,7 +337,7 @@ void GenericProgram::putCalibrationIntoImages() {
         run_.CalibWordRead
             ? std::optional<std::uint16_t>(run_.CalibWordHigh * 256 + run_.CalibWordLow)
             : std::nullopt;
-    setCalibrationLabel(QStringLiteral("R:") + calibrationWordText(saved) + QLatin1Char(','));
+    setCalibrationLabel(calibrationReadLabel(saved));
     placeCalibration(s_, ui_, settings_.keepChipCalibration, typed_);
     ui_.refreshViews(ViewProgram | ViewIdConfig);
 }

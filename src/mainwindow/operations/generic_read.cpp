@@ -1,6 +1,7 @@
 // The Read operation for every part without a device module of its own: socket check, program
 // memory, EEPROM and the ID and configuration words into the PC buffer, the configuration grids
 // set from what was read, and a verdict on whether the part was erased.
+#include "devices/common/calibration_entry.h"
 #include "devices/common/program_run_line.h"
 #include "devices/common/read_verdict.h"
 #include "generic_operations.h"
@@ -88,6 +89,11 @@ void runGenericRead(OperationEnvironment& env) {
     QString program, eeprom, config;
     ShowStatusMessage(ui, QStringLiteral("プログラムメモリ読み出し中.........."));
     ReadProgramMemory(ch, program);
+    // The calibration word comes with the program memory: from here on it is this chip's, whatever
+    // the rest of the Read gives.
+    if (program == result::OK)
+        showCalibrationRead(ui, s, env.currentSettings().keepChipCalibration,
+                            std::uint16_t(run.CalibWordHigh * 256 + run.CalibWordLow));
     if (readFine(program) && !boardLost(env)) {
         ShowStatusMessage(ui, QStringLiteral("ＥＥＰＲＯＭデータメモリ読み出し中.........."));
         ReadEepromMemory(ch, eeprom);
@@ -116,12 +122,6 @@ void runGenericRead(OperationEnvironment& env) {
                                    : s.device.CodeProtectOn;
     tellReadVerdict(
         env, readFinding(readPartIsErased(s, eeprom), protectedChip, eepromProtectedAsRead(s)));
-    // The calibration word this Read found, as the field beside it shows it: on a protected
-    // chip, what the chip hides the word behind; an earlier run's word is not this chip's.
-    if (!s.device.CalibrationInstruction.isEmpty() && !boardLost(env))
-        ui.setControlText(Control::Lbl_Calib_ReadWrite_Data,
-                          QStringLiteral("R:") + hex4(run.CalibWordHigh * 256 + run.CalibWordLow) +
-                              QLatin1Char(','));
     s.device.ConfigFromDevice = false;
 }
 

@@ -4,6 +4,7 @@
 #include "device_registration.h"
 #include "generic_operations.h"
 
+#include "devices/common/calibration_entry.h"
 #include "devices/common/declined_operation_record.h"
 #include "devices/common/operation_end_line.h"
 #include "devices/common/operation_epilogue.h"
@@ -66,6 +67,10 @@ void MainOperations::runFrame(OperationKind kind, bool boardChecked) {
         ui.setControlVisible(Control::CmbInit, false);
         ui.setControlVisible(Control::TxtInit, false);
     }
+    // Until this Read finds the calibration word, none is shown: an earlier chip's is not this
+    // one's, whether the board answers or not.
+    if (kind == OperationKind::Read)
+        showCalibrationRead(ui, s, settings.keepChipCalibration, std::nullopt);
     QString& result = s.run.OperationResult;
     if (boardChecked || CheckDeviceSelected(s, ui, result)) {
         if (!boardChecked) {
