@@ -158,7 +158,7 @@ TEST_F(Calibration675, ARunEndedAfterTheEraseWritesTheCalibrationBackFirst) {
     const Row rows[] = {
         {"fail-at=5@we8", QStringLiteral("プログラムメモリのプログラミングに失敗しました。\r\n") +
                               chipPartlyChangedNote()},
-        {"end-code@bd", QStringLiteral("チップイレース失敗。")},
+        {"end-code@bd", QStringLiteral("チップイレース失敗。\r\n") + chipPartlyChangedNote()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);

@@ -79,7 +79,8 @@ void ErasedCalibrationWindow::anEndAfterTheEraseWritesTheCalibrationBack_data() 
     QTest::addColumn<bool>("attempted"); // the run got past the erase
     const QString writeFailed = QStringLiteral("プログラムメモリのプログラミングに失敗しました。") +
                                 kCrLf + chipPartlyChangedNote();
-    const QString eraseFailed = QStringLiteral("チップイレース失敗。");
+    const QString eraseFailed =
+        QStringLiteral("チップイレース失敗。") + kCrLf + chipPartlyChangedNote();
     QTest::newRow("program write aborted") << "abort-at=20@we8" << writeFailed << true << true;
     QTest::newRow("program write failed") << "fail-at=5@we8" << writeFailed << true << true;
     QTest::newRow("erase end code wrong") << "end-code@bd" << eraseFailed << false << false;
@@ -190,20 +191,22 @@ void ErasedCalibrationWindow::nothingIsSentIntoACommandThatTimedOut() {
     const QString note = QStringLiteral("このチップのキャリブレーションデータ（") + owed +
                          kTypeAtTheNextRun.mid(kTypeAtTheNextRun.indexOf(
                              QStringLiteral("）を書き戻せませんでした。")));
-    QVERIFY2(bench.status().startsWith(told), qPrintable(bench.status()));
+    // Timed out after the erase began, the chip may be partly written: the status line and the
+    // record say so first, once, then the values owed. A write that fails has its box saying the
+    // same; the erase tells on the status line alone.
+    const QString partly = told + kCrLf + chipPartlyChangedNote() + kCrLf;
+    QVERIFY2(bench.status().startsWith(partly), qPrintable(bench.status()));
+    QCOMPARE(bench.status().count(chipPartlyChangedNote()), 1);
     QVERIFY2(bench.status().contains(kCrLf + note), qPrintable(bench.status()));
     const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(asRecorded(partly)), qPrintable(lines[0]));
+    QCOMPARE(lines[0].count(chipPartlyChangedNote()), 1);
     QVERIFY2(lines[0].contains(asRecorded(note)), qPrintable(lines[0]));
-    // A write that fails has its box, saying first that the erased chip may be partly written,
-    // as its record does; the erase tells on the status line.
-    if (!bench.boxes.empty()) {
-        const QString partly = told + kCrLf + chipPartlyChangedNote() + kCrLf;
+    if (!bench.boxes.empty())
         QVERIFY2(bench.boxes.back().text.startsWith(partly) &&
                      bench.boxes.back().text.endsWith(kCrLf + note),
                  qPrintable(bench.boxes.back().text));
-        QVERIFY2(lines[0].startsWith(asRecorded(partly)), qPrintable(lines[0]));
-    }
     QVERIFY(bench.controlsBack());
 
     // Stopping the strict board fails the test on any violation it recorded.

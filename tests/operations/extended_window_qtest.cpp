@@ -11,6 +11,7 @@
 
 #include "core/buffer_origin.h"
 #include "core/utilities.h"
+#include "link/port_messages.h"
 #include "support/intel_hex.h"
 
 #include <QFile>
@@ -531,7 +532,10 @@ void ExtendedWindow::theEepromProgramErasesBeforeItWrites() {
     ExtendedBench x(p, {"--fault", fault.toStdString()});
     QVERIFY(x.bench->started);
     QTest::mouseClick(x.button("Cmd_DATA_Program"), Qt::LeftButton);
-    QCOMPARE(x.bench->status(), QStringLiteral("ＥＥＰＲＯＭデータメモリのプログラミング失敗。 "));
+    // The data EEPROM may be partly erased: it is to be programmed again.
+    QCOMPARE(x.bench->status(),
+             QStringLiteral("ＥＥＰＲＯＭデータメモリのプログラミング失敗。\r\n") +
+                 chipPartlyChangedNote() + QStringLiteral(" "));
     QCOMPARE(x.bench->boxes.size(), std::size_t(1));
     QCOMPARE(x.bench->boxes[0].title, QStringLiteral("ＥＥＰＲＯＭデータメモリ消去"));
     QVERIFY(!operationRunning(x.bench->session));

@@ -347,9 +347,10 @@ void LostBoardEnding::anEepromWriteLeavesOneRecord_data() {
     QTest::newRow("PIC16F84A written") << "PIC16F84A"
                                        << ""
                                        << "ＥＥＰＲＯＭデータメモリのプログラミング成功。";
-    QTest::newRow("PIC16F84A write failed") << "PIC16F84A"
-                                            << "fail-at=4@wed"
-                                            << "ＥＥＰＲＯＭデータメモリのプログラミング失敗。";
+    QTest::newRow("PIC16F84A write failed")
+        << "PIC16F84A"
+        << "fail-at=4@wed"
+        << "ＥＥＰＲＯＭデータメモリのプログラミング失敗。" PARTLY_WRITTEN;
     QTest::newRow("PIC16F877A written")
         << "PIC16F877A"
         << ""
@@ -357,14 +358,14 @@ void LostBoardEnding::anEepromWriteLeavesOneRecord_data() {
     QTest::newRow("PIC16F877A write failed")
         << "PIC16F877A"
         << "fail-at=4@wed"
-        << "ＥＥＰＲＯＭデータメモリーのプログラミングに失敗しました。";
+        << "ＥＥＰＲＯＭデータメモリーのプログラミングに失敗しました。" PARTLY_WRITTEN;
     QTest::newRow("PIC18F452 written") << "PIC18F452"
                                        << ""
                                        << "ＥＥＰＲＯＭデータメモリの ベリファイ成功。";
 }
 
 // The record is the write's own last word, once; the log line's result field is what the status
-// line told.
+// line told, on one line. A write that failed has left the data EEPROM partly written.
 void LostBoardEnding::anEepromWriteLeavesOneRecord() {
     QFETCH(QString, part);
     QFETCH(QString, fault);
@@ -380,9 +381,13 @@ void LostBoardEnding::anEepromWriteLeavesOneRecord() {
     QVERIFY2(bench->status().contains(told), qPrintable(bench->status()));
     const QStringList lines = bench->logLines();
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines[0].startsWith(lineStart(bench->window->lastStatusMessage(), part)),
+    const auto asRecorded = [](QString text) {
+        return text.replace(QStringLiteral("\r\n"), QStringLiteral("　"));
+    };
+    QVERIFY2(lines[0].startsWith(lineStart(asRecorded(bench->window->lastStatusMessage()), part)),
              qPrintable(lines[0]));
-    QVERIFY2(lines[0].section(QStringLiteral("  "), 0, 0).endsWith(told), qPrintable(lines[0]));
+    QVERIFY2(lines[0].section(QStringLiteral("  "), 0, 0).endsWith(asRecorded(told)),
+             qPrintable(lines[0]));
 }
 
 void LostBoardEnding::aProtectedChipIsToldSo_data() {

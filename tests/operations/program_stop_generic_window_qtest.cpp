@@ -1,7 +1,9 @@
 // A program run of the generic sequence that ends before its verdict, one part of every
 // programming type it serves, pressed in the real main window on the emulator over a pty
 // (program_stop_checks.h): a failed program-memory write is told in its box and logged as this
-// run's line, and a lost board ends the run at once with the loss logged.
+// run's line, an erase that fails or goes unanswered is told on the red status line and logged,
+// both saying the chip may be partly written, and a lost board ends the run at once with the loss
+// logged.
 #include "program_stop_checks.h"
 
 using namespace tavrin;
@@ -43,7 +45,46 @@ class ProgramStopGenericWindow : public QObject {
         addLostBoardRows(kGenericParts, std::size(kGenericParts));
     }
     void aLostBoardEndsTheRunAtOnce() { checkLostBoardEndsTheRunAtOnce(); }
+    void anEraseThatFailsIsLogged_data();
+    void anEraseThatFailsIsLogged();
 };
+
+void ProgramStopGenericWindow::anEraseThatFailsIsLogged_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("erase refused") << QStringLiteral("end-code@bd");
+    QTest::newRow("erase unanswered") << QStringLiteral("stall=0@bd");
+}
+
+// No box: the status line tells, red, and the record says the same, on one line.
+void ProgramStopGenericWindow::anEraseThatFailsIsLogged() {
+    QFETCH(QString, fault);
+    const QString part = QStringLiteral("PIC16F84A");
+    Bench bench({"--part", part.toStdString(), "--fault", fault.toStdString()}, kCounter14Bit);
+    QVERIFY(bench.started);
+    bench.select(part);
+    bench.click("Cmd_open");
+    bench.session.run.LastResultText = kEarlierResult;
+    bench.boxes.clear();
+
+    bench.click("Command_pogram");
+
+    const QString told = QStringLiteral("チップイレース失敗。" PARTLY_WRITTEN);
+    QVERIFY2(bench.status().startsWith(told), qPrintable(bench.status()));
+    QCOMPARE(bench.status().count(chipPartlyChangedNote()), 1);
+    QCOMPARE(bench.find<QLabel>("LabelCmt")->palette().color(QPalette::WindowText),
+             QColor(Qt::red));
+    QCOMPARE(bench.boxes.size(), std::size_t(0));
+    const QStringList lines = bench.logLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(lineStart(
+                 QString(told).replace(QStringLiteral("\r\n"), QStringLiteral("　")), part)),
+             qPrintable(lines[0]));
+    QCOMPARE(lines[0].count(chipPartlyChangedNote()), 1);
+    QCOMPARE(bench.session.run.AttemptCount, 0);
+    QCOMPARE(bench.session.run.LastResultText, kEarlierResult);
+    QVERIFY(!operationRunning(bench.session));
+    QVERIFY(bench.controlsBack());
+}
 
 QTEST_MAIN(ProgramStopGenericWindow)
 #include "program_stop_generic_window_qtest.moc"

@@ -12,7 +12,9 @@ const ProgramStopPart kModules[] = {
     {"PIC12C508A", kBlink508a, "wsp", 4,
      "プログラムメモリのプログラミングに失敗しました。" PARTLY_WRITTEN, true},
     {"PIC12F683", kBlink683, "we8", 4,
-     "プログラミング..........ＦＬＡＳＨプログラムメモリーのプログラミングに失敗しました。", false},
+     "プログラミング.........."
+     "ＦＬＡＳＨプログラムメモリーのプログラミングに失敗しました。" PARTLY_WRITTEN,
+     false},
     {"PIC16F877", kBlink16f877, "we8", 4,
      "プログラムメモリのプログラミングに失敗しました。" PARTLY_WRITTEN, true},
     {"PIC16F877A", kBlink16f877a, "wGe", 4,
@@ -22,10 +24,14 @@ const ProgramStopPart kModules[] = {
     {"QZ-WRT400A", kBlink16f877a, "w7e", 4,
      "プログラムメモリのプログラミングに失敗しました。" PARTLY_WRITTEN, true},
     {"PIC18F452", kCounter14Bit, "Xwep", 0,
-     "プログラミング..........ＦＬＡＳＨプログラムメモリーのプログラミングに失敗しました。", false},
+     "プログラミング.........."
+     "ＦＬＡＳＨプログラムメモリーのプログラミングに失敗しました。" PARTLY_WRITTEN,
+     false},
     // The larger part reads program memory back in one transfer.
     {"PIC18F8720", kCounter14Bit, "Xwep", 0,
-     "プログラミング..........ＦＬＡＳＨプログラムメモリーのプログラミングに失敗しました。", false},
+     "プログラミング.........."
+     "ＦＬＡＳＨプログラムメモリーのプログラミングに失敗しました。" PARTLY_WRITTEN,
+     false},
 };
 
 } // namespace
@@ -69,7 +75,8 @@ void ProgramStopWindow::aPic12F683RunStoppedEarlyLogsWhatItTold_data() {
         << kStep + QStringLiteral("上書き操作をキャンセルしました。") << 0;
     QTest::newRow("erase refused")
         << QStringList{"--part", "PIC12F683", "--fault", "end-code=0x21@bd"} << QString()
-        << kStep + QStringLiteral("チップイレース(コードプロテクト解除)　失敗。") << 0;
+        << kStep + QStringLiteral("チップイレース(コードプロテクト解除)　失敗。" PARTLY_WRITTEN)
+        << 0;
 }
 
 void ProgramStopWindow::aPic12F683RunStoppedEarlyLogsWhatItTold() {
@@ -94,7 +101,10 @@ void ProgramStopWindow::aPic12F683RunStoppedEarlyLogsWhatItTold() {
 
     const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines[0].startsWith(lineStart(told, part)), qPrintable(lines[0]));
+    // The record is one line: the status's line breaks are blanks there.
+    QVERIFY2(lines[0].startsWith(lineStart(
+                 QString(told).replace(QStringLiteral("\r\n"), QStringLiteral("　")), part)),
+             qPrintable(lines[0]));
     QVERIFY2(bench.status().startsWith(told), qPrintable(bench.status()));
     QCOMPARE(int(bench.boxes.size()), boxes);
     if (!hint.isEmpty()) QCOMPARE(bench.hintsSeen.size(), 1);

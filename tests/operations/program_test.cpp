@@ -228,14 +228,18 @@ TEST_F(ProgramFlash0, AFailedLogWriteWarnsAndTheOperationEndsCleanly) {
     EXPECT_FALSE(operationRunning(bench.s));
 }
 
-// The chip may be left half erased: the run has its line, telling the failure.
+// The chip may be left half erased: the run has its line, telling the failure and that the chip
+// is to be programmed again.
 TEST_F(ProgramFlash0, AnEraseFailureStopsBeforeAnyWriteAndCountsNothing) {
     bench.addFault("end-code@bd");
     bench.ops.Command_pogram_Click();
-    EXPECT_EQ(bench.ui.statusText, QStringLiteral("チップイレース失敗。 "));
+    const QString told = QStringLiteral("チップイレース失敗。\r\n") + chipPartlyChangedNote();
+    EXPECT_EQ(bench.ui.statusText, told + QStringLiteral(" "));
     EXPECT_EQ(bench.s.run.AttemptCount, 0);
     EXPECT_EQ(bench.chip().program[0], 0x3FFF);
-    EXPECT_TRUE(bench.logText().startsWith(QStringLiteral("チップイレース失敗。  PIC16F84A  ID:")))
+    EXPECT_TRUE(bench.logText().startsWith(
+        QString(told).replace(QStringLiteral("\r\n"), QStringLiteral("　")) +
+        QStringLiteral("  PIC16F84A  ID:")))
         << bench.logText().toStdString();
     EXPECT_EQ(bench.logText().count(QStringLiteral("\r\n")), 1);
 }

@@ -5,6 +5,8 @@
 // by TAVRIN_DEFAULT_PORT.
 #include "window_bench.h"
 
+#include "link/port_messages.h"
+
 #include <QtTest>
 
 using namespace tavrin;
@@ -183,7 +185,8 @@ void WindowOperations::nothingElseRunsWhileTheBoardIsWaitedFor() {
     bench.click("Command_pogram");
     poll.stop();
     QVERIFY(tried);
-    QCOMPARE(bench.status(), QStringLiteral("チップイレース失敗。 "));
+    QCOMPARE(bench.status(), QStringLiteral("チップイレース失敗。\r\n") + chipPartlyChangedNote() +
+                                 QStringLiteral(" "));
     QVERIFY(!operationRunning(bench.session));
     QVERIFY(!bench.port.isOpen());
     QVERIFY(bench.window->close());

@@ -81,20 +81,28 @@ void ProgramRunLine::writeFailed(const QString& title, const QString& text) {
 }
 
 void ProgramRunLine::close() {
-    if (written_ || ctx_.link.channel().bytesSent() == sentBefore_) return;
+    const BoardChannel& channel = ctx_.link.channel();
+    if (written_ || channel.bytesSent() == sentBefore_) return;
     const QString told = told_.isEmpty() ? ctx_.ui.lastStatusMessage() : told_;
+    // Asked before the calibration goes back: its write-back is no part of the run's own change.
+    const bool changeBegun = channel.chipChangeBegun();
     const QString calibration = settleCalibration();
     if (boardLost(ctx_)) {
         // What the loss's box said of the chip: perhaps partly written, and the values owed then.
-        const BoardChannel& channel = ctx_.link.channel();
         QStringList record{portLostRecord(ctx_.s.link.ComPortName, channel.lossStatus())};
-        if (channel.chipChangeBegun()) record << chipPartlyChangedNote();
+        if (changeBegun) record << chipPartlyChangedNote();
         if (!calibrationNote_.isEmpty()) record << calibrationNote_;
         write(record.join(kLineBreak), ctx_.now());
         return;
     }
-    const QString noted = calibration.isEmpty() ? QString() : kLineBreak + calibration;
-    if (!calibration.isEmpty()) ShowStatusMessage(ctx_.ui, QStringLiteral("red") + told + noted);
+    // Whatever stopped the run, an erase that failed or a step the board did not answer, the chip
+    // is erased or half written now, as after a loss: the person must program it again.
+    QStringList notes;
+    if (changeBegun && !verdict_ && !told.contains(chipPartlyChangedNote()))
+        notes << chipPartlyChangedNote();
+    if (!calibration.isEmpty()) notes << calibration;
+    const QString noted = notes.isEmpty() ? QString() : kLineBreak + notes.join(kLineBreak);
+    if (!noted.isEmpty()) ShowStatusMessage(ctx_.ui, QStringLiteral("red") + told + noted);
     write(told + noted, ctx_.now());
 }
 

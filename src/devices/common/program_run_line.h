@@ -5,9 +5,10 @@
 // check that failed may all have touched it.
 //
 // What stopped the run is named as the person was told it: the text given to stop(), else the
-// status line as the run left it; the loss of the port when the board went away (every further
-// step would only fail on the closed port and bury the loss), with what its box said of the chip:
-// that it may be partly written, once an erase or write had begun, and the calibration owed.
+// status line as the run left it, with the note that the chip may be partly written when the
+// run stopped after an erase or write began; the loss of the port when the board went away (every
+// further step would only fail on the closed port and bury the loss), with what its box said of the
+// chip: that it may be partly written, once an erase or write had begun, and the calibration owed.
 // LastResultText belongs to the last run that was judged, and is never used for a stopped run.
 // The ID text is the window's at the click, the calibration label as the run left it.
 #pragma once
@@ -53,13 +54,19 @@ class ProgramRunLine {
     void judge(bool passed, const QString& failureReport);
     // The run's own result text as its line (a run with a verdict worded its own way).
     void logResult(const QString& resultText);
+    // The run got through its writes: what it tells from here on, a verify that failed too, is
+    // its verdict on a chip written whole, not a stop, and its line carries no partly-written
+    // note. For a run whose verdict is its last status (close() writes it).
+    void reachedVerdict() { verdict_ = true; }
     // A write after the erase failed: the run ends on this text, with the note that the chip may
     // be partly written once an erase or write had begun, as a loss's box has it; its line first,
     // then the box with the title. After a told loss the box reaches nobody and the line records
     // the loss.
     void writeFailed(const QString& title, const QString& text);
     // Writes the stop line now, unless a line was written or the run never reached the board;
-    // later calls do nothing. For a run that gives the controls back itself.
+    // later calls do nothing. For a run that gives the controls back itself. A run stopped
+    // after its erase or a write began, short of its verdict, has left the chip erased or partly
+    // written: its red status line and its line say so once, as a loss's box and writeFailed do.
     void close();
 
   private:
@@ -74,6 +81,7 @@ class ProgramRunLine {
     const std::uint64_t sentBefore_;
     QString told_;
     bool written_ = false;
+    bool verdict_ = false;
 };
 
 } // namespace tavrin

@@ -72,7 +72,10 @@ void Pic12F683::runToVerdict(ProgramRunLine& line) {
     // memory alone has none, and would show as a failure in "Fail =".
     if (!run.ProgramMemoryOnlyMode) ++run.AttemptCount;
     if (!writeAndVerify()) return;
-    if (run.ProgramMemoryOnlyMode) return tellProgramMemoryOnlyEnd();
+    if (run.ProgramMemoryOnlyMode) {
+        line.reachedVerdict();
+        return tellProgramMemoryOnlyEnd();
+    }
     judge(line);
 }
 

@@ -65,8 +65,9 @@ class Pic16F87xModule {
     void VerifyConfigWords(QString& result, QString& cpState);
 
     // For the extended programming window: one area without the whole sequence. Both close the
-    // port when they end.
-    void ProgramProgramMemoryAndConfig();
+    // port when they end. True when the program memory's run got through its writes or a verify
+    // judged them: its last status is then its verdict, not a stop.
+    bool ProgramProgramMemoryAndConfig();
     void ProgramEepromMemory();
 
   private:

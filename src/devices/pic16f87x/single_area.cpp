@@ -2,7 +2,8 @@
 // configuration words, or the data EEPROM alone. No blank check, no device check and no counting;
 // the status line says how it went and the port is closed at the end. The program memory's run
 // leaves its record in the result log through the window's run line, which takes the last
-// status: a board that went away keeps its notice there.
+// status: a board that went away keeps its notice there, and a write that failed is told as a
+// stop, the chip perhaps partly written.
 #include "pic16f87x_module.h"
 
 #include "devices/common/module_context.h"
@@ -22,17 +23,20 @@ const QString kEepromStep = QStringLiteral("プログラムデータメモリー
 
 } // namespace
 
-void Pic16F87xModule::ProgramProgramMemoryAndConfig() {
+bool Pic16F87xModule::ProgramProgramMemoryAndConfig() {
     RunState& run = s().run;
     BoardChannel& ch = channel();
+    // A verify that fails judges what was written; a write that fails stops the run short.
+    bool judged = false;
     // One step after the other; the first that fails ends the run with its text.
-    auto step = [&](const char* running, const char* failed, int pauseMs, auto&& body,
-                    QString& result) {
+    auto step = [&](const char* running, const char* failed, int pauseMs, bool verifies,
+                    auto&& body, QString& result) {
         ShowStatusMessage(ui(), QString::fromUtf8(running));
         ch.pumpEvents();
         if (pauseMs) ch.pauseMs(pauseMs);
         body(result);
         if (result == result::OK) return true;
+        judged = verifies;
         ShowStatusMessage(ui(), QString::fromUtf8(failed));
         return false;
     };
@@ -40,19 +44,19 @@ void Pic16F87xModule::ProgramProgramMemoryAndConfig() {
     const bool done =
         step(
             "Ｆｌａｓｈプログラムメモリのプログラミング中..........",
-            "Ｆｌａｓｈプログラムメモリのプログラミングに敗しました。", 0,
+            "Ｆｌａｓｈプログラムメモリのプログラミングに敗しました。", 0, false,
             [this](QString& r) { WriteProgramMemory(r); }, run.ProgramStepResult) &&
         step(
             "Ｆｌａｓｈプログラムメモリのベリファイ中..........",
-            "Ｆｌａｓｈプログラムメモリのベリファイに敗しました。", 0,
+            "Ｆｌａｓｈプログラムメモリのベリファイに敗しました。", 0, true,
             [this](QString& r) { VerifyProgramMemory(r); }, run.ProgramVerifyResult) &&
         step(
             "コンフィギュレーションワードのプログラミング中..........",
-            "コンフィギュレーションワードのプログラミングに敗しました。", 200,
+            "コンフィギュレーションワードのプログラミングに敗しました。", 200, false,
             [this](QString& r) { WriteConfigWords(r); }, run.ConfigStepResult) &&
         step(
             "コンフィギュレーションワードのベリファイ中..........",
-            "コンフィギュレーションワードのベリファイに敗しました。", 0,
+            "コンフィギュレーションワードのベリファイに敗しました。", 0, true,
             [this, &run](QString& r) { VerifyConfigWords(r, run.CodeProtectState); },
             run.ConfigVerifyResult);
     if (done)
@@ -61,6 +65,7 @@ void Pic16F87xModule::ProgramProgramMemoryAndConfig() {
                                          "プログラム終了"));
     ctx_.link.ClosePort();
     ui().setBusy(false);
+    return done || judged;
 }
 
 void Pic16F87xModule::ProgramEepromMemory() {

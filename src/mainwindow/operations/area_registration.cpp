@@ -72,7 +72,7 @@ void registerAreaProcedures(OperationEnvironment& env, const std::function<void(
         // loss of the board.
         p.programProgramMemoryAndConfig = [module, &ctx] {
             ProgramRunLine line(ctx, ctx.currentSettings());
-            module()->ProgramProgramMemoryAndConfig();
+            if (module()->ProgramProgramMemoryAndConfig()) line.reachedVerdict();
         };
         p.readProgramMemory = [module, &run] {
             module()->ReadProgramMemory(run.ProgramStepResult);

@@ -277,8 +277,12 @@ void ExtendedOperations::runProcedure(const AreaProcedures& p, Area area) {
     case Area::EepromProgram: {
         // A write of the data EEPROM that reached the board leaves its record, as a program run
         // does: the last status it told, or the loss of the board.
-        const ProgramRunLine record(env, env.currentSettings());
+        ProgramRunLine record(env, env.currentSettings());
+        env.s.run.EepromVerifyResult.clear();
         p.programEepromMemory();
+        // Every part verifies only what it wrote whole: a verify that ran tells a verdict, and
+        // anything else that ended the run after its erase began stopped it short.
+        if (!env.s.run.EepromVerifyResult.isEmpty()) record.reachedVerdict();
         break;
     }
     case Area::ProgramProgram: {

@@ -1,10 +1,11 @@
 // Every wait of the PIC12F683 Program run given a board that stops answering or answers wrong:
 // the run ends with its status text, the port is closed, the controls come back, no wait hangs,
 // the counters say how far it got, and the run logs one line with what it told, wherever it
-// stopped.
+// stopped; from the erase on, with the note that the chip may be partly written.
 #include "pic12_bench.h"
 
 #include "core/operation_guard.h"
+#include "link/port_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -17,32 +18,40 @@ struct FaultCase {
     const char* fault;
     const char* lastStatus; // the status line at the end, without the trailing blank
     int attempts;
+    bool erased; // the erase had begun: the chip may be partly written
 };
 
 const FaultCase kCases[] = {
     // The device check: nothing at all, then sixteen bytes but never the end code.
-    {"stall=0@rsc", "書込みマイコンの種類の確認失敗。　　読み出しデータ不足。", 0},
-    {"stall=16@rsc", "モジュールチェック失敗。　　終了コードを受信できませんでした。", 0},
-    {"end-code=0x21@rsc", "モジュールチェック失敗。　　終了コードを受信できませんでした。", 0},
+    {"stall=0@rsc", "書込みマイコンの種類の確認失敗。　　読み出しデータ不足。", 0, false},
+    {"stall=16@rsc", "モジュールチェック失敗。　　終了コードを受信できませんでした。", 0, false},
+    {"end-code=0x21@rsc", "モジュールチェック失敗。　　終了コードを受信できませんでした。", 0,
+     false},
     // The blank checks.
     {"stall=0@bs",
-     "プログラミング..........ブランクチェック終了（ＦＳＬＡＨプログラムメモリー）通信エラー。", 0},
+     "プログラミング..........ブランクチェック終了（ＦＳＬＡＨプログラムメモリー）通信エラー。", 0,
+     false},
     {"stall=100@rsd",
-     "プログラミング..........ブランクチェック終了（ＥＥＰＲＯＭデータメモリー）通信エラー。", 0},
+     "プログラミング..........ブランクチェック終了（ＥＥＰＲＯＭデータメモリー）通信エラー。", 0,
+     false},
     {"end-code=0x21@rsd",
-     "プログラミング..........ブランクチェック終了（ＥＥＰＲＯＭデータメモリー）通信エラー。", 0},
+     "プログラミング..........ブランクチェック終了（ＥＥＰＲＯＭデータメモリー）通信エラー。", 0,
+     false},
     // The erases answer nothing, or refuse.
-    {"stall=0@bd", "プログラミング..........チップイレース(コードプロテクト解除)　失敗。", 0},
-    {"end-code=0x21@bd", "プログラミング..........チップイレース(コードプロテクト解除)　失敗。", 0},
+    {"stall=0@bd", "プログラミング..........チップイレース(コードプロテクト解除)　失敗。", 0, true},
+    {"end-code=0x21@bd", "プログラミング..........チップイレース(コードプロテクト解除)　失敗。", 0,
+     true},
     // The writes.
     {"stall=40@we8",
-     "プログラミング..........ＦＬＡＳＨプログラムメモリーのプログラミングに失敗しました。", 1},
+     "プログラミング..........ＦＬＡＳＨプログラムメモリーのプログラミングに失敗しました。", 1,
+     true},
     {"abort-at=7@we8",
-     "プログラミング..........ＦＬＡＳＨプログラムメモリーのプログラミングに失敗しました。", 1},
+     "プログラミング..........ＦＬＡＳＨプログラムメモリーのプログラミングに失敗しました。", 1,
+     true},
     {"fail-at=4@wed",
-     "プログラミング..........ＥＥＰＲＯＭデータメモリーのプログラミングに失敗しました。", 1},
+     "プログラミング..........ＥＥＰＲＯＭデータメモリーのプログラミングに失敗しました。", 1, true},
     {"fail-at=3@wec",
-     "プログラミング..........コンフィグレーションワードのプログラミングに失敗しました。", 1},
+     "プログラミング..........コンフィグレーションワードのプログラミングに失敗しました。", 1, true},
 };
 
 TEST(Pic12F683Faults, EveryWaitEndsTheRunCleanly) {
@@ -51,14 +60,17 @@ TEST(Pic12F683Faults, EveryWaitEndsTheRunCleanly) {
         bench.openHex(pic12DataPath(QStringLiteral("blink683.hex")));
         bench.addFault(c.fault);
         bench.ops.Command_pogram_Click();
-        EXPECT_EQ(bench.ui.statusText.trimmed().toStdString(), std::string(c.lastStatus))
-            << c.fault;
+        const QString told =
+            QString::fromUtf8(c.lastStatus) +
+            (c.erased ? QStringLiteral("\r\n") + chipPartlyChangedNote() : QString());
+        EXPECT_EQ(bench.ui.statusText.trimmed(), told) << c.fault;
         EXPECT_EQ(bench.s.run.AttemptCount, c.attempts) << c.fault;
         EXPECT_EQ(bench.s.run.PassCount, 0) << c.fault;
         EXPECT_EQ(bench.s.run.FailCount, 0) << c.fault;
         // Its own failure, never an earlier run's result, and one line only.
-        EXPECT_TRUE(bench.logText().startsWith(QString::fromUtf8(c.lastStatus) +
-                                               QStringLiteral("  PIC12F683  ID:")))
+        EXPECT_TRUE(bench.logText().startsWith(
+            QString(told).replace(QStringLiteral("\r\n"), QStringLiteral("　")) +
+            QStringLiteral("  PIC12F683  ID:")))
             << c.fault << " " << bench.logText().toStdString();
         EXPECT_EQ(bench.logText().count(QStringLiteral("\r\n")), 1) << c.fault;
         EXPECT_FALSE(bench.emu.port.isOpen()) << c.fault;

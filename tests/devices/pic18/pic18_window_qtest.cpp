@@ -5,6 +5,8 @@
 #include "pic18_bench.h"
 #include "window_bench.h"
 
+#include "link/port_messages.h"
+
 #include <QProcess>
 #include <QtTest>
 
@@ -160,11 +162,13 @@ void Pic18Window::aBoardThatStopsAnswering_data() {
     QTest::newRow("8720 program read")
         << QStringLiteral("PIC18F8720") << QStringLiteral("stall=100@Xrsp")
         << QStringLiteral("Command_read") << QStringLiteral("プログラムメモリ リードエラー。 ");
+    // The chip may be partly erased: it is to be programmed again.
     QTest::newRow("erase") << QStringLiteral("PIC18F452") << QStringLiteral("stall=0@Xbd")
                            << QStringLiteral("Command_pogram")
                            << QStringLiteral(
                                   "プログラミング..........チップイレース(コードプロテクト"
-                                  "解除)　失敗。 ");
+                                  "解除)　失敗。\r\n") +
+                                  chipPartlyChangedNote() + QStringLiteral(" ");
 }
 
 void Pic18Window::aBoardThatStopsAnswering() {
