@@ -167,8 +167,9 @@ TEST(LogRotation, AGenerationThatIsAFolderStopsItBeforeAnyMove) {
             EXPECT_TRUE(r.error.startsWith(oldLogName(n))) << r.error.toStdString();
         }
         for (const QString& name : logFileNames()) {
-            if (name != oldLogName(n))
+            if (name != oldLogName(n)) {
                 EXPECT_EQ(readFile(logs.path(name)), name.toUtf8() + " records\r\n") << n;
+            }
         }
     }
 }
