@@ -70,6 +70,11 @@ bool readsCalibrationWord(const QString& t) {
     return row && row->readsWord;
 }
 
+bool calibrationWordComesWithProgram(const QString& t) {
+    const CalibrationTypeRow* row = calibrationTypeRowFor(t);
+    return row && row->cell != None && !row->readsWord;
+}
+
 bool writesCalibrationWord(const QString& t) {
     const CalibrationTypeRow* row = calibrationTypeRowFor(t);
     return row && row->writesWord;

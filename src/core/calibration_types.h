@@ -48,6 +48,9 @@ bool isOneTimeCalibratedType(const QString& programType);
 // In flash the chip erase clears: never compared by a verify, kept across an erase.
 bool isFlashCalibratedType(const QString& programType);
 bool readsCalibrationWord(const QString& programType);
+// A calibrated type whose word the board's single-word read does not fetch: the word comes only
+// with the program memory (the blank check's summaries, the program read).
+bool calibrationWordComesWithProgram(const QString& programType);
 bool writesCalibrationWord(const QString& programType);
 bool hasBandgapBits(const QString& programType);
 

@@ -111,6 +111,12 @@ QString calibrationReadLabel(std::optional<std::uint16_t> word) {
     return QStringLiteral("R:") + calibrationWordText(word) + QLatin1Char(',');
 }
 
+QString calibrationPlaceText(const Session& s, std::optional<std::uint16_t> word) {
+    return QStringLiteral("キャリブレーションデータ格納アドレス(0x") +
+           hex4(s.device.ProgramWordCount - 1) + QStringLiteral(")のデータは0x") +
+           calibrationWordText(word) + QStringLiteral(" です。");
+}
+
 void showCalibrationRead(OperatorUi& ui, const Session& s, bool keepChip,
                          std::optional<std::uint16_t> found) {
     if (s.device.CalibrationInstruction.isEmpty()) return;

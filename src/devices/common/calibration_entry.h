@@ -59,6 +59,11 @@ QString calibrationWordText(std::optional<std::uint16_t> word);
 // wrote back after it.
 QString calibrationReadLabel(std::optional<std::uint16_t> word);
 
+// Where the calibration word lies and what it holds, as a blank check of a type whose word comes
+// with the program memory tells it; the person copies the value from here. "----" for a word not
+// read in this run.
+QString calibrationPlaceText(const Session& s, std::optional<std::uint16_t> word);
+
 // What a Read of a part with a calibration word leaves in OSCCAL information and the OSCCAL field
 // (Text_Calib_Data): the word this Read found with the program memory (on a protected chip, what
 // the chip shows in its place) and its value; "--" in both while it has found none, so that an

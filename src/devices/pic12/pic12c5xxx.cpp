@@ -36,12 +36,6 @@ const QString kBlankLine = QStringLiteral("：　ブランク。　　　　　�
 const QString kWrittenLine = QStringLiteral("：　消去されていません。　　　　　　　　");
 const QString kProtected = QStringLiteral("このデバイスはコードプロテクトされています。");
 
-QString calibrationPlace(const Session& s, std::optional<std::uint16_t> word) {
-    return QStringLiteral("キャリブレーションデータ格納アドレス(0x") +
-           hex4(s.device.ProgramWordCount - 1) + QStringLiteral(")のデータは0x") +
-           (word ? hex4(*word) : QStringLiteral("----")) + QStringLiteral(" です。");
-}
-
 } // namespace
 
 PowerLetterN::PowerLetterN(DeviceRecord& device) : device_(device), saved_(device.PowerMode) {
@@ -183,7 +177,7 @@ void Pic12C5xxx::BlankCheckDevice() {
 void Pic12C5xxx::tellBlankVerdict(const QString& program, const QString& config,
                                   const QString& cpFlag) {
     OperatorUi& ui = ctx_.ui;
-    const QString place = calibrationPlace(ctx_.s, calibrationRead());
+    const QString place = calibrationPlaceText(ctx_.s, calibrationRead());
     if (program == result::ER || config == result::ER) {
         // Nothing is known about the chip: saying it is written would be a guess.
         status(QStringLiteral("redブランクチェック中に通信エラーが発生しました。"));

@@ -1,9 +1,11 @@
 // The Blank operation for every part without a device module of its own: the three area checks,
 // the verdict in the status line and, for a written part, the box that names the written areas.
 #include "devices/common/blank_check_end.h"
+#include "devices/common/calibration_entry.h"
 #include "generic_operations.h"
 #include "operation_environment.h"
 
+#include "core/calibration_types.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
 #include "core/status.h"
@@ -26,15 +28,17 @@ QString areaLine(const QString& area, const QString& areaResult) {
     return area + QLatin1Char('\t') + found + QStringLiteral("\r\n");
 }
 
-// The 12C5 blank check finds the calibration word at the end of program memory; the person copies
-// it from here, so a word that was not read in this run is not shown as the chip's.
+// The blank check of a type whose calibration word comes with the program memory finds the word;
+// the person copies it from here, so a word that was not read in this run is not shown as the
+// chip's.
 QString calibrationNote(const Session& s) {
-    if (s.device.ProgramType != QLatin1String("12C5")) return QString();
-    const QString word = s.run.CalibWordRead ? hex4(s.run.CalibWordHigh * 256 + s.run.CalibWordLow)
-                                             : QStringLiteral("----");
-    return QStringLiteral("\r\nキャリブレーションデータ格納アドレス(0x") +
-           hex4(s.device.ProgramWordCount - 1) + QStringLiteral(")のデータは0x") + word +
-           QStringLiteral(" です。");
+    if (!calibrationWordComesWithProgram(s.device.ProgramType)) return QString();
+    const RunState& run = s.run;
+    return QStringLiteral("\r\n") +
+           calibrationPlaceText(
+               s, run.CalibWordRead
+                      ? std::optional<std::uint16_t>(run.CalibWordHigh * 256 + run.CalibWordLow)
+                      : std::nullopt);
 }
 
 struct AreaResults {

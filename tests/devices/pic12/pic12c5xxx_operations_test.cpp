@@ -4,6 +4,7 @@
 #include "pic12_bench.h"
 
 #include "core/operation_guard.h"
+#include "devices/common/device_modules.h"
 
 #include <QRegularExpression>
 
@@ -57,6 +58,19 @@ TEST_F(Pic12C508A, BlankShowsTheCalibrationWordOfAnErasedChip) {
     EXPECT_TRUE(bench.ui.messages.empty());
     EXPECT_TRUE(
         bench.logText().endsWith(QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t2026/03/04 12:34:56\r\n")));
+    expectOperationEnded();
+}
+
+// A part of this type that no module serves (one the device file adds) is blank-checked by the
+// generic sequence, which tells the calibration word the same way: its type's word comes only
+// with the program memory.
+TEST_F(Pic12C508A, TheGenericBlankCheckShowsTheCalibrationWordToo) {
+    bench.ops.environment().modules.add(QStringLiteral("PIC12C5XXX"), DeviceModule{});
+    bench.ops.Command_blank_Click();
+    EXPECT_EQ(bench.ui.statusText,
+              line(QStringLiteral("ブランクチェック終了。　デバイスは消去されています。\r\n"
+                                  "キャリブレーションデータ格納アドレス(0x01FF)のデータは0x0C5A "
+                                  "です。")));
     expectOperationEnded();
 }
 
