@@ -129,6 +129,16 @@ void showCalibrationRead(OperatorUi& ui, const Session& s, bool keepChip,
         ui.setControlText(Control::Text_Calib_Data, nothing);
 }
 
+void showCalibrationOfProgramRead(OperatorUi& ui, const Session& s, bool keepChip,
+                                  const QString& programResult) {
+    const RunState& run = s.run;
+    showCalibrationRead(
+        ui, s, keepChip,
+        programResult == result::OK
+            ? std::optional<std::uint16_t>(run.CalibWordHigh * 256 + run.CalibWordLow)
+            : std::nullopt);
+}
+
 std::uint8_t bandgapForTypedRun(const TypedCalibration& typed, bool bandgapTyped,
                                 std::optional<std::uint8_t> chipBandgap) {
     if (bandgapTyped || !chipBandgap) return typed.bandgap;

@@ -72,6 +72,10 @@ QString calibrationPlaceText(const Session& s, std::optional<std::uint16_t> word
 // without a calibration word: nothing changes.
 void showCalibrationRead(OperatorUi& ui, const Session& s, bool keepChip,
                          std::optional<std::uint16_t> found);
+// The same after a program-memory read whose result is `programResult`: the word it brought
+// (CalibWordHigh/Low) when it came whole, none otherwise.
+void showCalibrationOfProgramRead(OperatorUi& ui, const Session& s, bool keepChip,
+                                  const QString& programResult);
 
 // The band-gap bits a run with typed values writes. They are factory calibration as much as the
 // word: the person's own when typed; otherwise the chip's when they were read cleanly in this

@@ -210,18 +210,15 @@ void Pic12C5xxx::ReadDevice() {
     ui.setControlVisible(Control::TxtInit, false);
     ui.setControlText(Control::Lbl_ID_Rev, QString());
     ui.setControlText(Control::Lbl_ID_Dev, QString());
-    const bool keepChip = ctx_.currentSettings().keepChipCalibration;
-    showCalibrationRead(ui, s, keepChip, std::nullopt);
     ui.pumpEvents();
     status(QStringLiteral("プログラムメモリ読み出し中.........."));
 
     QString program = result::NG;
     run.CalibWordRead = false;
     tavrin::ReadProgramMemory(ch, program);
-    // The calibration word comes with the program memory: from here on it is this chip's.
-    if (program == result::OK)
-        showCalibrationRead(ui, s, keepChip,
-                            std::uint16_t(run.CalibWordHigh * 256 + run.CalibWordLow));
+    // The calibration word comes with the program memory: from here on it is this chip's. Until
+    // then the operation frame shows none.
+    showCalibrationOfProgramRead(ui, s, ctx_.currentSettings().keepChipCalibration, program);
     if (program == result::OK && !boardLost(ctx_)) {
         run.CalibWordRead = !s.device.CalibrationInstruction.isEmpty();
         const auto& config = s.buffer.ConfigIdImage;

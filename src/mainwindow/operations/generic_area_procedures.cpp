@@ -220,11 +220,8 @@ void GenericAreas::readProgramMemory() {
     RunState& run = s().run;
     ReadProgramMemory(ch(), run.ProgramStepResult);
     // The calibration word comes with the program memory, as in the main window's Read.
-    showCalibrationRead(
-        ui(), s(), env_.currentSettings().keepChipCalibration,
-        run.ProgramStepResult == result::OK
-            ? std::optional<std::uint16_t>(run.CalibWordHigh * 256 + run.CalibWordLow)
-            : std::nullopt);
+    showCalibrationOfProgramRead(ui(), s(), env_.currentSettings().keepChipCalibration,
+                                 run.ProgramStepResult);
 }
 
 // The grids take the words just read; the chip counts as protected by the rule the Read judges

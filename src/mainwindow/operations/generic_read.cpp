@@ -91,9 +91,7 @@ void runGenericRead(OperationEnvironment& env) {
     ReadProgramMemory(ch, program);
     // The calibration word comes with the program memory: from here on it is this chip's, whatever
     // the rest of the Read gives.
-    if (program == result::OK)
-        showCalibrationRead(ui, s, env.currentSettings().keepChipCalibration,
-                            std::uint16_t(run.CalibWordHigh * 256 + run.CalibWordLow));
+    showCalibrationOfProgramRead(ui, s, env.currentSettings().keepChipCalibration, program);
     if (readFine(program) && !boardLost(env)) {
         ShowStatusMessage(ui, QStringLiteral("ＥＥＰＲＯＭデータメモリ読み出し中.........."));
         ReadEepromMemory(ch, eeprom);
