@@ -27,16 +27,17 @@ const QString kPic18Hint =
 const QString kOutsideWhere = QStringLiteral("0xFFFFを超えるアドレス");
 
 // 12-bit parts keep their four ID words in program memory right after the last program word;
-// a record starting there is also read as the ID. Names compare exactly.
+// a record starting there is also read as the ID. Names compare exactly; the PIC12C518/519 are
+// also known by their EEPROM-carrying names.
 struct IdLocation {
     const char* programType;
     bool byPrefix; // compare the first 8 characters of the device name
-    std::array<const char*, 3> names;
+    std::array<const char*, 4> names;
     std::uint16_t recordAddress;
 };
 constexpr IdLocation kIdLocations[] = {
-    {"12C5", false, {"PIC12C508", "PIC12C508A", "PIC12CE518"}, 0x0400},
-    {"12C5", false, {"PIC12C509", "PIC12C509A", "PIC12CE519"}, 0x0800},
+    {"12C5", false, {"PIC12C508", "PIC12C508A", "PIC12C518", "PIC12CE518"}, 0x0400},
+    {"12C5", false, {"PIC12C509", "PIC12C509A", "PIC12C519", "PIC12CE519"}, 0x0800},
     {"5X18", true, {"PIC16C54"}, 0x0400},
     {"5X18", true, {"PIC16C56"}, 0x0800},
     {"5X18", true, {"PIC16C58"}, 0x1000},
