@@ -1,6 +1,6 @@
 // The ID words of a 12-bit file, on every 12-bit part of the device file we ship: where the part
-// keeps them (right after its program memory, as assemblers write them), and that the save gives
-// them back.
+// keeps them (right after its program memory, as assemblers write them), which of their bits the
+// load keeps, and that the save gives those bits back.
 #include "hex_fixture.h"
 
 #include "core/hex_export.h"
@@ -22,8 +22,10 @@ int idWord(const Session& s, int k) {
 
 } // namespace
 
-// gpasm's form: the bare digits. The ID box shows them, and a save and a load of what was saved
-// keep the words.
+// A "12C5" part keeps its ID words as the file gives them: its one-time cells get what the file
+// says, no bit more cleared or left set. The other 12-bit parts keep the digit and hold the rest
+// as the erased word has it. Either way the ID box shows the digits, and a save and a load of
+// what was saved keep the words.
 TEST(IdWordsOfA12BitFile, LoadFromRightAfterTheProgramMemoryOnEvery12BitPart) {
     int parts = 0;
     for (const QString& name : shippedDeviceNames()) {
@@ -33,7 +35,7 @@ TEST(IdWordsOfA12BitFile, LoadFromRightAfterTheProgramMemoryOnEvery12BitPart) {
         const std::string partName = name.toStdString();
         const Part part{partName.c_str()};
         const bool whole = device->ProgramType == QLatin1String("12C5");
-        for (const std::uint16_t above : {0x0000}) {
+        for (const std::uint16_t above : {0x0000, 0x0FF0}) {
             SCOPED_TRACE(partName + (above ? ", ID words 0x0FFN" : ", ID words 0x000N"));
             std::map<std::uint32_t, std::uint16_t> words;
             for (int k = 0; k < 4; ++k)
@@ -42,7 +44,7 @@ TEST(IdWordsOfA12BitFile, LoadFromRightAfterTheProgramMemoryOnEvery12BitPart) {
             EXPECT_TRUE(loaded.ui.messages.empty());
             EXPECT_EQ(loaded.session->buffer.IdText, QStringLiteral("1234"));
             for (int k = 0; k < 4; ++k)
-                EXPECT_EQ(idWord(*loaded.session, k), (whole ? 0x0000 : 0x0FF0) | (k + 1));
+                EXPECT_EQ(idWord(*loaded.session, k), (whole ? above : 0x0FF0) | (k + 1));
 
             Loaded again = loadText(part, hexFileText(*loaded.session));
             EXPECT_EQ(again.session->buffer.IdText, QStringLiteral("1234"));
