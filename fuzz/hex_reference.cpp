@@ -147,7 +147,7 @@ class Apply14 {
             const int idWord = (int(a) - part_.idLocation) / 2;
             if (part_.core == Core::Bit12 && part_.idLocation >= 0 && int(a) >= part_.idLocation &&
                 idWord < 4 && (int(a) - part_.idLocation) % 2 == 0) {
-                idNibbles(idWord, b, n);
+                idWords(idWord, b, n);
                 noteIdText();
             }
             // a word keeps the bits of the core: the high byte is at the odd address
@@ -157,16 +157,7 @@ class Apply14 {
         } else if (a < 0x4008 && a % 2 == 0) {
             // ID words from 0x2000 + first on, then the configuration words after them
             const int first = int(a - 0x4000) / 2;
-            if (part_.wholeIdWords) {
-                for (int w = 0; first + w < 4 && 2 * w < n; ++w) {
-                    im_.configId[std::size_t(2 * (first + w) + 1)] = b[2 * w];
-                    if (2 * w + 1 < n)
-                        im_.configId[std::size_t(2 * (first + w))] =
-                            std::uint8_t(b[2 * w + 1] & coreHighBits());
-                }
-            } else {
-                idNibbles(first, b, n);
-            }
+            idWords(first, b, n);
             noteIdText();
             const int idBytes = 2 * (4 - first);
             if (n > idBytes) configWords(0x4008, b + idBytes, n - idBytes);
@@ -219,6 +210,18 @@ class Apply14 {
     std::uint8_t coreHighBits() const {
         if (part_.core == Core::Bit12) return 0x0F;
         return part_.parityWords ? 0xFF : 0x3F;
+    }
+
+    // ID words first to 3 wherever a file gives them: whole on the bits of the core ("12C5"),
+    // else the digit alone.
+    void idWords(int first, const std::uint8_t* b, int n) {
+        if (!part_.wholeIdWords) return idNibbles(first, b, n);
+        for (int w = 0; first + w < 4 && 2 * w < n; ++w) {
+            im_.configId[std::size_t(2 * (first + w) + 1)] = b[2 * w];
+            if (2 * w + 1 < n)
+                im_.configId[std::size_t(2 * (first + w))] =
+                    std::uint8_t(b[2 * w + 1] & coreHighBits());
+        }
     }
 
     void idNibbles(int first, const std::uint8_t* b, int n) {

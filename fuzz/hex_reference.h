@@ -24,7 +24,7 @@ enum class Core { Bit12, Bit14, Pic18 };
 struct PartMap {
     Core core = Core::Bit14;
     bool parityWords = false;       // "EPROM2": bits 15 and 14 of each word are parity bits
-    bool wholeIdWords = false;      // "12C5": the ID record holds whole words, not nibbles
+    bool wholeIdWords = false;      // "12C5": ID words are kept whole, not as nibbles
     bool twelveBitIdHigh0F = false; // "5X28"/"5X18": ID words are 0x0FFx, not 0x3FFx
     bool fuseAsPic12C5 = false;     // the fuse record of a part named "PIC12C5..."
     int idLocation = -1;            // 12-bit: record address of the ID words in program memory

@@ -1,5 +1,6 @@
 #include "buffer_origin.h"
 
+#include "id_word_bits.h"
 #include "program_type.h"
 #include "session.h"
 
@@ -88,7 +89,7 @@ struct BufferImages {
         unsigned areas = 0;
         if (!sameProgram(s.buffer.ProgramImage, d)) areas |= ProgramArea;
         if (!sameEeprom(s.buffer.EepromImage, pic18)) areas |= EepromArea;
-        if (!(pic18 ? sameId18(s.buffer.Id18Image) : sameId(s.buffer.ConfigIdImage, d)))
+        if (!(pic18 ? sameId18(s.buffer.Id18Image, d) : sameId(s.buffer.ConfigIdImage, d)))
             areas |= IdArea;
         const bool sameConfig =
             (pic18 || sameConfigWords(s.buffer.ConfigIdImage, d)) && sameConfigValues(d);
@@ -122,10 +123,9 @@ struct BufferImages {
         return true;
     }
 
-    // The 12/14-bit ID words on their digit (the 12-bit "12C5" parts hold whole words there).
+    // The 12/14-bit ID words on the bits that count, as the verify counts them.
     bool sameId(const std::vector<std::uint8_t>& now, const DeviceRecord& d) const {
-        const std::uint16_t idBits =
-            d.ProgramType == QLatin1String("12C5") ? programWordBits(d.ProgramType) : 0x0F;
+        const std::uint16_t idBits = idWordBitsCounted(d.ProgramType);
         for (std::size_t k = 0; k < 4; ++k)
             if ((word(configId, k) ^ word(now, k)) & idBits) return false;
         return true;
@@ -139,10 +139,11 @@ struct BufferImages {
         return true;
     }
 
-    // The PIC18 ID bytes on their low four bits.
-    bool sameId18(const decltype(PcBuffer::Id18Image)& now) const {
+    // The PIC18 ID bytes on the bits that count, as the verify counts them.
+    bool sameId18(const decltype(PcBuffer::Id18Image)& now, const DeviceRecord& d) const {
+        const std::uint16_t idBits = idWordBitsCounted(d.ProgramType);
         for (std::size_t i = 0; i < now.size(); ++i)
-            if ((now[i] ^ id18[i]) & 0x0F) return false;
+            if ((now[i] ^ id18[i]) & idBits) return false;
         return true;
     }
 

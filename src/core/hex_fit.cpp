@@ -31,8 +31,6 @@ bool mixed(std::uint16_t word, std::uint16_t bits) {
     return (word & bits) != 0 && (word & bits) != bits;
 }
 
-constexpr std::uint16_t kIdBits = 0x000F;
-
 } // namespace
 
 Misfit::Misfit(const StagedFile& file, PlaceName placeName)
@@ -55,11 +53,12 @@ void Misfit::smallerCore(std::uint32_t address, std::int64_t count, PlaceName sm
     smallerCoreBytes_ += count;
 }
 
-void Misfit::stripped(std::uint32_t at, std::uint16_t word, std::uint16_t kept) {
+void Misfit::stripped(std::uint32_t at, std::uint16_t word, std::uint16_t kept, bool id) {
     if (strippedWords_++ > 0 && at >= firstStrippedAt_) return;
     firstStrippedAt_ = at;
     firstStripped_ = word;
     bits_ = kept;
+    strippedToId_ = id;
 }
 
 void Misfit::wide(std::uint32_t at, std::uint16_t word, std::uint16_t bits) {
@@ -68,11 +67,11 @@ void Misfit::wide(std::uint32_t at, std::uint16_t word, std::uint16_t bits) {
     if (word & above) stripped(at, word, bits);
 }
 
-void Misfit::idWord(std::uint32_t at, std::uint16_t word, std::uint16_t bits) {
+void Misfit::idWord(std::uint32_t at, std::uint16_t word, std::uint16_t bits, std::uint16_t kept) {
     const auto above = std::uint16_t(~bits);
     if (mixed(word, above)) ++wideWords_;
-    if (mixed(word, bits & ~kIdBits))
-        stripped(at, word, kIdBits);
+    if (mixed(word, bits & ~kept))
+        stripped(at, word, kept, true);
     else if (word & above)
         stripped(at, word, bits);
 }
@@ -111,8 +110,8 @@ QString Misfit::text() const {
                      QString::number(strippedWords_) + QStringLiteral("ワード、最初は") +
                      firstPlace(2 * firstStrippedAt_, placeName_) + QStringLiteral("の") +
                      hexNumber(firstStripped_, 4) +
-                     (bits_ == kIdBits ? QStringLiteral("、IDとして残るビットは")
-                                       : QStringLiteral("、デバイスのビットは")) +
+                     (strippedToId_ ? QStringLiteral("、IDとして残るビットは")
+                                    : QStringLiteral("、デバイスのビットは")) +
                      hexNumber(bits_, 4);
     if (smallerCoreBytes_ > 0)
         lines << QStringLiteral(

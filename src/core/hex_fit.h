@@ -47,11 +47,11 @@ class Misfit {
     // the configuration word 0x3F32): alone they are no reason to ask, but in a file asked about
     // for another reason (a PIC18 program, whose 0xEF16 becomes 0x2F16) they are counted too.
     void wide(std::uint32_t at, std::uint16_t word, std::uint16_t bits);
-    // An ID word, of which the load keeps the low four bits and writes the rest as the erased
-    // word has them: judged as wide() judges a word, and counted as stripped when the bits of the
-    // core above those four are neither all clear nor all set (a program word of a larger part
-    // read as a 12-bit part's ID).
-    void idWord(std::uint32_t at, std::uint16_t word, std::uint16_t bits);
+    // An ID word, of which the load keeps the bits `kept` (idWordBitsKept) and writes the rest as
+    // the erased word has them: judged as wide() judges a word, and counted as stripped when the
+    // bits of the core beyond those kept are neither all clear nor all set (a program word of a
+    // larger part read as a 12-bit part's ID).
+    void idWord(std::uint32_t at, std::uint16_t word, std::uint16_t bits, std::uint16_t kept);
     // Configuration word k of the part as the load leaves it (`loaded`, as the grid shows it) and
     // as the erased buffer holds it: every setting whose bits select none of its options is
     // named, with the word and its place (the file address `at`, named as the views name it) and
@@ -91,12 +91,13 @@ class Misfit {
     std::uint32_t firstStrippedAt_ = 0;
     std::uint16_t firstStripped_ = 0;
     std::uint16_t bits_ = 0;
+    bool strippedToId_ = false; // the first stripped word keeps only what an ID word keeps
     QStringList settingLines_;
     // Per configuration word, the bits of the settings named and the erased word they go back to.
     std::array<std::int32_t, 8> namedBits_{};
     std::array<std::int32_t, 8> erasedWord_{};
 
-    void stripped(std::uint32_t at, std::uint16_t word, std::uint16_t kept);
+    void stripped(std::uint32_t at, std::uint16_t word, std::uint16_t kept, bool id = false);
     std::int64_t smallerCoreBytes_ = 0;
     std::uint32_t firstSmallerCore_ = 0;
     bool cutShort_ = false;

@@ -8,6 +8,7 @@
 
 #include "buffer_fills.h"
 #include "config_grids.h"
+#include "id_word_bits.h"
 #include "operator_ui.h"
 #include "program_type.h"
 #include "session.h"
@@ -27,16 +28,17 @@ const QString kPic18Hint =
 const QString kOutsideWhere = QStringLiteral("0xFFFFを超えるアドレス");
 
 // 12-bit parts keep their four ID words in program memory right after the last program word;
-// a record starting there is also read as the ID. Names compare exactly.
+// a record starting there is also read as the ID. Names compare exactly; the PIC12C518/519 are
+// also known by their EEPROM-carrying names.
 struct IdLocation {
     const char* programType;
     bool byPrefix; // compare the first 8 characters of the device name
-    std::array<const char*, 3> names;
+    std::array<const char*, 4> names;
     std::uint16_t recordAddress;
 };
 constexpr IdLocation kIdLocations[] = {
-    {"12C5", false, {"PIC12C508", "PIC12C508A", "PIC12CE518"}, 0x0400},
-    {"12C5", false, {"PIC12C509", "PIC12C509A", "PIC12CE519"}, 0x0800},
+    {"12C5", false, {"PIC12C508", "PIC12C508A", "PIC12C518", "PIC12CE518"}, 0x0400},
+    {"12C5", false, {"PIC12C509", "PIC12C509A", "PIC12C519", "PIC12CE519"}, 0x0800},
     {"5X18", true, {"PIC16C54"}, 0x0400},
     {"5X18", true, {"PIC16C56"}, 0x0800},
     {"5X18", true, {"PIC16C58"}, 0x1000},
@@ -134,13 +136,12 @@ hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
     const std::int64_t programEnd = 2 * std::int64_t(device.ProgramWordCount);
     const std::int64_t eepromEnd = 2 * std::int64_t(device.EepromByteCount);
     const std::int64_t areaEnd = configAreaEnd(bit12);
-    // The ID words whose low four bits alone the load keeps: at 0x2000 and, on a 12-bit part,
-    // right after its program words; "12C5" parts keep whole ID words.
-    const bool idNibbles = device.ProgramType != QLatin1String("12C5");
+    // The ID words, of which the load keeps what the ID rule keeps: at 0x2000 and, on a 12-bit
+    // part, right after its program words.
+    const std::uint16_t idBitsKept = idWordBitsKept(device.ProgramType);
     const auto idWord = [&](std::int64_t a) {
-        return idNibbles &&
-               ((a >= 0x4000 && a < 0x4008) ||
-                (idAfterProgram >= 0 && a >= idAfterProgram && a < idAfterProgram + 8));
+        return (a >= 0x4000 && a < 0x4008) ||
+               (idAfterProgram >= 0 && a >= idAfterProgram && a < idAfterProgram + 8);
     };
     // Whether the part has the byte at file address a, and whether it is part of a word whose
     // bits the core limits.
@@ -178,7 +179,8 @@ hex::Misfit misfitOf(const DeviceRecord& device, const hex::StagedFile& file) {
             if (in && word && a % 2 == 1) {
                 const auto at = std::uint32_t(a / 2);
                 const auto value = std::uint16_t((j > 0 ? data[j - 1] : 0) | data[j] << 8);
-                idWord(a) ? misfit.idWord(at, value, bits) : misfit.wide(at, value, bits);
+                idWord(a) ? misfit.idWord(at, value, bits, idBitsKept)
+                          : misfit.wide(at, value, bits);
             }
         }
     });
@@ -202,7 +204,7 @@ class Map14 {
           std::vector<std::uint8_t>* program = nullptr, std::vector<std::uint8_t>* eeprom = nullptr)
         : type_(device.ProgramType), device_(device), cii_(configId), idText_(idText),
           program_(program), eeprom_(eeprom), bit12_(coreGroupOf(type_) == CoreGroup::Bit12),
-          eprom2_(type_ == QLatin1String("EPROM2")), whole12C5_(type_ == QLatin1String("12C5")),
+          eprom2_(type_ == QLatin1String("EPROM2")), type12C5_(type_ == QLatin1String("12C5")),
           idAddress_(bit12_ ? idLocationAddress(type_, device.SelectedDevice) : -1),
           highBits_(std::uint8_t(programWordBits(type_) >> 8)) {}
 
@@ -225,13 +227,11 @@ class Map14 {
     // The steps after the last line that shape the ID and configuration words.
     void finish() {
         auto& cii = cii_;
-        if (!whole12C5_) {
-            const std::uint8_t high =
-                (type_ == QLatin1String("5X28") || type_ == QLatin1String("5X18")) ? 0x0F : 0x3F;
-            for (int i = 0; i < 8; i += 2) {
-                cii[i] = high;
-                cii[i + 1] |= 0xF0;
-            }
+        for (int i = 0; i < 8; i += 2) {
+            const std::uint16_t word =
+                idWordAsLoaded(type_, std::uint16_t(cii[i] << 8 | cii[i + 1]));
+            cii[i] = std::uint8_t(word >> 8);
+            cii[i + 1] = std::uint8_t(word);
         }
         if (eprom2_) {
             for (int i = 0; i < 8; i += 2)
@@ -244,7 +244,7 @@ class Map14 {
             (device_.ConfigMask[1] & (cii[14] * 256 + cii[15])) | device_.ConfigFixed[1];
         cii[14] = std::uint8_t(word >> 8);
         cii[15] = std::uint8_t(word);
-        if (whole12C5_ && (cii[15] & 0x08) == 0) { // code protection on
+        if (type12C5_ && (cii[15] & 0x08) == 0) { // code protection on
             // The configuration cells are one-time programmable and the board compares the whole
             // word it reads back: the unimplemented bits, which read 1, stay set.
             const std::int32_t kept = (word & 0x17) | device_.ConfigFixed[1];
@@ -281,7 +281,7 @@ class Map14 {
             }
             const int idOffset = a - idAddress_;
             if (idAddress_ >= 0 && idOffset >= 0 && idOffset < 8 && idOffset % 2 == 0)
-                placeIdWords(idOffset / 2, data, count, false);
+                placeIdWords(idOffset / 2, data, count);
         }
         if (!program_) return;
         // Words are kept high byte first: the file byte at address x goes to index x ^ 1. A word
@@ -295,30 +295,23 @@ class Map14 {
         }
     }
 
-    // The ID words of a record from ID word firstWord on: only their low four bits are ID data,
-    // unless whole words are asked for.
-    void placeIdWords(int firstWord, const std::uint8_t* data, int count, bool wholeWords) {
+    // The ID words of a record from ID word firstWord on, as the file gives them on the bits of
+    // the core; finish() keeps of them what the ID rule keeps.
+    void placeIdWords(int firstWord, const std::uint8_t* data, int count) {
         auto& cii = cii_;
         for (int w = 0; firstWord + w < 4 && 2 * w < count; ++w) {
             const std::size_t at = std::size_t(2 * (firstWord + w));
-            const std::uint8_t first = data[2 * w];
-            if (wholeWords) {
-                cii[at + 1] = first;
-                if (2 * w + 1 < count) cii[at] = data[2 * w + 1] & highBits_;
-            } else {
-                cii[at] = 0;
-                cii[at + 1] = first & 0x0F;
-            }
+            cii[at + 1] = data[2 * w];
+            if (2 * w + 1 < count) cii[at] = data[2 * w + 1] & highBits_;
         }
         idText_.clear();
         for (int w = 0; w < 4; ++w)
             idText_ += NibbleToHexChar(cii[std::size_t(2 * w + 1)] & 0x0F);
     }
 
-    // A record from ID word firstWord (0x2000 + firstWord) on. "12C5" parts keep whole ID
-    // words there.
+    // A record from ID word firstWord (0x2000 + firstWord) on.
     void placeIdRecord(int firstWord, const std::uint8_t* data, int count) {
-        placeIdWords(firstWord, data, count, whole12C5_);
+        placeIdWords(firstWord, data, count);
         // Tools that write words 0x2000-0x2007 as one record put the configuration word here.
         const int idBytes = 2 * (4 - firstWord);
         if (count > idBytes) placeConfigArea(8, data + idBytes, count - idBytes);
@@ -386,7 +379,7 @@ class Map14 {
     std::vector<std::uint8_t>* const eeprom_;
     const bool bit12_;
     const bool eprom2_;
-    const bool whole12C5_;
+    const bool type12C5_;
     const std::int32_t idAddress_;
     const std::uint8_t highBits_;
 };

@@ -20,14 +20,28 @@ std::uint16_t idCellBits(const QString& programType) {
     }
     return 0x3FFF;
 }
+
+bool wholeWords(const QString& programType) {
+    return programType == QLatin1String("12C5");
+}
 } // namespace
 
-std::uint16_t idWordBitsKept(const QString&) {
+std::uint16_t idWordBitsKept(const QString& programType) {
+    if (wholeWords(programType) || isPic18Type(programType)) return idCellBits(programType);
     return OneDigit;
 }
 
+std::uint16_t idWordBitsCounted(const QString& programType) {
+    return wholeWords(programType) ? idCellBits(programType) : OneDigit;
+}
+
+std::uint16_t idWordAsLoaded(const QString& programType, std::uint16_t fileWord) {
+    const std::uint16_t kept = idWordBitsKept(programType);
+    return std::uint16_t((fileWord & kept) | (idCellBits(programType) & ~kept));
+}
+
 bool idWordsAgree(const QString& programType, std::int32_t chip, std::int32_t buffer) {
-    return ((chip ^ buffer) & idWordBitsKept(programType)) == 0;
+    return ((chip ^ buffer) & idWordBitsCounted(programType)) == 0;
 }
 
 bool idWordErased(const QString& programType, std::int32_t word) {

@@ -154,11 +154,11 @@ TEST(HexImport, RecordsLandAtTheirAddresses) {
              EXPECT_EQ(cii(s, 14), 0x00);
              EXPECT_EQ(cii(s, 15), 0x02);
          }},
-        {"12-bit: the ID locations after the last program word", kPic12C508Wide,
+        {"12-bit: the ID locations after the last program word, whole on 12C5", kPic12C508Wide,
          ":08040000050A060B070C080DAC\n",
          [](const Session& s) {
              for (int k = 0; k < 4; ++k)
-                 EXPECT_EQ(idWord(s, k), 0x0005 + k);
+                 EXPECT_EQ(idWord(s, k), 0x0A05 + 0x101 * k);
              EXPECT_EQ(s.buffer.IdText, QStringLiteral("5678"));
              EXPECT_EQ(programWord(s, 0x200), 0x0A05) << "and program words";
          }},

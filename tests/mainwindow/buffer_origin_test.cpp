@@ -81,6 +81,7 @@ const ReadRow kReads[] = {
     {"ConfigurationValue", "PIC16F84A",
      [](Session& s) { s.device.ConfigValue[1] ^= implementedConfigBit(s.device); }, ConfigArea},
     {"Pic18Id", "PIC18F452", [](Session& s) { s.buffer.Id18Image[0] ^= 0x01; }, IdArea},
+    {"Pic18IdBitAboveTheDigit", "PIC18F452", [](Session& s) { s.buffer.Id18Image[0] ^= 0x10; }, 0},
     {"Pic18Configuration", "PIC18F452",
      [](Session& s) { s.device.ConfigValue[1] ^= implementedConfigBit(s.device); }, ConfigArea},
     {"ProgramAndEeprom", "PIC16F877A",

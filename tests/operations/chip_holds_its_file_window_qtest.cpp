@@ -31,6 +31,7 @@ void ChipHoldsItsFile::aChipLoadedWithTheIdlocsFileVerifies_data() {
     QTest::addColumn<QString>("file");
     QTest::newRow("PIC16C54") << QStringLiteral("PIC16C54") << QStringLiteral("idlocs16c54.hex");
     QTest::newRow("PIC12F675") << QStringLiteral("PIC12F675") << QStringLiteral("idlocs12f675.hex");
+    QTest::newRow("PIC12C518") << QStringLiteral("PIC12C518") << QStringLiteral("idlocs12c518.hex");
 }
 
 void ChipHoldsItsFile::aChipLoadedWithTheIdlocsFileVerifies() {
@@ -42,6 +43,7 @@ void ChipHoldsItsFile::aChipLoadedWithTheIdlocsFileVerifies() {
     bench.select(part);
     bench.click("Cmd_open");
     QCOMPARE(bench.session.run.HexLoadResult, QStringLiteral("OK"));
+    QCOMPARE(bench.find<QLineEdit>("Text_ID")->text(), QStringLiteral("1234"));
     bench.click("Command_Vrify");
     QCOMPARE(bench.status(), kVerified);
     QVERIFY2(bench.boxes.empty(),

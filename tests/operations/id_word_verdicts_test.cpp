@@ -1,10 +1,13 @@
-// A chip's ID words against the buffer on every programming type: a chip that holds the ID words
-// of a file verifies against that file whether the tool wrote them as bare digits (0x0001) or as
-// the load keeps them (0x3FF1, 0x0FF1), as a chip read, saved and opened again has them; and a
-// chip whose only written words are its ID words is not called erased by Read or Blank. Through
-// the operation buttons, on the emulated board.
+// A chip's ID words against the buffer on every programming type: Verify and Read's judgement of
+// whether the buffer still holds its file give one answer. A chip that holds the ID words of a
+// file verifies against that file whether the tool wrote them as bare digits (0x0001) or as the
+// load keeps them (0x3FF1, 0x0FF1), as a chip read, saved and opened again has them; a "12C5"
+// part keeps its ID words whole, so there the two forms differ. A chip whose only written words
+// are its ID words is not called erased by Read or Blank. Through the operation buttons, on the
+// emulated board.
 #include "operation_bench.h"
 
+#include "core/buffer_origin.h"
 #include "support/intel_hex.h"
 #include "support/row_name.h"
 
@@ -93,13 +96,14 @@ class IdWordVerdicts : public ::testing::TestWithParam<TypeCase> {};
 
 } // namespace
 
-TEST_P(IdWordVerdicts, AChipHoldingTheFilesIdWordsVerifiesInEitherForm) {
+TEST_P(IdWordVerdicts, VerifyAndReadGiveOneAnswerOnTheIdWordsInEitherForm) {
     const TypeCase& c = GetParam();
+    const bool wholeWords = QLatin1String(c.type) == QLatin1String("12C5");
     QTemporaryDir dir;
     for (const bool chipDigitOnly : {true, false}) {
         for (const bool fileDigitOnly : {true, false}) {
-            SCOPED_TRACE(std::string("chip ") + (chipDigitOnly ? "0x000N" : "0x3FFN") + ", file " +
-                         (fileDigitOnly ? "0x000N" : "0x3FFN"));
+            SCOPED_TRACE(std::string("chip ") + (chipDigitOnly ? "0x000N" : "0x..FN") + ", file " +
+                         (fileDigitOnly ? "0x000N" : "0x..FN"));
             OperationBench bench{QString::fromLatin1(c.device)};
             putIdsInChip(bench, c, chipDigitOnly);
             bench.openHex(writeIdFile(dir, c, fileDigitOnly));
@@ -109,11 +113,16 @@ TEST_P(IdWordVerdicts, AChipHoldingTheFilesIdWordsVerifiesInEitherForm) {
             if (QLatin1String(c.type) == QLatin1String("EPROM2"))
                 for (std::int32_t w = 0; w < bench.s.device.ProgramWordCount; ++w)
                     bench.chip().program[std::size_t(w)] = bench.bufferWord(w);
+            const bool holdsTheFile = !wholeWords || chipDigitOnly == fileDigitOnly;
             bench.ops.Command_Vrify_Click();
-            EXPECT_TRUE(
-                bench.ui.statusText.startsWith(QStringLiteral("ベリファイは正常終了しました。")))
+            EXPECT_EQ(
+                bench.ui.statusText.startsWith(QStringLiteral("ベリファイは正常終了しました。")),
+                holdsTheFile)
                 << bench.ui.statusText.toStdString() << " "
                 << bench.ui.programViewLines.join(QString()).toStdString();
+            bench.ops.Command_read_Click();
+            EXPECT_EQ((bench.s.buffer.FileAreas & IdArea) != 0, holdsTheFile)
+                << "the read found the file's ID words";
         }
     }
 }

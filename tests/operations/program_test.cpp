@@ -305,8 +305,8 @@ TEST(ProgramFrame, NoDeviceSelectedRefusesBeforeTheBoard) {
 // modules' own writes, the 12-bit stream and its configuration word among them. The verify
 // judges EEPROM data, 14-bit ID digits and configuration words on what the part implements, so
 // those runs pass; a program word is compared whole, and one the chip cannot hold fails it (a
-// 12-bit ID word, which travels in the program stream, counts by its digit as every ID word does).
-// A PIC18 word has no bits its core lacks.
+// 12-bit ID word, which travels in the program stream, counts on the bits the ID rule counts, all
+// of the core's on a 12C5 part). A PIC18 word has no bits its core lacks.
 TEST(ProgramFrame, NoWordLeavesTheHostWithBitsTheCoreLacks) {
     enum class Area { Program, Eeprom, Id, Config };
     struct Case {

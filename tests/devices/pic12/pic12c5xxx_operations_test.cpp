@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -207,6 +209,45 @@ TEST_F(Pic12C508A, AnEmptySocketIsNeverProgrammed) {
         empty.logText().contains(QStringLiteral("もう一度実行してください。  PIC12C508A  ID:")))
         << empty.logText().toStdString();
     EXPECT_FALSE(empty.emu.port.isOpen());
+}
+
+// gpasm's __idlocs 0x1234 file (ID words 0x0001-0x0004 right after the program memory) on every
+// part of the module, byte for byte the same file for the parts of one size: the ID box shows
+// 1234, Program writes the file's ID words, and a chip that already holds the file verifies.
+TEST(Pic12C5xxxIdWords, TheIdlocsFileLoadsProgramsAndVerifiesOnEveryPart) {
+    const struct {
+        const char* part;
+        const char* file;
+    } rows[] = {
+        {"PIC12C508", "idlocs12c518.hex"},  {"PIC12C508A", "idlocs12c518.hex"},
+        {"PIC12C518", "idlocs12c518.hex"},  {"PIC12C509", "idlocs12c519.hex"},
+        {"PIC12C509A", "idlocs12c519.hex"}, {"PIC12C519", "idlocs12c519.hex"},
+    };
+    const std::array<std::uint16_t, 4> fileIds{0x0001, 0x0002, 0x0003, 0x0004};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.part);
+        const QString part = QString::fromLatin1(row.part);
+        const QString hex = testDataPath(QString::fromLatin1(row.file));
+        {
+            Pic12Bench bench{part};
+            bench.openHex(hex);
+            EXPECT_EQ(bench.s.buffer.IdText, QStringLiteral("1234"));
+            EXPECT_EQ(bench.ui.texts[Control::Text_ID], QStringLiteral("1234"));
+            bench.ops.Command_pogram_Click();
+            EXPECT_EQ(bench.s.run.PassCount, 1) << bench.ui.statusText.toStdString();
+            EXPECT_EQ(bench.chip().ids, fileIds);
+        }
+        Pic12Bench holding{part};
+        holding.chip().ids = fileIds;
+        const auto words = hexWordsBySrecCat(hex, 0, 8);
+        for (std::size_t k = 0; k < words.size(); ++k)
+            holding.chip().program[k] = words[k] & 0x0FFF;
+        holding.chip().config[0] = hexWordsBySrecCat(hex, 0xFFF, 1)[0] & 0x0FFF;
+        holding.openHex(hex);
+        holding.ops.Command_Vrify_Click();
+        EXPECT_EQ(holding.ui.statusText, line(QStringLiteral("ベリファイは正常終了しました。")))
+            << holding.ui.programViewLines.join(QString()).toStdString();
+    }
 }
 
 } // namespace
