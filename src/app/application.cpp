@@ -112,13 +112,8 @@ Application::~Application() {
 StartupOutcome Application::start() {
     window_->show();
     StartupSequence startup(*session_, *window_, *settings_, *startupWindow_, *dialogs_);
-    const StartupOutcome outcome =
-        startup.run({options_.arguments, about_.version(), paths_, options_.fallbackPort,
-                     options_.fallbackDevice, options_.runPort});
-    // The fresh file is whole, so the next start has nothing of this to say.
-    const QString damagedCopy = settings_->damagedFileCopy();
-    if (!damagedCopy.isEmpty()) unsavedSettings_->damagedFileKeptAside(damagedCopy);
-    return outcome;
+    return startup.run({options_.arguments, about_.version(), paths_, options_.fallbackPort,
+                        options_.fallbackDevice, options_.runPort});
 }
 
 void Application::shutdown() {

@@ -1,8 +1,8 @@
 #include "unsaved_settings_notice.h"
 
 #include "core/operator_ui.h"
+#include "core/settings_file_notice.h"
 
-#include <QDir>
 #include <QTimer>
 
 namespace tavrin {
@@ -13,12 +13,6 @@ namespace {
 // changed now is not in it.
 const QString kNotKeptText =
     QStringLiteral("設定を保存できませんでした。今回の変更は、次回の起動時には残りません。");
-
-const QString kSettingsTitle = QStringLiteral("設定ファイル");
-
-QString fileLine(const QString& label, const QString& path) {
-    return QStringLiteral("\r\n") + label + QDir::toNativeSeparators(path);
-}
 
 } // namespace
 
@@ -45,17 +39,9 @@ void UnsavedSettingsNotice::tell() {
     changedSinceTold_ = false;
     QString text = kNotKeptText;
     if (!settingsFile_.isEmpty())
-        text += QStringLiteral("\r\n") + fileLine(QStringLiteral("設定ファイル："), settingsFile_);
-    ui_.messageBox(MessageIcon::Exclamation, MessageButtons::Ok, kSettingsTitle, text);
-}
-
-void UnsavedSettingsNotice::damagedFileKeptAside(const QString& copy) {
-    ui_.messageBox(MessageIcon::Exclamation, MessageButtons::Ok, kSettingsTitle,
-                   QStringLiteral("設定ファイルを正しく読み取れませんでした。読み取れた設定で"
-                                  "設定ファイルを作り直しました。元のファイルは名前を変えて残して"
-                                  "あります。\r\n") +
-                       fileLine(QStringLiteral("設定ファイル："), settingsFile_) +
-                       fileLine(QStringLiteral("元のファイル："), copy));
+        text += QStringLiteral("\r\n") +
+                settingsFileLine(QStringLiteral("設定ファイル："), settingsFile_);
+    ui_.messageBox(MessageIcon::Exclamation, MessageButtons::Ok, kSettingsNoticeTitle, text);
 }
 
 } // namespace tavrin

@@ -31,9 +31,6 @@ class UnsavedSettingsNotice : public QObject {
     // The settings could not be kept at the end of the program: said at once, for everything
     // still unsaved, unless the person was told already and nothing has changed since.
     void tellAtEnd();
-    // A settings file that could not be read whole was kept as `copy` and written afresh from
-    // what could be read: said once, naming both files.
-    void damagedFileKeptAside(const QString& copy);
 
   private:
     void tell();

@@ -16,9 +16,9 @@ const ConfigSetting* cpdSetting(const DeviceRecord& device, int k) {
 bool eepromProtected(const DeviceRecord& device, int k, std::int32_t word) {
     const ConfigSetting* setting = cpdSetting(device, k);
     if (!setting) return false;
-    for (const ConfigOption& o : setting->options)
-        if ((word & o.mask) != o.mask) return true;
-    return false;
+    // Every bit the setting selects is set only by its unprotected option.
+    const std::int32_t bits = settingInWord(*setting, word).bits;
+    return (word & bits) != bits;
 }
 
 int eepromProtectWord(const DeviceRecord& device) {

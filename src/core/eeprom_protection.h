@@ -1,4 +1,6 @@
-// Whether a chip hides its data EEPROM: its "CPD" setting is on. Such a chip reads every EEPROM
+// Whether a chip hides its data EEPROM: its "CPD" setting is on. The one answer: every module and
+// step asks here, and this asks the part's option rows (settingInWord), so a part whose setting
+// lies elsewhere is judged by its own rows everywhere. Such a chip reads every EEPROM
 // location as 0, which is neither its data nor a difference from the buffer: a Read marks the
 // EEPROM as what a protected chip gave, a Verify does not compare it and a Blank says it is
 // protected, as each does for program memory under code protection.

@@ -36,12 +36,15 @@ bool isFlashFamilyName(const QString& device) {
 
 } // namespace
 
+bool offersExtendedProgramming(const Session& s) {
+    // With no part there is nothing for the extended window to work on.
+    return !s.device.SelectedDevice.isEmpty() && !isOtpOrEpromType(s.device.ProgramType);
+}
+
 void EnableOperationControls(const Session& s, OperatorUi& ui) {
     for (Control c : kOperationControls) {
         bool on = true;
-        // With no part there is nothing for the extended window to work on.
-        if (c == Control::Cmd_Extend_Program)
-            on = !s.device.SelectedDevice.isEmpty() && !isOtpOrEpromType(s.device.ProgramType);
+        if (c == Control::Cmd_Extend_Program) on = offersExtendedProgramming(s);
         if (c == Control::Command3) on = hasEditableEeprom(s);
         ui.setControlEnabled(c, on);
     }
@@ -81,7 +84,9 @@ void UpdateProgramButton(const Session& s, OperatorUi& ui, bool blankSkipChecked
                       showSkip ? kProgramButtonCaption + QLatin1Char('\n') + kBlankSkipCaptionLine
                                : kProgramButtonCaption);
     ui.setControlEnabled(Control::mnuBlankSkip, flash);
-    ui.setControlEnabled(Control::Cmd_Extend_Program, flash);
+    // By type, as after every operation: a flash part whose name says otherwise (the PIC16C84)
+    // has the window at once.
+    ui.setControlEnabled(Control::Cmd_Extend_Program, offersExtendedProgramming(s));
 }
 
 void ClearDeviceInfoDisplay(OperatorUi& ui) {

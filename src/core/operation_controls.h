@@ -14,9 +14,11 @@ namespace tavrin {
 struct Session;
 class OperatorUi;
 
-// Enables the operation buttons, tabs, device list and menus; the extended-program button only
-// for types that are not one-time-programmable or EPROM, the EEPROM editor's button only for a
-// part with data EEPROM.
+// The extended-program button's one rule, wherever it is switched on: a part is selected and its
+// type is not one-time-programmable or EPROM.
+bool offersExtendedProgramming(const Session& s);
+// Enables the operation buttons, tabs, device list and menus; the extended-program button by
+// offersExtendedProgramming, the EEPROM editor's button only for a part with data EEPROM.
 void EnableOperationControls(const Session& s, OperatorUi& ui);
 // Disables the same list (the extended-program button too) and gives the focus to the window.
 void DisableOperationControls(OperatorUi& ui);
@@ -32,8 +34,9 @@ bool isContinuousModeButton(Control c);
 // "NG". Returns whether the result is "OK".
 bool CheckDeviceSelected(const Session& s, OperatorUi& ui, QString& result);
 
-// The Program button shows the blank-skip state; the skip menu item and the extended-program
-// button are offered only for flash families (by the device name's first six characters).
+// The Program button shows the blank-skip state; the skip menu item is offered only for flash
+// families (by the device name's first six characters), the extended-program button by
+// offersExtendedProgramming.
 void UpdateProgramButton(const Session& s, OperatorUi& ui, bool blankSkipChecked);
 
 // Empties the memory views, the ID and configuration texts, the size labels and the grids. The

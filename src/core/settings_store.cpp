@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -27,17 +28,32 @@ bool writableKey(const QString& key) {
            !key.contains(QLatin1String("//"));
 }
 
+// A value of this program's own section that no write of the program gave: stray bytes read as
+// control characters, or bytes that were no text at all. Read as it stands it would name a port
+// or a folder made of unreadable characters at every start; it starts from its default instead.
+// Tabs and line breaks can be part of a folder's name and are kept.
+bool unreadableValue(const QString& key, const QVariant& value) {
+    if (!key.startsWith(QLatin1String(kSettingsSection) + QLatin1Char('/'))) return false;
+    const QString text = value.toString();
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return false;
+        return c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter;
+    });
+}
+
 struct FileValues {
     std::map<QString, QVariant> values;
-    bool whole = true; // every line was understood and every value can be written back
+    bool whole = true; // every line was understood, and every value can be read and written back
 };
 
 FileValues readAll(const QString& path) {
     FileValues read;
     const QSettings file(path, QSettings::IniFormat);
     for (const QString& key : file.allKeys()) {
-        if (writableKey(key))
-            read.values[key] = file.value(key);
+        const QVariant value = file.value(key);
+        if (writableKey(key) && !unreadableValue(key, value))
+            read.values[key] = value;
         else
             read.whole = false;
     }

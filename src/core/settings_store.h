@@ -50,9 +50,10 @@ class SettingsStore {
 // complete copy replaces the old file.
 //
 // A file that cannot be read whole (stray bytes, a group left open, a line no write could give
-// back) would never pass that check again. It is copied aside under a name that says so, and a
+// back, a value of this program's section made of unreadable characters) would never pass that
+// check again. It is copied aside under a name that says so, and a
 // fresh file made from what could be read takes its place at once, so this run's changes are
-// kept as well.
+// kept as well. A value that could not be read is not in it: it starts from its default.
 class QtSettingsStore final : public SettingsStore {
   public:
     QtSettingsStore();

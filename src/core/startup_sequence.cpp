@@ -7,6 +7,7 @@
 #include "operator_ui.h"
 #include "port_setting.h"
 #include "session.h"
+#include "settings_file_notice.h"
 #include "settings_store.h"
 #include "startup_window.h"
 #include "status.h"
@@ -46,6 +47,10 @@ StartupOutcome StartupSequence::run(const StartupInput& in) {
     programView_ = waitText();
     ui_.setControlText(Control::RichTxtPgmMem, programView_);
     ui_.pumpEvents();
+    // Before anything found with the settings read has its say: a port that cannot be opened
+    // would otherwise be told before the person learns that the settings file was made again.
+    // The fresh file is whole, so the next start has nothing of this to say.
+    tellDamagedSettingsFile(ui_, settings_);
 
     // A second instance never gets this far: the program takes its lock before any window.
     takeCommandLine(in.arguments);

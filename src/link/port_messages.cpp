@@ -47,9 +47,8 @@ void reportNoPermission(OperatorUi& ui, const QString& portName) {
 }
 
 void reportCannotOpen(OperatorUi& ui, const QString& portName, const PortStatus& status) {
-    QString detail = portName;
-    if (!status.detail.isEmpty()) detail += QStringLiteral(" : ") + status.detail;
-    ShowStatusMessage(ui, QStringLiteral("通信ポートが使用できませんでした。") + CR, detail);
+    ShowStatusMessage(ui, QStringLiteral("通信ポートが使用できませんでした。") + CR,
+                      portOpenFailureReason(portName, status));
     ui.messageBox(
         MessageIcon::Critical, MessageButtons::Ok, InfoTitle,
         QStringLiteral("通信ポートが使用できませんでした。　他のシリアルポートを選択して下さい。"
@@ -86,6 +85,29 @@ void reportOpenFailure(OperatorUi& ui, const QString& portName, const PortStatus
         reportCannotOpen(ui, portName, status);
         return;
     }
+}
+
+QString portOpenFailureReason(const QString& portName, const PortStatus& status) {
+    const QString path = deviceFilePath(portName);
+    const QFileInfo file(path);
+    switch (status.error) {
+    case PortError::InUse:
+        return QStringLiteral("通信ポート ") + path +
+               QStringLiteral(" は、他のソフトウエアが使用しています。");
+    case PortError::PermissionDenied:
+        return QStringLiteral("通信ポート ") + path + QStringLiteral(" を開く権限がありません。");
+    case PortError::NotFound:
+    case PortError::None:
+    case PortError::Lost:
+    case PortError::Other:
+        break;
+    }
+    if (!file.exists())
+        return QStringLiteral("通信ポートのデバイス ") + path + QStringLiteral(" がありません。");
+    if (file.isDir() || file.isFile())
+        return path + QStringLiteral(" は、シリアルポートのデバイスではありません。");
+    return QStringLiteral("通信ポート ") + path +
+           QStringLiteral(" を開けませんでした。ポートのデバイスに異常があります。");
 }
 
 QString portLostText(const QString& portName) {

@@ -19,6 +19,10 @@ QString deviceGroupOf(const QString& portName);
 
 // Status line and message box for a port that did not open.
 void reportOpenFailure(OperatorUi& ui, const QString& portName, const PortStatus& status);
+// Why the port did not open, in the person's words, found from the failure and the port's device
+// file (missing, a folder or a plain file, there but failing), with the port's path: what the
+// status line and the port choice window say in place of the system's own text.
+QString portOpenFailureReason(const QString& portName, const PortStatus& status);
 // What became of a port that went away, as the host can tell it afterwards from its device file:
 // gone (a USB adapter pulled, the board's pseudo-terminal ended), there but no longer the user's
 // to open, or there and open to the user but not answering (held by another program, or its

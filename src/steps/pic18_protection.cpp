@@ -5,7 +5,8 @@
 namespace tavrin {
 
 namespace {
-// CONFIG5 bits 0-14 protect program memory; bit 15 protects the data EEPROM.
+// CONFIG5 bits 0-14 protect program memory; the data EEPROM's protection is its CPD setting's
+// (core/eeprom_protection.h).
 constexpr std::int32_t Cp5ProgramProtectBits = 0x7FFF;
 constexpr int Config5LowByte = 8; // CONFIGkL at byte 2k - 2, CONFIGkH after it
 } // namespace

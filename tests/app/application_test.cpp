@@ -341,18 +341,26 @@ void ApplicationTest::aRotationThatCannotFinishLosesNoGenerationAtAnyStart() {
     QVERIFY(QFileInfo::exists(data.filePath(oldLogName(1) + QStringLiteral("/kept"))));
 }
 
-// Stray binary bytes and a group left open: the settings file is kept aside under a name that
-// says so, a fresh one takes its place, and the person is told once, with both files named. A
-// menu toggle changed then is there at the next start, which has nothing more to tell.
+// Stray binary bytes, some of them in the saved port, and a group left open: the settings file is
+// kept aside under a name that says so, a fresh one takes its place, and the person is told once,
+// with both files named, before anything else. The unreadable port is not kept: this start and
+// the next look for the board where no saved port would, and no start says a word about a port
+// made of stray bytes, nor the system's reason. A menu toggle changed then is there at the next
+// start, which has nothing more to tell.
 void ApplicationTest::aDamagedSettingsFileIsKeptAsideAndWrittenAfresh() {
     QTemporaryDir dir;
     LinkedEmulator board;
     QVERIFY(board.started);
     const ApplicationOptions o = test::appOptionsIn(dir, board.path());
     const QString ini = dir.filePath(QStringLiteral("settings.ini"));
-    const QByteArray damaged = "[Settings6]\r\ndeviceNewName=PIC16F877A\r\nSkipMode=0\r\n" +
+    const QByteArray damaged = "[Settings6]\r\ndeviceNewName=PIC16F877A\r\nSkipMode=0\r\nComNo=" +
+                               QByteArray("\0\x01garbage", 9) + "\r\n" +
                                QByteArray::fromHex("5cfddc236bfe2c2c2c183d5d00") +
                                "\r\n[Settings6\r\nmnuComMode1=0\r\n";
+    const QString boardFound = board.path() + QStringLiteral(" : QZ-WRT400  V6.50");
+    auto firmwareLabel = [](Application& app) {
+        return app.window().findChild<QLabel*>(QStringLiteral("Label_FirmwareVersion"))->text();
+    };
     {
         QFile file(ini);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -370,6 +378,7 @@ void ApplicationTest::aDamagedSettingsFileIsKeptAsideAndWrittenAfresh() {
         QVERIFY2(boxes[0].text.contains(QDir::toNativeSeparators(ini) + QStringLiteral("\r\n")) &&
                      boxes[0].text.contains(QDir::toNativeSeparators(copy)),
                  qPrintable(boxes[0].text));
+        QCOMPARE(firmwareLabel(app), boardFound);
         auto* skip = app.window().findChild<QAction*>(QStringLiteral("mnuBlankSkip"));
         QVERIFY(!skip->isChecked());
         skip->trigger();
@@ -381,6 +390,10 @@ void ApplicationTest::aDamagedSettingsFileIsKeptAsideAndWrittenAfresh() {
     QFile kept(copy);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), damaged);
+    QFile fresh(ini);
+    QVERIFY(fresh.open(QIODevice::ReadOnly));
+    const QByteArray freshBytes = fresh.readAll();
+    QVERIFY2(!freshBytes.contains("garbage"), freshBytes.constData());
 
     QList<Recorded> boxes;
     Application again(o);
@@ -389,6 +402,10 @@ void ApplicationTest::aDamagedSettingsFileIsKeptAsideAndWrittenAfresh() {
     QVERIFY(again.window().findChild<QAction*>(QStringLiteral("mnuBlankSkip"))->isChecked());
     QCOMPARE(again.session().device.SelectedDevice, QStringLiteral("PIC16F877A"));
     QVERIFY(boxes.isEmpty());
+    QCOMPARE(firmwareLabel(again), boardFound);
+    const QString status = again.window().findChild<QLabel*>(QStringLiteral("LabelCmt"))->text();
+    QVERIFY2(!status.contains(QStringLiteral("garbage")) && !status.contains(QChar(1)),
+             qPrintable(status));
     again.shutdown();
 }
 

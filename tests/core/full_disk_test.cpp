@@ -142,6 +142,42 @@ TEST(SettingsFile, ADamagedFileIsKeptAsideAndWrittenAfresh) {
     }
 }
 
+// A value of the program's section made of stray bytes (control characters, bytes that are no
+// text) cannot be what the program wrote: the file is kept aside as damaged, and the value starts
+// from its default in the fresh file and at every later start. The other values are kept.
+TEST(SettingsFile, AValueOfUnreadableCharactersStartsFromItsDefault) {
+    const QByteArray unreadable[] = {QByteArray("\0\x01garbage", 9), "\xff\xfe/dev/ttyS0",
+                                     "/dev/tty\x1b[0m"};
+    for (const QByteArray& value : unreadable) {
+        SCOPED_TRACE(value.toHex().toStdString());
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("s.ini"));
+        const QByteArray damaged = "[Settings6]\nComNo=" + value + "\nSkipMode=True\n";
+        put(ini, damaged);
+        {
+            QtSettingsStore store(ini);
+            EXPECT_EQ(contentOf(store.damagedFileCopy()), damaged);
+            EXPECT_FALSE(store.contains("ComNo"));
+            EXPECT_EQ(store.value("ComNo", QStringLiteral("0")), QStringLiteral("0"));
+            EXPECT_EQ(store.value("SkipMode", {}), QStringLiteral("True"));
+        }
+        QtSettingsStore again(ini);
+        EXPECT_TRUE(again.damagedFileCopy().isEmpty());
+        EXPECT_FALSE(again.contains("ComNo"));
+        EXPECT_EQ(again.value("SkipMode", {}), QStringLiteral("True"));
+    }
+    // A folder's name may hold a tab: kept as it was read, and the file is whole.
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("s.ini"));
+    {
+        QtSettingsStore store(ini);
+        store.setValue("OPEN_DIR1", QStringLiteral("/home/a\tb"));
+    }
+    QtSettingsStore again(ini);
+    EXPECT_TRUE(again.damagedFileCopy().isEmpty());
+    EXPECT_EQ(again.value("OPEN_DIR1", {}), QStringLiteral("/home/a\tb"));
+}
+
 // A damaged file where nothing can be written: it stays as it was, and the change not kept is
 // told as on any full disk.
 TEST(FullDisk, ADamagedSettingsFileStaysWhenNothingCanBeWritten) {

@@ -81,28 +81,41 @@ TEST(OperationControls, CheckDeviceSelectedRefusesWithoutAPart) {
     EXPECT_TRUE(quiet.messages.empty());
 }
 
+// The skip goes by the family's name; the extended window by the type, as after an operation, so
+// that choosing a part and running something on it never offer it differently.
 TEST(OperationControls, ProgramButtonFollowsBlankSkipAndTheDeviceFamily) {
     const QString plain = QStringLiteral("プログラム(&P)");
     const QString skip = plain + QStringLiteral("\nﾌﾞﾗﾝｸﾁｪｯｸ ｽｷｯﾌﾟ");
     struct Case {
         const char* device;
+        const char* type;
         bool checked;
         QString caption;
-        bool offered;
+        bool skipOffered;
+        bool extended;
     } cases[] = {
-        {"PIC16F877A", true, skip, true},    {"PIC16F877A", false, plain, true},
-        {"PIC12F675", true, skip, true},     {"QZ-WRT400", true, skip, true},
-        {"PIC18F452", true, skip, true},     {"PIC16C622A", true, plain, false},
-        {"PIC12C508A", false, plain, false}, {"", true, plain, false},
+        {"PIC16F877A", "FLASH8", true, skip, true, true},
+        {"PIC16F877A", "FLASH8", false, plain, true, true},
+        {"PIC12F675", "12F6", true, skip, true, true},
+        {"QZ-WRT400", "WRT400", true, skip, true, true},
+        {"PIC18F452", "18F_00", true, skip, true, true},
+        {"PIC16C622A", "EPROM", true, plain, false, false},
+        {"PIC12C508A", "12C5", false, plain, false, false},
+        {"PIC16C84", "FLASH0", true, plain, false, true},
+        {"", "", true, plain, false, false},
     };
     for (const Case& c : cases) {
         Session s;
         s.device.SelectedDevice = QString::fromLatin1(c.device);
+        s.device.ProgramType = QString::fromLatin1(c.type);
         RecordingUi ui;
         UpdateProgramButton(s, ui, c.checked);
         EXPECT_EQ(ui.texts.at(Control::Command_pogram), c.caption) << c.device;
-        EXPECT_EQ(ui.enabled.at(Control::mnuBlankSkip), c.offered) << c.device;
-        EXPECT_EQ(ui.enabled.at(Control::Cmd_Extend_Program), c.offered) << c.device;
+        EXPECT_EQ(ui.enabled.at(Control::mnuBlankSkip), c.skipOffered) << c.device;
+        EXPECT_EQ(ui.enabled.at(Control::Cmd_Extend_Program), c.extended) << c.device;
+        RecordingUi after;
+        EnableOperationControls(s, after);
+        EXPECT_EQ(after.enabled.at(Control::Cmd_Extend_Program), c.extended) << c.device;
     }
 }
 

@@ -117,7 +117,7 @@ std::string blankCheckFailures(const DeviceRecord& d, const ChipConfig& words) {
             if (!pic18ConfigWordsErased(module->configErasedTest, d, words))
                 failures += " module read: not blank;";
         }
-        const QString protection = pic18ProtectionState(d.CpMaskCf5, words[5]);
+        const QString protection = pic18ProtectionState(d, words[5]);
         if (protection != QLatin1String("--"))
             failures += " protection " + protection.toStdString() + ";";
         break;

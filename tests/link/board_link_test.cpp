@@ -123,7 +123,10 @@ TEST_F(DetectProgrammer, PortThatDoesNotOpenIsExplained) {
         QString status;
         QString title;
         QString boxText;
+        QString port = QStringLiteral("/dev/ttyUSB0");
     };
+    const QString kCannotUse = QStringLiteral(
+        "通信ポートが使用できませんでした。　他のシリアルポートを選択して下さい。　　　\r\n");
     const Case cases[] = {
         {"in use", PortError::InUse,
          QStringLiteral(
@@ -134,21 +137,24 @@ TEST_F(DetectProgrammer, PortThatDoesNotOpenIsExplained) {
              "他のソフトウエアが、すでに通信ポート使用しています。　　　　\r\n通信ポートを使用"
              "しているソフトウエアを終了してください。　　　　")},
         {"missing", PortError::NotFound,
-         QStringLiteral("通信ポートが使用できませんでした。\r /dev/ttyUSB0 : No such file"),
-         QStringLiteral("ｲﾝﾌｫﾒｰｼｮﾝ"),
-         QStringLiteral(
-             "通信ポートが使用できませんでした。　他のシリアルポートを選択して下さい。　　　"
-             "\r\n")},
+         QStringLiteral("通信ポートが使用できませんでした。\r 通信ポートのデバイス /dev/ttyUSB0 が"
+                        "ありません。"),
+         QStringLiteral("ｲﾝﾌｫﾒｰｼｮﾝ"), kCannotUse},
+        // A name that is no serial port: the reason is the program's, never the system's text.
+        {"a folder", PortError::Other,
+         QStringLiteral("通信ポートが使用できませんでした。\r /tmp は、シリアルポートのデバイス"
+                        "ではありません。"),
+         QStringLiteral("ｲﾝﾌｫﾒｰｼｮﾝ"), kCannotUse, QStringLiteral("/tmp")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Session s;
-        s.link.ComPortName = QStringLiteral("/dev/ttyUSB0");
+        s.link.ComPortName = c.port;
         s.link.ProgrammerDetected = false;
         RecordingUi u;
         VirtualClock clk;
         ScriptedPort p(clk);
-        p.openResult = {c.error, QStringLiteral("No such file")};
+        p.openResult = {c.error, QStringLiteral("Is a directory")};
         BoardLink l(s, u, p, clk);
         l.DetectProgrammer();
         EXPECT_FALSE(s.link.ProgrammerDetected);

@@ -185,9 +185,13 @@ class FrmMainTest : public QObject {
         t.w->refreshViews(ViewProgram);
         QCOMPARE(view->toPlainText(), dump);
 
+        QCOMPARE(t.find<QLabel>("LblCheckSUM")->text(), QStringLiteral("E000"));
         t.session.buffer.ProgramImage[1] = 0x12;
         t.w->refreshViews(ViewProgram);
         QVERIFY(t.programLines().first().startsWith(QStringLiteral("0000:3F12 3FFF")));
+        // The checksum goes with the words shown, whoever redraws them (a Read whose later
+        // areas fail never reaches its own end, which also sets it).
+        QCOMPARE(t.find<QLabel>("LblCheckSUM")->text(), QStringLiteral("DF13"));
 
         t.find<QCheckBox>("Check_Parity_Disp")->setChecked(true);
         t.w->refreshViews(ViewProgram);

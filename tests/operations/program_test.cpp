@@ -3,6 +3,7 @@
 #include "operation_bench.h"
 
 #include "core/operation_guard.h"
+#include "core/program_type.h"
 #include "devices/common/overwrite_question.h"
 #include "link/port_messages.h"
 
@@ -296,6 +297,18 @@ TEST(ProgramFrame, NoDeviceSelectedRefusesBeforeTheBoard) {
         EXPECT_EQ(bench.ui.focus.back(), Control::Combo_device) << name;
         EXPECT_TRUE(bench.ui.enabled.at(Control::Combo_device)) << name;
         EXPECT_FALSE(bench.ui.enabled.at(Control::Cmd_Extend_Program)) << name;
+    }
+}
+
+// Chosen from the list, a part offers the extended window exactly as it does once an operation
+// has run on it: by its type, whatever its name says (the PIC16C84 is flash).
+TEST(ProgramFrame, TheExtendedWindowIsOfferedAtTheChoiceAsAfterAnOperation) {
+    for (const char* part : {"PIC16C84", "PIC16F84A", "PIC16C622A", "PIC12C508A"}) {
+        OperationBench bench(QString::fromLatin1(part));
+        const bool atChoice = bench.ui.enabled.at(Control::Cmd_Extend_Program);
+        bench.ops.Command_blank_Click();
+        EXPECT_EQ(atChoice, bench.ui.enabled.at(Control::Cmd_Extend_Program)) << part;
+        EXPECT_EQ(atChoice, !isOtpOrEpromType(bench.s.device.ProgramType)) << part;
     }
 }
 

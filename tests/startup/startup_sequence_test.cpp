@@ -168,6 +168,40 @@ TEST_F(StartupFixture, ASavedPortIsSearchedWithoutAsking) {
     }
 }
 
+// A settings file damaged by stray bytes, the saved port among them: the box that says the file
+// was made again comes before anything the start finds with the settings, and the unreadable port
+// starts from its default (none: the person chooses one) at this start and every later one,
+// while what could be read is kept.
+TEST_F(StartupFixture, ADamagedSettingsFileIsToldFirstAndItsUnreadablePortIsNotUsed) {
+    const QString ini = dir.filePath(QStringLiteral("settings.ini"));
+    writeFile(ini, "[Settings6]\r\ndeviceNewName=PIC16F84A\r\nComNo=" +
+                       QByteArray("\0\x01garbage", 9) + "\r\n[Settings6\r\n");
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        Session s;
+        RecordingUi u;
+        QtSettingsStore store(ini);
+        FakeStartupWindow w(s, store);
+        FakeStartupServices board;
+        board.portSeen = [&s] { return s.link.ComPortName; };
+        std::size_t boxesBeforeThePort = 99;
+        board.onChoosePort = [&] { boxesBeforeThePort = u.messages.size(); };
+        StartupSequence sequence(s, u, store, w, board);
+        ASSERT_EQ(sequence.run({{}, version, paths, QString()}), StartupOutcome::Ready);
+
+        EXPECT_EQ(board.calls, QStringList{QStringLiteral("choosePort")});
+        EXPECT_EQ(w.index, s.device.DeviceNames.indexOf(QStringLiteral("PIC16F84A")));
+        if (start == 1) {
+            ASSERT_EQ(u.messages.size(), 1u);
+            EXPECT_EQ(u.messages[0].title, QStringLiteral("設定ファイル"));
+            EXPECT_EQ(boxesBeforeThePort, 1u);
+        } else {
+            EXPECT_TRUE(u.messages.empty());
+        }
+    }
+    EXPECT_FALSE(readFile(ini).contains("garbage"));
+}
+
 TEST_F(StartupFixture, NoBoardOnTheSavedPortIsReportedAndStartupGoesOn) {
     settings.setValue(QStringLiteral("ComNo"), QStringLiteral("/dev/ttyUSB0"));
     emu::BoardOptions silent;

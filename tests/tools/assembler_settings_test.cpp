@@ -180,7 +180,7 @@ TEST(AssemblerSettings, StoreAndRestoreRules) {
         for (const Step& step : c.steps) {
             switch (step.act) {
             case Act::ChooseTool:
-                EXPECT_EQ(model.chooseTool(step.text), step.text != plain);
+                EXPECT_EQ(model.chooseTool(step.text).isEmpty(), step.text != plain);
                 break;
             case Act::Options:
                 model.editOptions(step.text);
@@ -206,6 +206,41 @@ TEST(AssemblerSettings, StoreAndRestoreRules) {
         if (c.close == Close::Cancel) model.cancel();
         EXPECT_EQ(settings.all(), c.stored);
         EXPECT_EQ(s.app.AsmToolPath, c.toolAfter);
+    }
+}
+
+// A file that cannot be the tool is refused with the refusal's line and, after it, why: the
+// person is told what to change, not only that the choice was not taken.
+TEST(AssemblerSettings, ARefusedToolSaysWhy) {
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("gpasm"));
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_TRUE(QFile::setPermissions(plain, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString missing = dir.filePath(QStringLiteral("gone"));
+    const struct {
+        QString path;
+        QString why;
+    } cases[] = {
+        {plain,
+         QStringLiteral("「") + plain +
+             QStringLiteral("」は実行できるファイルではありません（実行の許可がありません）。"
+                            "アセンブラ・コンパイラのプログラムを選んでください。")},
+        {missing, QStringLiteral("「") + missing + QStringLiteral("」が見つかりません。")},
+        {dir.path(),
+         QStringLiteral("「") + dir.path() + QStringLiteral("」はファイルではありません。")},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        s.app.AsmToolPath = QStringLiteral("/old/gpasm");
+        MemorySettingsStore settings;
+        AssemblerSettings model(s, settings, [](const QString&) { return QString(); });
+        model.load();
+        EXPECT_EQ(model.chooseTool(c.path),
+                  QStringLiteral("アセンブラ、または、コンパイラを指定してください。\n") + c.why);
+        EXPECT_EQ(s.app.AsmToolPath, QStringLiteral("/old/gpasm"));
+        EXPECT_FALSE(model.changed());
     }
 }
 

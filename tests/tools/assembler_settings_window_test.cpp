@@ -59,8 +59,12 @@ void AssemblerSettingsWindow::forwardsOnlyThePersonsEdits() {
         window.setRefusalNotice([&](const QString&, const QString& text) { notices << text; });
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdOpenAsm")),
                           Qt::LeftButton);
-        QCOMPARE(notices,
-                 QStringList{QStringLiteral("アセンブラ、または、コンパイラを指定してください。")});
+        // The refusal, then why.
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices[0].startsWith(
+                     QStringLiteral("アセンブラ、または、コンパイラを指定してください。\n")) &&
+                     notices[0].contains(QStringLiteral("readme.txt」が見つかりません。")),
+                 qPrintable(notices[0]));
         QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtAsmPath"))->text(),
                  QStringLiteral("/old/gpasm"));
         auto* display = window.findChild<QCheckBox*>(QStringLiteral("Chk_asm_option_Display"));

@@ -88,7 +88,8 @@ TEST_F(PortChoiceTest, APortThatDoesNotOpenIsReportedAndNothingKept) {
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Critical);
     EXPECT_EQ(ui.messages[0].title, QStringLiteral("/dev/ttyS9\u3000エラー"));
     EXPECT_EQ(ui.messages[0].text, kFailureText);
-    EXPECT_EQ(choice.failureDetail(), QStringLiteral("Device or resource busy"));
+    EXPECT_EQ(choice.failureDetail(),
+              QStringLiteral("通信ポート /dev/ttyS9 は、他のソフトウエアが使用しています。"));
     EXPECT_FALSE(s.link.ProgrammerDetected);
     EXPECT_TRUE(s.link.ComPortName.isEmpty());
     EXPECT_EQ(settings.value(QStringLiteral("ComNo"), QString()), QStringLiteral("/dev/ttyUSB0"));
@@ -112,5 +113,7 @@ TEST_F(PortChoiceTest, TheOpenPortIsGivenUpBeforeAnotherIsTried) {
     port.refuseOpen(PortError::NotFound, QStringLiteral("No such file or directory"));
     EXPECT_EQ(choice.choose(QStringLiteral("/dev/ttyUSB7")), PortChoice::Outcome::Failed);
     EXPECT_FALSE(port.isOpen());
-    EXPECT_EQ(choice.failureDetail(), QStringLiteral("No such file or directory"));
+    // The person's words, never the system's.
+    EXPECT_EQ(choice.failureDetail(),
+              QStringLiteral("通信ポートのデバイス /dev/ttyUSB7 がありません。"));
 }

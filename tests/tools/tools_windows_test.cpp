@@ -89,7 +89,9 @@ void ToolsWindowsTest::portWindowStaysOpenWhenThePortFails() {
     window.portList()->setCurrentIndex(0);
     QTest::mouseClick(window.okButton(), Qt::LeftButton);
     QVERIFY(window.isVisible());
-    QCOMPARE(window.statusLabel()->text(), QStringLiteral("Permission denied"));
+    // Why, in the person's words, not the system's.
+    QCOMPARE(window.statusLabel()->text(),
+             QStringLiteral("通信ポート /dev/ttyS0 を開く権限がありません。"));
     QCOMPARE(rig.ui.messages.size(), size_t(1));
     QVERIFY(!rig.settings.contains(QStringLiteral("ComNo")));
 

@@ -2,6 +2,7 @@
 #include "pic12_commands.h"
 #include "pic12f683.h"
 
+#include "core/eeprom_protection.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
 #include "core/status.h"
@@ -123,7 +124,7 @@ void Pic12F683::EraseProgramMemoryAndConfig(QString& result) {
     chipConfigWord_.reset();
     BlankCheckConfigWords(config, cpFlag);
     if (boardLost(ctx_)) return;
-    const bool eepromGoes = chipConfigWord_ && (*chipConfigWord_ & kPic12F683.dataProtectBit) == 0;
+    const bool eepromGoes = chipConfigWord_ && eepromProtected(ctx_.s.device, 1, *chipConfigWord_);
     EraseProgramMemory(result);
     if (result == result::OK && eepromGoes)
         status(kProgramErase.done + QStringLiteral("　コードプロテクトのため、"

@@ -6,6 +6,7 @@
 #include "pic12f683.h"
 
 #include "core/clock.h"
+#include "core/eeprom_protection.h"
 #include "core/operation_controls.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
@@ -139,7 +140,7 @@ bool Pic12F683::eraseForProgramming() {
             status(erasing + QStringLiteral("中.........."));
         }
         // Only a bulk erase releases data protection, and it takes the data with it.
-        eepromKept = (*chipConfigWord_ & kPic12F683.dataProtectBit) != 0;
+        eepromKept = !eepromProtected(ctx_.s.device, 1, *chipConfigWord_);
     }
     EraseProgramMemory(run.ProgramStepResult);
     // A board lost at the program-memory erase has had its last word: no EEPROM erase is begun.

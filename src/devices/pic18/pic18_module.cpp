@@ -3,6 +3,7 @@
 #include "pic18_module.h"
 
 #include "core/clock.h"
+#include "core/eeprom_protection.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
 #include "core/status.h"
@@ -10,6 +11,7 @@
 #include "link/board_channel.h"
 #include "link/board_link.h"
 #include "link/reply_transfer.h"
+#include "steps/pic18_protection.h"
 #include "steps/socket_check.h"
 
 #include <cmath>
@@ -33,12 +35,11 @@ std::int32_t pic18PanelCount(std::int32_t programWords) {
     return std::int32_t(std::nearbyint(double(programWords + 1) / 4096.0));
 }
 
-QString pic18ProtectionState(std::int32_t cpMask, std::int32_t config5) {
-    const std::int32_t program = cpMask & 0x7FFF;
-    const std::int32_t data = cpMask & 0x8000;
+QString pic18ProtectionState(const DeviceRecord& device, std::int32_t config5) {
     QString state;
-    state += (config5 & program) != program ? QLatin1Char('P') : QLatin1Char('-');
-    state += (config5 & data) != data ? QLatin1Char('D') : QLatin1Char('-');
+    state += pic18ProgramProtected(device, config5) ? QLatin1Char('P') : QLatin1Char('-');
+    state +=
+        eepromProtected(device, kPic18ProtectWord, config5) ? QLatin1Char('D') : QLatin1Char('-');
     return state;
 }
 
@@ -86,7 +87,7 @@ bool Pic18Module::sizesFit() {
 }
 
 QString Pic18Module::protectionFrom(std::int32_t config5) {
-    const QString state = pic18ProtectionState(s_.device.CpMaskCf5, config5);
+    const QString state = pic18ProtectionState(s_.device, config5);
     s_.run.Pic18ProgramProtect = state.left(1);
     s_.run.Pic18DataProtect = state.mid(1, 1);
     s_.run.EepromProtected = s_.run.Pic18DataProtect == QLatin1String("D");

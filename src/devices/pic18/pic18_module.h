@@ -87,8 +87,13 @@ class Pic18Module {
 // The parts' panel count: (words + 1) / 4096 rounded to the nearest whole number, halves to even.
 std::int32_t pic18PanelCount(std::int32_t programWords);
 
-// "--", "P-", "-D" or "PD" from configuration word 5 and the part's protection mask.
-QString pic18ProtectionState(std::int32_t cpMask, std::int32_t config5);
+// The configuration word that holds the PIC18 parts' protection bits: CONFIG5.
+inline constexpr int kPic18ProtectWord = 5;
+
+// "--", "P-", "-D" or "PD" from configuration word 5: its program protection by the part's
+// protection mask (steps/pic18_protection.h), its data protection by the part's CPD setting
+// (core/eeprom_protection.h).
+QString pic18ProtectionState(const DeviceRecord& device, std::int32_t config5);
 
 // The Blank operation judges the configuration words of every module part exactly; a read judges
 // them by its variant's test.

@@ -63,6 +63,8 @@ const QString kOpenDirKey = QStringLiteral("OPEN_DIR0");
 // A listing's error lines are among its first megabytes; the rest is not read.
 constexpr qint64 kErrorFileReadLimit = 4 * 1024 * 1024;
 
+} // namespace
+
 // The HEX file found before a run, moved aside so that only the tool's own output counts as a
 // result, and put back when the run leaves none.
 class PreviousHex {
@@ -96,6 +98,8 @@ class PreviousHex {
     QString path_;
     QString aside_;
 };
+
+namespace {
 
 // The tool's wait window, closed however the wait ends.
 struct ToolWait {
@@ -178,31 +182,77 @@ void AssemblerCommands::succeeded() {
     view_.withdrawToolErrors();
 }
 
+// What the tool's run left: how its wait ended, what it wrote, and why it did not start.
+struct ToolRun {
+    ProcessWaitEnd end = ProcessWaitEnd::NotStarted;
+    QString said;
+    QString startError;
+};
+
 void AssemblerCommands::assembleAndReload() {
     Session& s = ctx_.s;
     OperatorUi& ui = ctx_.ui;
     s.app.AssembleSucceeded = false;
-    // With no tool nothing can start: the box is the run's only word, and the status line and
-    // the title keep telling what they told before (no "being generated", no HEX never made). A
-    // tool that is set but cannot start (gone since it was chosen, not executable) is tried, and
-    // says why it did not run.
-    if (s.app.AsmToolPath.isEmpty()) {
-        ui.messageBox(MessageIcon::Information, MessageButtons::Ok,
-                      QLatin1String(kSettingsApplication), kNoToolText);
-        return;
-    }
+    if (!toolIsSet()) return;
     ShowStatusMessage(ui, kGeneratingStatus, QString());
     const ToolVariant& variant = toolVariant(toolKindForRun(s.app.AsmToolPath));
 
     CurrentFileTrial trial(ctx_);
+    const std::optional<AssemblerFiles> files = filesOfTheRun(variant);
+    if (!files) return;
+    // Every way the run ends replaces the buffer: asked once, before the tool runs.
+    if (!mayReplaceBuffer(ctx_, BufferReplacement::AssembleReload)) return;
+    const BufferReplacementAgreed agreed(ctx_);
+    // The chip's device ID and revision shown are let go only by a run that goes ahead.
+    ui.setControlText(Control::Lbl_ID_Rev, QString());
+    ui.setControlText(Control::Lbl_ID_Dev, QString());
+    PreviousHex previous(files->hex);
+    if (!previous.setAside()) {
+        ShowStatusMessage(ui, kSetAsideFailedStatus, files->hex);
+        return;
+    }
+    // The tool runs: its HEX is the current file from here on, whatever the run and the reload
+    // bring, so that the next run works on the same source.
+    trial.take();
+    const HexOutputName output(files->hex);
+
+    const ToolRun run = runTool(*files);
+    ui.pumpEvents();
+    if (run.end != ProcessWaitEnd::Finished) {
+        toolDidNotFinish(run, previous);
+        return;
+    }
+    const bool produced = output.adoptToolOutput() && FileExists(files->hex);
+    if (produced)
+        previous.dropPrevious();
+    else
+        previous.putBack();
+    reloadWhatTheToolMade(*files, variant, produced, run.said);
+}
+
+// With no tool nothing can start: the box is the run's only word, and the status line and the
+// title keep telling what they told before (no "being generated", no HEX never made). A tool
+// that is set but cannot start (gone since it was chosen, not executable) is tried, and says why
+// it did not run.
+bool AssemblerCommands::toolIsSet() {
+    if (!ctx_.s.app.AsmToolPath.isEmpty()) return true;
+    ctx_.ui.messageBox(MessageIcon::Information, MessageButtons::Ok,
+                       QLatin1String(kSettingsApplication), kNoToolText);
+    return false;
+}
+
+// The source beside the current HEX file, or the one the person chooses when there is none (its
+// HEX then becomes the current file, on trial); nothing when there is no source to run on.
+std::optional<AssemblerFiles> AssemblerCommands::filesOfTheRun(const ToolVariant& variant) {
+    Session& s = ctx_.s;
     if (s.app.HexFilePath.isEmpty()) {
         const QString chosen = ctx_.view.chooseOpenFile(
             {variant.runDialogTitle, ctx_.settings.value(kOpenDirKey, QString()),
              variant.runDialogFilter, variant.runDialogSuffix, QString()});
         // The file looked for is named: the one chosen, when it has gone meanwhile.
         if (chosen.isEmpty() || !FileExists(chosen)) {
-            ShowStatusMessage(ui, kSourceOpenFailedStatus, chosen);
-            return;
+            ShowStatusMessage(ctx_.ui, kSourceOpenFailedStatus, chosen);
+            return std::nullopt;
         }
         ctx_.lastDialogPath = chosen;
         s.app.HexFilePath = basePathOf(chosen) + QStringLiteral("hex");
@@ -214,72 +264,60 @@ void AssemblerCommands::assembleAndReload() {
 
     // Nothing is deleted for a source that is not there: the tool could not make a new HEX.
     if (!FileExists(files.source)) {
-        ShowStatusMessage(ui, kSourceOpenFailedStatus, files.source);
-        return;
+        ShowStatusMessage(ctx_.ui, kSourceOpenFailedStatus, files.source);
+        return std::nullopt;
     }
-    // Every way the run ends replaces the buffer: asked once, before the tool runs.
-    if (!mayReplaceBuffer(ctx_, BufferReplacement::AssembleReload)) return;
-    const BufferReplacementAgreed agreed(ctx_);
-    // The chip's device ID and revision shown are let go only by a run that goes ahead.
-    ui.setControlText(Control::Lbl_ID_Rev, QString());
-    ui.setControlText(Control::Lbl_ID_Dev, QString());
-    PreviousHex previous(files.hex);
-    if (!previous.setAside()) {
-        ShowStatusMessage(ui, kSetAsideFailedStatus, files.hex);
-        return;
-    }
-    // The tool runs: its HEX is the current file from here on, whatever the run and the reload
-    // bring, so that the next run works on the same source.
-    trial.take();
-    const HexOutputName output(files.hex);
+    return files;
+}
 
-    // The tool runs beside its source, which it names without a folder.
+// The tool runs beside its source, which it names without a folder, under the wait window.
+ToolRun AssemblerCommands::runTool(const AssemblerFiles& files) {
+    const QString& tool = ctx_.s.app.AsmToolPath;
     const QFileInfo source(files.source);
     const QString workingDir = source.absolutePath();
     const QStringList arguments =
         toolArguments(AssemblerOptionsInEffect(ctx_.settings), source.fileName());
     if (ctx_.settings.value(QStringLiteral("Display_option"), QStringLiteral("0")).trimmed() ==
         QLatin1String("1"))
-        view_.showRunInformation(runInformationText(commandText(s.app.AsmToolPath, arguments),
-                                                    files.errorFile, workingDir));
+        view_.showRunInformation(
+            runInformationText(commandText(tool, arguments), files.errorFile, workingDir));
 
-    ProcessWaitEnd end;
-    QString said; // what the tool wrote
-    QString startError;
-    {
-        const ToolWait wait(view_, kToolWaitText + QStringLiteral("\n") + source.fileName());
-        QProcess tool;
-        startToolProcess(tool, s.app.AsmToolPath, arguments, workingDir);
-        end = WaitForProcess(tool, clock_, ui, toolWaitLimitMs_,
+    ToolRun run;
+    const ToolWait wait(view_, kToolWaitText + QStringLiteral("\n") + source.fileName());
+    QProcess process;
+    startToolProcess(process, tool, arguments, workingDir);
+    run.end = WaitForProcess(process, clock_, ctx_.ui, toolWaitLimitMs_,
                              [this] { return view_.toolWaitCancelled(); });
-        said = QString::fromLocal8Bit(tool.readAll());
-        startError = tool.errorString();
-    }
-    ui.pumpEvents();
-    if (end == ProcessWaitEnd::NotStarted) {
-        // As after a failed build: the buffer holds no file, the previous HEX stays. No error
-        // file is opened: the tool wrote none this time.
-        previous.putBack();
+    run.said = QString::fromLocal8Bit(process.readAll());
+    run.startError = process.errorString();
+    return run;
+}
+
+// A tool that did not start, was cancelled or did not end: the previous HEX stays.
+void AssemblerCommands::toolDidNotFinish(const ToolRun& run, PreviousHex& previous) {
+    previous.putBack();
+    if (run.end == ProcessWaitEnd::NotStarted) {
+        // As after a failed build: the buffer holds no file. No error file is opened: the tool
+        // wrote none this time.
         FillPcBuffer(ctx_, BufferFill::Erased);
         view_.withdrawToolErrors();
-        ShowStatusMessage(ui, kNotStartedStatus,
-                          QDir::toNativeSeparators(s.app.AsmToolPath) + QStringLiteral("　（") +
-                              startError + QStringLiteral("）"));
+        ShowStatusMessage(ctx_.ui, kNotStartedStatus,
+                          QDir::toNativeSeparators(ctx_.s.app.AsmToolPath) +
+                              QStringLiteral("　（") + run.startError + QStringLiteral("）"));
         return;
     }
-    if (end != ProcessWaitEnd::Finished) {
-        previous.putBack();
-        ShowStatusMessage(ui, end == ProcessWaitEnd::Cancelled ? kCancelledStatus : kTimedOutStatus,
-                          QString());
-        return;
-    }
+    ShowStatusMessage(ctx_.ui,
+                      run.end == ProcessWaitEnd::Cancelled ? kCancelledStatus : kTimedOutStatus,
+                      QString());
+}
 
-    const bool produced = output.adoptToolOutput() && FileExists(files.hex);
-    if (produced)
-        previous.dropPrevious();
-    else
-        previous.putBack();
-
+// The tool ended: its HEX is reloaded when it made one (a compiler that cannot tell asks the
+// person), else the buffer is emptied and the tool's errors are shown.
+void AssemblerCommands::reloadWhatTheToolMade(const AssemblerFiles& files,
+                                              const ToolVariant& variant, bool produced,
+                                              const QString& said) {
+    Session& s = ctx_.s;
+    OperatorUi& ui = ctx_.ui;
     if (variant.asksWhetherItSucceeded) {
         ShowStatusMessage(ui, QString(), QString());
         FillPcBuffer(ctx_, BufferFill::Erased);

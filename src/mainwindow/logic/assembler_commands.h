@@ -6,10 +6,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace tavrin {
 
 struct AssemblerFiles;
+struct ToolVariant;
+struct ToolRun;
+class PreviousHex;
 struct MainContext;
 class AssemblerView;
 class Clock;
@@ -37,7 +41,15 @@ class AssemblerCommands {
     void setToolWaitLimitMs(std::int64_t ms) { toolWaitLimitMs_ = ms; }
 
   private:
+    // The run's steps, in order: a tool set, the source and the files it makes, the tool's run
+    // (after the replacement question and the previous HEX set aside), then its end.
     void assembleAndReload();
+    bool toolIsSet();
+    std::optional<AssemblerFiles> filesOfTheRun(const ToolVariant& variant);
+    ToolRun runTool(const AssemblerFiles& files);
+    void toolDidNotFinish(const ToolRun& run, PreviousHex& previous);
+    void reloadWhatTheToolMade(const AssemblerFiles& files, const ToolVariant& variant,
+                               bool produced, const QString& said);
     // mnuFileOpen_Click on HexFilePath without the dialog; true when the loader took the file.
     bool reopenHexFile();
     void openErrorFile(const QString& errorFile);

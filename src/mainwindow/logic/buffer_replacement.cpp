@@ -61,7 +61,10 @@ constexpr Question kQuestions[] = {
 };
 
 // Every command is named here once, with no default: a command added to BufferReplacement does not
-// build warning-free until it is, and then not at all until its row is in the table.
+// build until it is (the switch's missing case is an error, not a warning), and then not until
+// its row is in the table.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
 constexpr bool isCommand(int value) {
     switch (BufferReplacement(value)) {
     case BufferReplacement::PartChange:
@@ -81,6 +84,7 @@ constexpr bool isCommand(int value) {
     }
     return false;
 }
+#pragma GCC diagnostic pop
 
 // One row per command, in the order of the commands' values, so that a command's value is its row.
 constexpr bool oneRowPerCommandInOrder() {

@@ -11,6 +11,7 @@
 #include "core/config_grids.h"
 #include "core/settings_store.h"
 #include "core/status.h"
+#include "core/utilities.h"
 #include "mainwindow/logic/hex_file_commands.h"
 #include "mainwindow/logic/window_geometry.h"
 #include "mainwindow/operations/extended_operations.h"
@@ -370,6 +371,9 @@ void frmMain::refreshViews(unsigned flags) {
         const bool parity = Check_Parity_Disp->isChecked();
         programViewText_->show(programDumpSource(s, parity),
                                [&s, parity] { return programDumpText(s, parity); });
+        // The checksum is the sum of the words shown: it goes with them, also when the rest of
+        // an operation (a Read's EEPROM or configuration) fails before its own end would set it.
+        setControlText(Control::LblCheckSUM, CalcProgramChecksum(s));
     }
     if (flags & ViewEeprom)
         eepromViewText_->show(eepromDumpSourceForDevice(s),

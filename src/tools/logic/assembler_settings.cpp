@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "core/settings_store.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -10,6 +11,17 @@
 namespace tavrin {
 
 namespace {
+
+// Why a file chosen as the tool cannot be one, so that the person knows what to change.
+QString toolRefusalReason(const QFileInfo& file) {
+    const QString name = QDir::toNativeSeparators(file.filePath());
+    if (!file.exists()) return QStringLiteral("「") + name + QStringLiteral("」が見つかりません。");
+    if (!file.isFile())
+        return QStringLiteral("「") + name + QStringLiteral("」はファイルではありません。");
+    return QStringLiteral("「") + name +
+           QStringLiteral("」は実行できるファイルではありません（実行の許可がありません）。"
+                          "アセンブラ・コンパイラのプログラムを選んでください。");
+}
 
 const QString kToolFolderKey = QStringLiteral("AsmFilePath");
 const QString kAssociatedKey = QStringLiteral("EditerB");
@@ -66,15 +78,16 @@ QString AssemblerSettings::toolFolder() const {
     return settings_.value(kToolFolderKey, QString());
 }
 
-bool AssemblerSettings::chooseTool(const QString& path) {
+QString AssemblerSettings::chooseTool(const QString& path) {
     const QFileInfo file(path);
     const bool windowsProgram = file.fileName().toLower().endsWith(QLatin1String(".exe"));
-    if (!windowsProgram && !(file.isFile() && file.isExecutable())) return false;
+    if (!windowsProgram && !(file.isFile() && file.isExecutable()))
+        return kToolRefusalText + QStringLiteral("\n") + toolRefusalReason(file);
     s_.app.AsmToolPath = path;
     fields_.toolPath = path;
     toolAccepted_ = true;
     changed_ = true;
-    return true;
+    return {};
 }
 
 void AssemblerSettings::editOptions(const QString& text) {

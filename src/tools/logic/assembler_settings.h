@@ -12,6 +12,9 @@ namespace tavrin {
 struct Session;
 class SettingsStore;
 
+inline const QString kToolRefusalText =
+    QStringLiteral("アセンブラ、または、コンパイラを指定してください。");
+
 struct AssemblerSettingsFields {
     QString toolPath;                // txtAsmPath
     QString options;                 // txtAsmOption
@@ -36,9 +39,10 @@ class AssemblerSettings {
     // The folder the file dialog starts in.
     QString toolFolder() const;
     // cmdOpenAsm_Click with the file chosen: an ".exe" (any case) or an executable file becomes
-    // the tool at once; anything else is refused (false) and changes nothing, edits made before
-    // included.
-    bool chooseTool(const QString& path);
+    // the tool at once (the result is empty); anything else is refused and changes nothing, edits
+    // made before included. The refusal's text is the result: kToolRefusalText, a line break
+    // and why the file cannot be the tool (not found, not a file, not executable).
+    QString chooseTool(const QString& path);
 
     // The change markers.
     void editOptions(const QString& text);

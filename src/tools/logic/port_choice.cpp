@@ -6,6 +6,7 @@
 #include "core/settings_store.h"
 #include "core/status.h"
 #include "link/board_link.h"
+#include "link/port_messages.h"
 
 #include <QSerialPortInfo>
 
@@ -57,7 +58,7 @@ PortChoice::Outcome PortChoice::choose(const QString& portName) {
     s_.link.ComPortName = name;
     const PortStatus opened = link_.channel().openPort();
     if (!opened.ok()) {
-        failureDetail_ = opened.detail;
+        failureDetail_ = portOpenFailureReason(name, opened);
         s_.link.ComPortName.clear();
         if (port.isOpen()) port.close();
         reportFailure(name);

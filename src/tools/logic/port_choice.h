@@ -34,7 +34,7 @@ class PortChoice {
     // Command1_Click and Escape. A port that failed to open leaves the one in use before it.
     void cancel();
 
-    // Why the last choice failed, in the system's words ("" when it did not fail).
+    // Why the last choice failed, in the person's words ("" when it did not fail).
     QString failureDetail() const { return failureDetail_; }
 
   private:

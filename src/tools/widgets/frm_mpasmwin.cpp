@@ -23,7 +23,6 @@ namespace {
 
 const QString kChooseTitle = QStringLiteral("アセンブラ・コンパイラの場所を指定してください。");
 const QString kToolFilter = QStringLiteral("EXEファイル (*.EXE *.exe);;全てのファイル (*)");
-const QString kRefusalText = QStringLiteral("アセンブラ、または、コンパイラを指定してください。");
 
 QString informationText() {
     const QString br = QStringLiteral("\n");
@@ -187,12 +186,13 @@ QString frmMPASMWIN::chooseFile(const QString& title, const QString& folder,
 void frmMPASMWIN::cmdOpenAsm_Click() {
     const QString path = chooseFile(kChooseTitle, model_.toolFolder(), kToolFilter);
     if (path.isEmpty()) return;
-    if (!model_.chooseTool(path)) {
+    const QString refusal = model_.chooseTool(path);
+    if (!refusal.isEmpty()) {
         const QString title = QLatin1String(kSettingsApplication);
         if (notice_)
-            notice_(title, kRefusalText);
+            notice_(title, refusal);
         else
-            QMessageBox::information(this, title, kRefusalText);
+            QMessageBox::information(this, title, refusal);
         return;
     }
     txtAsmPath->setText(model_.fields().toolPath);

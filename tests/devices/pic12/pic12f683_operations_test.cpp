@@ -4,6 +4,7 @@
 #include "pic12_bench.h"
 
 #include "core/operation_guard.h"
+#include "devices/pic12/pic12f683.h"
 
 #include <QRegularExpression>
 
@@ -30,6 +31,17 @@ bool matches(const QString& pattern, const QString& text) {
 class Pic12F683Operations : public ::testing::Test {
   protected:
     Pic12F683Operations() { bench.openHex(kHex); }
+
+    // Program memory alone, with the configuration word and no blank check, as the extended
+    // window runs it.
+    void programMemoryOnly() {
+        bench.settings.skipBlankCheck = true;
+        bench.s.run.ProgramMemoryOnlyMode = true;
+        bench.s.run.IncludeConfigInPartial = true;
+        bench.ops.Command_pogram_Click();
+        bench.s.run.ProgramMemoryOnlyMode = false;
+        bench.s.run.IncludeConfigInPartial = false;
+    }
 
     void expectChipHoldsTheHex() {
         const emu::Chip& chip = bench.chip();
@@ -175,10 +187,7 @@ TEST_F(Pic12F683Operations, AProtectedChipIsAskedAboutAsProtected) {
 
 TEST_F(Pic12F683Operations, ProgramMemoryOnlyKeepsTheDataEeprom) {
     bench.chip().eeprom[3] = 0x77;
-    bench.settings.skipBlankCheck = true;
-    bench.s.run.ProgramMemoryOnlyMode = true;
-    bench.s.run.IncludeConfigInPartial = true;
-    bench.ops.Command_pogram_Click();
+    programMemoryOnly();
     EXPECT_EQ(bench.chip().eeprom[3], 0x77);
     EXPECT_EQ(bench.chip().program[0], hexWordsBySrecCat(kHex, 0, 1)[0]);
     EXPECT_EQ(bench.s.run.AttemptCount, 0);
@@ -199,12 +208,7 @@ TEST_F(Pic12F683Operations, ProgramMemoryOnlyKeepsTheDataEeprom) {
 // A run of program memory alone has no verdict, so it is no attempt either: the counts of the
 // next whole run show no failure that never happened.
 TEST_F(Pic12F683Operations, ProgramMemoryOnlyIsNoAttemptOfTheNextRunsCounts) {
-    bench.settings.skipBlankCheck = true;
-    bench.s.run.ProgramMemoryOnlyMode = true;
-    bench.s.run.IncludeConfigInPartial = true;
-    bench.ops.Command_pogram_Click();
-    bench.s.run.ProgramMemoryOnlyMode = false;
-    bench.s.run.IncludeConfigInPartial = false;
+    programMemoryOnly();
 
     bench.ops.Command_pogram_Click();
     EXPECT_TRUE(matches(QStringLiteral("^プログラミング成功。\\d+sec　終了時刻：12:34:56"
@@ -218,10 +222,7 @@ TEST_F(Pic12F683Operations, ProgramMemoryOnlyIsNoAttemptOfTheNextRunsCounts) {
 TEST_F(Pic12F683Operations, ProgramMemoryOnlyOnACodeProtectedChipStillKeepsTheEeprom) {
     bench.chip().eeprom[3] = 0x77;
     bench.chip().config[0] &= ~0x0040; // CP: the program erase releases it
-    bench.settings.skipBlankCheck = true;
-    bench.s.run.ProgramMemoryOnlyMode = true;
-    bench.s.run.IncludeConfigInPartial = true;
-    bench.ops.Command_pogram_Click();
+    programMemoryOnly();
     EXPECT_EQ(bench.chip().eeprom[3], 0x77);
     EXPECT_EQ(bench.chip().program[0], hexWordsBySrecCat(kHex, 0, 1)[0]);
 }
@@ -229,14 +230,42 @@ TEST_F(Pic12F683Operations, ProgramMemoryOnlyOnACodeProtectedChipStillKeepsTheEe
 TEST_F(Pic12F683Operations, ProgramMemoryOnlyOnAProtectedChipSaysTheEepromWasCleared) {
     bench.chip().eeprom[3] = 0x77;
     bench.chip().config[0] &= ~0x0080; // CPD
-    bench.settings.skipBlankCheck = true;
-    bench.s.run.ProgramMemoryOnlyMode = true;
-    bench.s.run.IncludeConfigInPartial = true;
-    bench.ops.Command_pogram_Click();
+    programMemoryOnly();
     EXPECT_EQ(bench.chip().eeprom[3], 0xFF);
     EXPECT_TRUE(bench.ui.statusHistory.contains(line(
         QStringLiteral("プログラミング..........チップイレース(コードプロテクト解除)　成功。"
                        "　コードプロテクトのため、ＥＥＰＲＯＭデータメモリーも消去しました。"))));
+}
+
+// The module asks the part's CPD setting, never a bit of its own: with the setting moved to bit 11
+// in the part's rows, a chip whose bit 11 is clear has its EEPROM taken by the erase, and says so,
+// although bit 7 (CPD on the shipped part, and on the emulated chip) is set. The extended window's
+// program-memory erase asks the same.
+TEST_F(Pic12F683Operations, TheEepromProtectionIsThePartsCpdSettingWhereverItLies) {
+    for (ConfigSetting& setting : bench.s.device.ConfigSettings[1])
+        if (setting.name == QLatin1String("CPD"))
+            for (ConfigOption& o : setting.options) {
+                o.mask = 0x0800;
+                o.value &= 0x0800;
+            }
+    const QString taken =
+        QStringLiteral("コードプロテクトのため、ＥＥＰＲＯＭデータメモリーも消去しました。");
+    bench.chip().eeprom[3] = 0x77;
+    bench.chip().config[0] &= ~0x0800;
+    programMemoryOnly();
+    EXPECT_EQ(bench.chip().eeprom[3], 0xFF);
+    EXPECT_TRUE(bench.ui.statusHistory.join(QLatin1Char('|')).contains(taken));
+
+    bench.chip().eeprom[3] = 0x77;
+    bench.chip().config[0] = (bench.chip().config[0] | 0x0080) & ~0x0800;
+    bench.ui.statusHistory.clear();
+    QString board;
+    bench.link.CheckProgrammer(board);
+    ASSERT_EQ(board, result::OK);
+    QString result;
+    pic12::Pic12F683(bench.ops.environment()).EraseProgramMemoryAndConfig(result);
+    EXPECT_EQ(result, result::OK);
+    EXPECT_TRUE(bench.ui.statusHistory.join(QLatin1Char('|')).contains(taken));
 }
 
 TEST_F(Pic12F683Operations, AnEmptySocketStopsAtTheDeviceCheck) {

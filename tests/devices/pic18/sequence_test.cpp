@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "devices/pic18/pic18_module.h"
 #include "link/board_link.h"
+#include "support/shipped_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,30 @@ TEST(Protection, ReadBlankAndVerify) {
             EXPECT_EQ(bench.logText().count(QStringLiteral("\r\n")), linesBefore + 1);
         }
     }
+}
+
+// The data protection is the part's CPD setting wherever its rows put it, never a bit of the
+// module's own: a part whose CPD sits at bit 13 of CONFIG5 is judged by that bit, and its bit 15
+// (CPD on the shipped parts) says nothing.
+TEST(Protection, DataProtectionIsThePartsCpdSettingWhereverItLies) {
+    const DeviceRecord* shipped = shippedDevice(QStringLiteral("PIC18F452"));
+    ASSERT_NE(shipped, nullptr);
+    DeviceRecord d = *shipped;
+    bool moved = false;
+    for (ConfigSetting& setting : d.ConfigSettings[kPic18ProtectWord])
+        if (setting.name == QLatin1String("CPD"))
+            for (ConfigOption& o : setting.options) {
+                o.mask = 0x2000;
+                o.value &= 0x2000;
+                moved = true;
+            }
+    ASSERT_TRUE(moved);
+    const struct {
+        std::int32_t config5;
+        const char* state;
+    } cases[] = {{0xFFFF, "--"}, {0xDFFF, "-D"}, {0x7FFF, "--"}, {0xFFF0, "P-"}, {0xDFF0, "PD"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(pic18ProtectionState(d, c.config5), QString::fromLatin1(c.state)) << c.config5;
 }
 
 // A configuration reply cut short after a protected chip: the verify must not skip as protected
