@@ -217,6 +217,10 @@ struct RunState {
     std::int32_t PassCount = 0, FailCount = 0, AttemptCount = 0;
     std::int64_t OperationStartTimeUs = 0;
     QString LastResultText;
+    // The Verify or Read under way reached its verdict and found what it should: every area
+    // matched, or every area read and readable. Its end line is then the plain one
+    // (devices/common/operation_end_line.h); cleared as each begins.
+    bool EndedWell = false;
     bool ProgramMemoryOnlyMode = false;
     bool IncludeConfigInPartial = false;
     std::int16_t HintAnswer = 0; // 1 = overwrite, 2 = cancel
