@@ -214,6 +214,10 @@ struct RunState {
     // What the last HEX load passed over (lines that are not HEX data, records where the part has
     // no memory), counted with their first line numbers; empty when it read every line.
     QString HexLoadSkipped;
+    // The last HEX load changed configuration settings the file gives, as the person agreed to
+    // (settings that select none of the part's options): the buffer holds the file with another
+    // configuration.
+    bool HexLoadChangedSettings = false;
     std::int32_t PassCount = 0, FailCount = 0, AttemptCount = 0;
     std::int64_t OperationStartTimeUs = 0;
     QString LastResultText;
