@@ -16,6 +16,14 @@ const QString kFromProtectedChip = QStringLiteral(
 // Both at once: a protected chip's read replaced the file.
 const QString kNotInBufferFromProtectedChip = QStringLiteral(
     "　（このファイルではなく、コードプロテクトされたマイコンから読み出したデータです）");
+// A chip whose data EEPROM alone is protected (CPD) hides that area only: the note names it, as
+// the Read's status does, and the rest of the buffer is told as on any chip.
+const QString kEepromFromProtectedChip = QStringLiteral(
+    "　（ＰＣバッファのＥＥＰＲＯＭデータメモリの内容はコードプロテクトされたマイコンから読み出し"
+    "たデータです）");
+const QString kNotInBufferEepromFromProtectedChip =
+    QStringLiteral("　（ＰＣバッファの内容はこのファイルではありません。ＥＥＰＲＯＭデータメモリ"
+                   "はコードプロテクトされたマイコンから読み出したデータです）");
 const QString kEditedMark = QStringLiteral("*");
 
 // Each area with what its images may hold that is found nowhere else, and its name.
@@ -299,15 +307,18 @@ QString bufferAreaNames(unsigned areas) {
 
 QString bufferCaption(const Session& s) {
     const QString& file = s.app.HexFilePath;
-    const bool fromProtectedChip = s.buffer.ProtectedChipAreas != 0;
-    if (file.isEmpty())
-        return s.app.MainTitle + (fromProtectedChip ? kFromProtectedChip : QString());
+    const unsigned protectedAreas = s.buffer.ProtectedChipAreas;
+    const bool fromProtectedChip = protectedAreas != 0;
+    const bool eepromOnly = protectedAreas == EepromArea;
+    const QString& fromChip = eepromOnly ? kEepromFromProtectedChip : kFromProtectedChip;
+    if (file.isEmpty()) return s.app.MainTitle + (fromProtectedChip ? fromChip : QString());
     const bool holdsFile = file == s.app.LastHexFilePath;
     if (holdsFile && !fromProtectedChip)
         return s.app.MainTitle + file + (areasEditedFromFile(s) ? kEditedMark : QString());
-    const QString& note = !holdsFile
-                              ? (fromProtectedChip ? kNotInBufferFromProtectedChip : kNotInBuffer)
-                              : kFromProtectedChip;
+    const QString& notInBufferFromChip =
+        eepromOnly ? kNotInBufferEepromFromProtectedChip : kNotInBufferFromProtectedChip;
+    const QString& note =
+        !holdsFile ? (fromProtectedChip ? notInBufferFromChip : kNotInBuffer) : fromChip;
     return s.app.MainTitle + QFileInfo(file).fileName() + note;
 }
 

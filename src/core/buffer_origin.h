@@ -120,8 +120,8 @@ QString bufferAreaNames(unsigned areas);
 // The window's caption: the title and the current HEX file, marked "*" when the buffer holds it
 // with the person's edits, as an editor marks a document not saved; the title alone without a
 // current file. When the buffer does not hold that file, or holds what a protected chip gave, one
-// note says so, and the file is named without its folder so that title, name and note stay
-// readable across the window.
+// note says so (naming the data EEPROM when that area alone is a protected chip's), and the file is
+// named without its folder so that title, name and note stay readable across the window.
 QString bufferCaption(const Session& s);
 
 } // namespace tavrin

@@ -8,6 +8,7 @@ void loadText(Session& s, OperatorUi& ui, const QByteArray& text, LoadProgress& 
               const BeforeLoading& beforeLoading, const DeviceRecord* partToCome,
               const FamilyLoad& family) {
     s.run.HexLoadResult.clear();
+    s.run.HexLoadChangedSettings = false;
     const DeviceRecord& part = partToCome ? *partToCome : s.device;
     const StagedFile file = stageRecords(text, family.judge, &progress);
     // Nothing changes before the whole file has been read and judged.
@@ -29,6 +30,7 @@ void loadText(Session& s, OperatorUi& ui, const QByteArray& text, LoadProgress& 
     if (beforeLoading) beforeLoading(misfit.any());
     if (!partCame(s, ui, partToCome)) return;
     family.place(s, ui, file, misfit);
+    s.run.HexLoadChangedSettings = misfit.changesSettings();
     showLoadedStatus(s, ui, file, family.outsideWhere);
     s.run.HexLoadResult = result::OK;
 }

@@ -78,6 +78,8 @@ class Misfit {
     }
     // One line for each kind, with how many and the first: what the question shows.
     QString text() const;
+    // Whether the load, agreed to, changes a configuration setting the file gives.
+    bool changesSettings() const { return !settingLines_.isEmpty(); }
 
   private:
     PlaceName placeName_;

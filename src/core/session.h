@@ -214,9 +214,17 @@ struct RunState {
     // What the last HEX load passed over (lines that are not HEX data, records where the part has
     // no memory), counted with their first line numbers; empty when it read every line.
     QString HexLoadSkipped;
+    // The last HEX load changed configuration settings the file gives, as the person agreed to
+    // (settings that select none of the part's options): the buffer holds the file with another
+    // configuration.
+    bool HexLoadChangedSettings = false;
     std::int32_t PassCount = 0, FailCount = 0, AttemptCount = 0;
     std::int64_t OperationStartTimeUs = 0;
     QString LastResultText;
+    // The Verify or Read under way reached its verdict and found what it should: every area
+    // matched, or every area read and readable. Its end line is then the plain one
+    // (devices/common/operation_end_line.h); cleared as each begins.
+    bool EndedWell = false;
     bool ProgramMemoryOnlyMode = false;
     bool IncludeConfigInPartial = false;
     std::int16_t HintAnswer = 0; // 1 = overwrite, 2 = cancel

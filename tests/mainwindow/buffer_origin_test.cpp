@@ -206,6 +206,35 @@ TEST(BufferOrigin, TheProtectedChipsNoteGoesWithTheAreasItGave) {
     EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - "));
 }
 
+// A chip whose data EEPROM alone is protected gave that area only: the note names it, with the
+// file or without one, and the whole-buffer note is kept for a chip protected further.
+TEST(BufferOrigin, AProtectedEepromAloneIsNamedInTheCaption) {
+    const QString kEeprom = QStringLiteral(
+        "　（ＰＣバッファのＥＥＰＲＯＭデータメモリの内容はコードプロテクトされたマイコンから読み"
+        "出したデータです）");
+    const QString kNotTheFileEeprom =
+        QStringLiteral("　（ＰＣバッファの内容はこのファイルではありません。ＥＥＰＲＯＭデータメモ"
+                       "リはコードプロテクトされたマイコンから読み出したデータです）");
+    LogicFixture f;
+    Session& s = f.s;
+    s.app.MainTitle = QStringLiteral("TW - ");
+    bufferAreasFromProtectedChip(s, EepromArea, true);
+    EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - ") + kEeprom);
+
+    s.app.HexFilePath = kFile;
+    bufferHoldsFile(s, kFile);
+    bufferAreasFromProtectedChip(s, EepromArea, true);
+    EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - blink.hex") + kEeprom);
+    bufferAreasReadFromChip(s, kAllAreas);
+    EXPECT_EQ(bufferCaption(s), QStringLiteral("TW - blink.hex") + kNotTheFileEeprom);
+
+    bufferAreasFromProtectedChip(s, ProgramArea, true);
+    EXPECT_EQ(bufferCaption(s),
+              QStringLiteral("TW - blink.hex") +
+                  QStringLiteral("　（このファイルではなく、コードプロテクトされたマイコンから読"
+                                 "み出したデータです）"));
+}
+
 // The file's ID and configuration edited, then a read that brings back what the file holds
 // there: those areas are the file's again, edits gone, and the buffer holds its file. A read that
 // brings something else counts as the chip's; a later read of the file's chip gives the buffer

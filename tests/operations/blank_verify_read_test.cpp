@@ -15,8 +15,9 @@ namespace {
 
 const QString kHex = testDataPath(QStringLiteral("counter84a.hex"));
 
-QString endLine(const char* operation) {
-    return QLatin1Char('\t') + QString::fromUtf8(operation) +
+// The end line; an operation that did not end on its good verdict has its outcome in front.
+QString endLine(const char* operation, const QString& outcome = {}) {
+    return outcome + QLatin1Char('\t') + QString::fromUtf8(operation) +
            QStringLiteral("\t2026/03/04 12:34:56\r\n");
 }
 
@@ -55,7 +56,8 @@ TEST_F(Generic84A, BlankOnAWrittenChipNamesTheWrittenAreas) {
         QStringLiteral("プログラムメモリ\t：　消去されていません。　　　　　　　　\r\n"
                        "ＥＥＰＲＯＭデータメモリ\t：　消去されていません。　　　　　　　　\r\n"
                        "ＣＯＮＦＩＧ　，　ＩＤ\t：　消去されていません。　　　　　　　　\r\n"));
-    EXPECT_EQ(bench.logText(), endLine("ﾌﾞﾗﾝｸﾁｪｯｸ操作終了"));
+    EXPECT_EQ(bench.logText(),
+              endLine("ﾌﾞﾗﾝｸﾁｪｯｸ操作終了", QStringLiteral("デバイスは消去されてません。。")));
 }
 
 TEST_F(Generic84A, BlankWithASilentBoardSaysSoWithoutAVerdict) {
@@ -63,6 +65,8 @@ TEST_F(Generic84A, BlankWithASilentBoardSaysSoWithoutAVerdict) {
     bench.ops.Command_blank_Click();
     EXPECT_EQ(bench.ui.statusText, QStringLiteral("通信エラーが発生しました。 "));
     EXPECT_TRUE(bench.ui.messages.empty());
+    EXPECT_EQ(bench.logText(),
+              endLine("ﾌﾞﾗﾝｸﾁｪｯｸ操作終了", QStringLiteral("通信エラーが発生しました。")));
     EXPECT_FALSE(bench.emu.port.isOpen());
 }
 
@@ -92,7 +96,8 @@ TEST_F(Generic84A, VerifyListsEveryDifferingWordInTheProgramView) {
     EXPECT_EQ(bench.ui.messages[0].title, QStringLiteral("ベリファイエラー"));
     EXPECT_TRUE(bench.ui.messages[0].text.startsWith(QStringLiteral(
         "\r\nプログラムメモリ\t：　NG　　　　　\rＥＥＰＲＯＭデータメモリ\t：　OK")));
-    EXPECT_EQ(bench.logText(), endLine("ﾍﾞﾘﾌｧｲ 操作終了"));
+    EXPECT_EQ(bench.logText(),
+              endLine("ﾍﾞﾘﾌｧｲ 操作終了", QStringLiteral("ベリファイエラーを検出しました。")));
 }
 
 TEST_F(Generic84A, ReadFillsTheBufferWithTheChip) {
@@ -120,14 +125,16 @@ TEST_F(Generic84A, ReadOfAnErasedChipSaysItIsErased) {
 }
 
 // A read that stops at a failing area has been to the chip: its end line is written, as a failed
-// blank check writes its own, and no verdict is given.
+// blank check writes its own, with the failure its status told in front, and no verdict is given.
 TEST(GenericRead, AReadThatStopsAtAnAreaKeepsItsEndLine) {
     for (const char* fault : {"end-code@rsp", "end-code@rsd", "stall=3@rsp"}) {
         SCOPED_TRACE(fault);
         OperationBench bench(QStringLiteral("PIC16F84A"));
         bench.addFault(fault);
         bench.ops.Command_read_Click();
-        EXPECT_EQ(bench.logText(), endLine("リード 操作終了"));
+        EXPECT_TRUE(bench.ui.lastStatusMessage().contains(QStringLiteral("失敗")))
+            << bench.ui.lastStatusMessage().toStdString();
+        EXPECT_EQ(bench.logText(), endLine("リード 操作終了", bench.ui.lastStatusMessage()));
         EXPECT_FALSE(bench.ui.statusText.startsWith(QStringLiteral("読み出し完了")));
         EXPECT_FALSE(bench.emu.port.isOpen());
     }
@@ -139,9 +146,10 @@ TEST(GenericRead, AWrongPartInTheSocketStopsTheReadWhenThePersonCancels) {
     bench.ops.Command_read_Click();
     ASSERT_EQ(bench.ui.messages.size(), 1u);
     EXPECT_EQ(bench.ui.messages[0].title, QStringLiteral("書込みマイコンの種類の確認"));
-    // Its end line, as every Read leaves.
-    EXPECT_TRUE(bench.logText().startsWith(QStringLiteral("\tリード 操作終了\t")))
-        << bench.logText().toStdString();
+    // Its end line, as every Read leaves, with why it stopped.
+    EXPECT_EQ(bench.logText(),
+              endLine("リード 操作終了", QStringLiteral("指定しているマイコンとソケットにセットし"
+                                                        "ているマイコンの種類が違います。")));
     EXPECT_FALSE(bench.emu.port.isOpen());
 }
 

@@ -139,7 +139,8 @@ void BoardLostWindow::aBlankEndsOnTheLoss_data() {
 }
 
 // The Blank ends on the loss as every other operation does: no verdict or failure of its own over
-// it (the chip was not judged), no second box, and its end line in the log all the same.
+// it (the chip was not judged), no second box, and its end line in the log all the same, which
+// names the loss.
 void BoardLostWindow::aBlankEndsOnTheLoss() {
     QFETCH(QString, part);
     QFETCH(QString, letters);
@@ -161,7 +162,8 @@ void BoardLostWindow::aBlankEndsOnTheLoss() {
     checkEndedOnTheLoss(bench, lines);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(bench.link->channel().bytesSent(), *sentAtLoss);
-    QVERIFY2(lines[0].startsWith(QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t")), qPrintable(lines[0]));
+    QVERIFY2(lines[0].startsWith(lostPortRecord(bench) + QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t")),
+             qPrintable(lines[0]));
 }
 
 // A 12-bit part has no device-ID word: the configuration read is the last exchange of its Blank.
@@ -191,7 +193,8 @@ void BoardLostWindow::aBlankPulledAfterItsLastReplyEndsOnTheLoss() {
     if (QTest::currentTestFailed()) return;
     QVERIFY2(!bench.status().contains(QStringLiteral("消去されてません")),
              qPrintable(bench.status()));
-    QVERIFY2(lines[0].startsWith(QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t")), qPrintable(lines[0]));
+    QVERIFY2(lines[0].startsWith(lostPortRecord(bench) + QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t")),
+             qPrintable(lines[0]));
 }
 
 void BoardLostWindow::theBoxSaysWhatBecameOfThePortAndTheChip_data() {

@@ -94,6 +94,37 @@ TEST(BufferTruth, TheRecordNamesTheAreasEditedFromTheFile) {
     EXPECT_TRUE(edited.startsWith(QStringLiteral("プログラミング成功。"))) << edited.toStdString();
 }
 
+// A PIC16F877A file whose CP setting PIC16F84A does not offer, loaded as the person agreed to: the
+// load put the erased chip's setting in its place, so the buffer holds the file with another
+// configuration, as an edit leaves it: the title marks it, the record names the area, and
+// replacing the buffer asks first.
+TEST(BufferTruth, ASettingTheLoadChangedIsNoLongerTheFiles) {
+    const QString file = QStringLiteral(TAVRIN_SOURCE_DIR "/tests/mainwindow/data/blink877a.hex");
+    OperationBench bench(QStringLiteral("PIC16F84A"));
+    bench.s.app.MainTitle = QStringLiteral("TW - ");
+    bench.answer({MessageAnswer::Yes}); // load it all the same
+    bench.openHex(file);
+    EXPECT_EQ(bench.s.app.LastHexFilePath, file);
+    EXPECT_EQ(areasEditedFromFile(bench.s), unsigned(ConfigArea));
+    EXPECT_EQ(bufferCaption(bench.s), QStringLiteral("TW - ") + file + QStringLiteral("*"));
+    bench.ops.Command_pogram_Click();
+    ASSERT_EQ(bench.s.run.PassCount, 1) << bench.ui.statusText.toStdString();
+    const QString record = bench.logText().section(QLatin1Char('\t'), 0, 0);
+    EXPECT_TRUE(record.endsWith(QStringLiteral("  ") + file +
+                                QStringLiteral("  ファイルと異なる領域：コンフィグレーション")))
+        << record.toStdString();
+
+    // The changed setting is in no file: replacing the buffer asks first. A file that fits loads
+    // as it is, and nothing differs.
+    bench.ui.messages.clear();
+    bench.answer({MessageAnswer::Yes});
+    bench.openHex(kCounter);
+    ASSERT_EQ(bench.ui.messages.size(), 1u);
+    EXPECT_TRUE(bench.ui.messages[0].text.contains(QStringLiteral("・コンフィグレーションの変更")));
+    EXPECT_EQ(areasEditedFromFile(bench.s), 0u);
+    EXPECT_EQ(bufferCaption(bench.s), QStringLiteral("TW - ") + kCounter);
+}
+
 // A chip read into the buffer and its configuration changed: no file holds what the chip gets,
 // the file field stays empty, and the record names the area that differs from the read.
 TEST(BufferTruth, TheRecordNamesTheAreasEditedFromARead) {

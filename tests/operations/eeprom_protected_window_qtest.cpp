@@ -1,8 +1,9 @@
 // A chip whose data EEPROM is protected (CPD on, program memory not), pressed in the real main
 // window on the strict emulator over a pty: it reads its EEPROM as zeros, which are neither its
-// data nor a difference. Program then Verify passes with the EEPROM skipped and said so; Read
-// marks the EEPROM as a protected chip's (the title's note, a status that names the EEPROM); Blank
-// says the EEPROM is protected, not written.
+// data nor a difference. Program then Verify passes with the EEPROM skipped and said so, in its
+// record too; Read marks the EEPROM as a protected chip's (the title's note and the status name
+// the EEPROM, not the whole buffer, and its record says so); Blank says the EEPROM is protected,
+// not written.
 #include "window_bench.h"
 
 #include "core/buffer_origin.h"
@@ -25,7 +26,12 @@ const QString kEepromProtected =
     QStringLiteral("ＥＥＰＲＯＭデータメモリがコードプロテクトされています。");
 const QString kEepromProtected18 =
     QStringLiteral("ＥＥＰＲＯＭデータメモリコードプロテクトされています。");
-const QString kTitleNote = QStringLiteral("コードプロテクトされたマイコンから読み出したデータです");
+const QString kTitleNote = QStringLiteral(
+    "　（ＰＣバッファの内容はこのファイルではありません。ＥＥＰＲＯＭデータメモリはコードプロテクト"
+    "されたマイコンから読み出したデータです）");
+// The note of a buffer a chip protected whole gave.
+const QString kWholeBufferNote = QStringLiteral(
+    "（このファイルではなく、コードプロテクトされたマイコンから読み出したデータです）");
 
 // A 14-bit file: four program words, the configuration word and four EEPROM bytes.
 QByteArray fourteenBitFile(std::uint16_t config) {
@@ -102,14 +108,24 @@ void EepromProtectedWindow::programVerifyReadAndBlankTellTheProtectedEeprom() {
     QCOMPARE(bench.status(),
              QStringLiteral("ベリファイは正常終了しました。") + kSkipped + QLatin1Char(' '));
     QVERIFY(bench.boxes.empty());
+    // One line, which names the skip: the EEPROM was not verified.
+    QStringList lines = bench.logLines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[1].startsWith(QStringLiteral("ベリファイは正常終了しました。") + kSkipped +
+                                 QStringLiteral("\tﾍﾞﾘﾌｧｲ 操作終了\t")),
+             qPrintable(lines[1]));
 
     bench.click("Command_read");
     QVERIFY2(bench.status().contains(kEepromProtected) ||
                  bench.status().contains(kEepromProtected18),
              qPrintable(bench.status()));
-    QVERIFY2(bench.window->windowTitle().contains(kTitleNote),
-             qPrintable(bench.window->windowTitle()));
+    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - protected_eeprom.hex") + kTitleNote);
+    QVERIFY(!bench.window->windowTitle().contains(kWholeBufferNote));
     QCOMPARE(bench.session.buffer.ProtectedChipAreas, unsigned(EepromArea));
+    lines = bench.logLines();
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[2].startsWith(bench.status().trimmed() + QStringLiteral("\tリード 操作終了\t")),
+             qPrintable(lines[2]));
 
     if (!blankLine.isEmpty()) {
         bench.click("Command_blank");

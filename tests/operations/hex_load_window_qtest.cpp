@@ -258,7 +258,10 @@ void HexLoadWindow::aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce() {
     for (const QString& text : told)
         QVERIFY2(bench.boxes[0].text.contains(text), qPrintable(bench.boxes[0].text));
     QCOMPARE(bench.session.run.HexLoadResult, QStringLiteral("OK"));
-    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + otherPath);
+    // A setting the load changed is no longer the file's: the buffer holds the file as edited.
+    const bool settingChanged = config >= 0;
+    QCOMPARE(bench.window->windowTitle(), QStringLiteral("TW - ") + otherPath +
+                                              (settingChanged ? QStringLiteral("*") : QString()));
     if (config < 0) return;
 
     bench.boxes.clear();
@@ -266,7 +269,17 @@ void HexLoadWindow::aFileThatDoesNotFitOrWasCutShortIsAskedAboutOnce() {
     const QStringList lines = bench.logLines();
     QVERIFY2(!lines.isEmpty() && lines.last().startsWith(QStringLiteral("プログラミング成功。")),
              qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY2(
+        lines.last()
+            .section(QLatin1Char('\t'), 0, 0)
+            .endsWith(otherPath + QStringLiteral("  ファイルと異なる領域：コンフィグレーション")),
+        qPrintable(lines.last()));
+    // The changed setting is in no file: the Read asks before it replaces it.
+    bench.answers = {MessageAnswer::Yes};
     bench.click("Command_read");
+    QCOMPARE(bench.boxes.size(), std::size_t(1));
+    QVERIFY2(bench.boxes[0].text.contains(QStringLiteral("・コンフィグレーションの変更")),
+             qPrintable(bench.boxes[0].text));
     QVERIFY2(!bench.status().contains(QStringLiteral("コードプロテクト")),
              qPrintable(bench.status()));
     QVERIFY2(!bench.window->windowTitle().contains(QStringLiteral("コードプロテクト")),

@@ -120,9 +120,10 @@ void checkEndedOnLoss(Bench& bench, const Button& button, std::uint64_t sentAtPu
         QVERIFY2(lines.isEmpty(), qPrintable(lines.join(QStringLiteral(" // "))));
         break;
     case Leaves::EndLine:
+        // The end line, with the loss in front as a record names it.
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines[0].startsWith(QLatin1Char('\t') + QString::fromUtf8(button.endLine) +
-                                     QLatin1Char('\t')),
+        QVERIFY2(lines[0].startsWith(lostPortRecord(bench) + QLatin1Char('\t') +
+                                     QString::fromUtf8(button.endLine) + QLatin1Char('\t')),
                  qPrintable(lines[0]));
         break;
     case Leaves::Record:

@@ -118,11 +118,13 @@ const Button kProgram{"Program", &MainOperations::Command_pogram_Click, nullptr}
 const Button kVerify{"Verify", &MainOperations::Command_Vrify_Click, "ﾍﾞﾘﾌｧｲ 操作終了"};
 const Button kRead{"Read", &MainOperations::Command_read_Click, "リード 操作終了"};
 
-// What the log holds after the loss: the end line of a Blank, Verify or Read; a program run's
-// record, which names the loss.
+// What the log holds after the loss: the end line of a Blank, Verify or Read with the loss in
+// front, as a program run's record names it.
 void expectLogged(OperationBench& bench, const Button& button) {
     if (button.endLine) {
-        EXPECT_EQ(bench.logText(), endLine(button.endLine));
+        EXPECT_EQ(bench.logText(),
+                  portLostRecord(bench.s.link.ComPortName, bench.link.channel().lossStatus()) +
+                      endLine(button.endLine));
     } else {
         EXPECT_TRUE(bench.logText().contains(kLost)) << bench.logText().toStdString();
         EXPECT_EQ(bench.logText().count(QStringLiteral("\r\n")), 1);

@@ -135,7 +135,11 @@ void RunLogLineWindow::aFailedBlankCheckLeavesItsEndLine() {
 
     const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines[0].startsWith(QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t")), qPrintable(lines[0]));
+    // With what stopped it in front: never the plain line of a good one.
+    QVERIFY2(lines[0].startsWith(bench.window->lastStatusMessage().trimmed() +
+                                 QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t")),
+             qPrintable(lines[0]));
+    QVERIFY2(!lines[0].startsWith(QLatin1Char('\t')), qPrintable(lines[0]));
     QVERIFY2(!bench.status().contains(QStringLiteral("消去されています")),
              qPrintable(bench.status()));
     QVERIFY(!operationRunning(bench.session));
@@ -236,7 +240,10 @@ void RunLogLineWindow::aFailedReadLeavesItsEndLine() {
 
     const QStringList lines = bench.logLines();
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines[0].startsWith(QStringLiteral("\tリード 操作終了\t")), qPrintable(lines[0]));
+    QVERIFY2(lines[0].startsWith(bench.window->lastStatusMessage().trimmed() +
+                                 QStringLiteral("\tリード 操作終了\t")),
+             qPrintable(lines[0]));
+    QVERIFY2(!lines[0].startsWith(QLatin1Char('\t')), qPrintable(lines[0]));
     QVERIFY2(!bench.status().startsWith(QStringLiteral("読み出し完了")),
              qPrintable(bench.status()));
     QVERIFY(!operationRunning(bench.session));

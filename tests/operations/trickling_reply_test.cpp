@@ -35,7 +35,11 @@ TEST(TricklingReply, AProgramReadThatTricklesEndsWithinItsBoundWithOneRecord) {
     EXPECT_FALSE(readDone(bench.ui.statusText)) << bench.ui.statusText.toStdString();
     const QStringList lines = logLines(bench);
     ASSERT_EQ(lines.size(), 1) << bench.logText().toStdString();
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("\tリード 操作終了\t")));
+    // The end line says the Read failed, as its status did.
+    EXPECT_TRUE(lines[0].startsWith(bench.ui.lastStatusMessage().trimmed() +
+                                    QStringLiteral("\tリード 操作終了\t")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("失敗"))) << lines[0].toStdString();
     // The reply the Read gave up on is abandoned by the board.
     for (const auto& v : bench.emu.takeViolations())
         EXPECT_EQ(v.kind, emu::ViolationKind::MissingAck) << v.what;

@@ -17,8 +17,10 @@ namespace tavrin {
 struct ModuleContext;
 
 // Runs the area checks in order while the board is there, then tellVerdict unless it went away,
-// then writes the end line. The caller has begun the operation and finishes it.
+// then writes the end line (operation_end_line.h): the plain one when tellVerdict found the chip
+// blank and said so (it returns true), else with what the Blank found or what stopped it. The
+// caller has begun the operation and finishes it.
 void runBlankCheck(ModuleContext& ctx, std::initializer_list<std::function<void()>> areaChecks,
-                   const std::function<void()>& tellVerdict);
+                   const std::function<bool()>& tellVerdict);
 
 } // namespace tavrin

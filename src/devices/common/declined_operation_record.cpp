@@ -20,13 +20,13 @@ bool recordDeclinedForOwedAnswer(ModuleContext& ctx, OperationKind kind) {
                            ctx.calibrationLabel, when);
         break;
     case OperationKind::Blank:
-        line = why + operationEndLine(OperationEnd::BlankCheck, when);
+        line = operationEndLine(OperationEnd::BlankCheck, when, why);
         break;
     case OperationKind::Verify:
-        line = why + operationEndLine(OperationEnd::Verify, when);
+        line = operationEndLine(OperationEnd::Verify, when, why);
         break;
     case OperationKind::Read:
-        line = why + operationEndLine(OperationEnd::Read, when);
+        line = operationEndLine(OperationEnd::Read, when, why);
         break;
     }
     writeLogLine(ctx.ui, ctx.dataDir, line);

@@ -67,7 +67,7 @@ void tellReadVerdict(ModuleContext& ctx, ReadFinding finding) {
     if (boardLostBeforeVerdict(ctx)) return;
     if (finding == ReadFinding::Erased || !tellReadOfOtherPart(ctx))
         ShowStatusMessage(ctx.ui, findingText(finding));
-    finishCompleteRead(ctx, protectedAreasOf(finding));
+    finishCompleteRead(ctx, finding);
 }
 
 void tellAreaReadVerdict(ModuleContext& ctx, unsigned areas, ReadFinding finding,
@@ -91,8 +91,13 @@ bool tellReadOfOtherPart(ModuleContext& ctx) {
     return true;
 }
 
-void finishCompleteRead(ModuleContext& ctx, unsigned protectedAreas) {
-    const unsigned hidden = ctx.s.run.OtherPartInSocket ? 0u : protectedAreas;
+void finishCompleteRead(ModuleContext& ctx, ReadFinding finding) {
+    RunState& run = ctx.s.run;
+    const unsigned hidden = run.OtherPartInSocket ? 0u : protectedAreasOf(finding);
+    // Words the chosen part's reader can take for what they are: an erased chip, or the code of
+    // the part chosen, unprotected.
+    run.EndedWell = finding == ReadFinding::Erased ||
+                    (finding == ReadFinding::Written && !run.OtherPartInSocket);
     bufferAreasFromProtectedChip(ctx.s, kAllAreas & ~hidden, false);
     bufferAreasFromProtectedChip(ctx.s, hidden, true);
     ctx.ui.setControlText(Control::LblCheckSUM, CalcProgramChecksum(ctx.s));

@@ -54,8 +54,9 @@ void tellAreaReadVerdict(ModuleContext& ctx, unsigned areas, ReadFinding finding
 bool tellReadOfOtherPart(ModuleContext& ctx);
 
 // The checksum, and which areas of the buffer hold what a protected chip gave (protectedAreasOf;
-// the window's caption says so), for a read that tells its finding in words of its own. What
-// another part in the socket gave tells nothing of protection.
-void finishCompleteRead(ModuleContext& ctx, unsigned protectedAreas);
+// the window's caption says so), for a read with this finding that tells it in words of its own.
+// What another part in the socket gave tells nothing of protection. The Read ended well
+// (RunState::EndedWell) on an erased chip, or on the readable code of the part chosen.
+void finishCompleteRead(ModuleContext& ctx, ReadFinding finding);
 
 } // namespace tavrin

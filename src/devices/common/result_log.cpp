@@ -62,8 +62,9 @@ QString programLogLine(const Session& s, const QString& resultText, const QStrin
     return fields.join(kFieldSeparator) + QLatin1Char('\t') + logDateTime(when);
 }
 
-QString operationEndLine(OperationEnd end, const QDateTime& when) {
-    return QLatin1Char('\t') + operationEndText(end) + QLatin1Char('\t') + logDateTime(when);
+QString operationEndLine(OperationEnd end, const QDateTime& when, const QString& outcome) {
+    return outcome + QLatin1Char('\t') + operationEndText(end) + QLatin1Char('\t') +
+           logDateTime(when);
 }
 
 QString appendLogLine(const QString& dataDir, const QString& line) {

@@ -23,8 +23,10 @@ QString operationEndText(OperationEnd end);
 // edits, the areas that differ; TAB and the date and time. Without the line end.
 QString programLogLine(const Session& s, const QString& resultText, const QString& idText,
                        const QString& calibrationLabel, const QDateTime& when);
-// TAB, the operation text, TAB, the date and time.
-QString operationEndLine(OperationEnd end, const QDateTime& when);
+// The end line: TAB, the operation text, TAB, the date and time. An operation that did not end as
+// it should has how it ended in front, where a programming line has its result: a line that
+// begins with a TAB is one that ended well.
+QString operationEndLine(OperationEnd end, const QDateTime& when, const QString& outcome = {});
 
 // Appends one line and its CR LF, a line break inside it made a blank. Returns the reason when
 // the line could not be written.

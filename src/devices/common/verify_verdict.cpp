@@ -50,6 +50,8 @@ void tellVerifyVerdict(ModuleContext& ctx, bool allMatched, const QString& misma
         reportVerifyExchangeFailure(ctx.ui);
     } else if (allMatched) {
         ShowStatusMessage(ctx.ui, QStringLiteral("ベリファイは正常終了しました。") + skipped);
+        // An area left uncompared is no whole verify: its record names the skip.
+        ctx.s.run.EndedWell = skipped.isEmpty();
     } else {
         ShowStatusMessage(ctx.ui, QStringLiteral("redベリファイエラーを検出しました。") + skipped);
         ctx.ui.messageBox(

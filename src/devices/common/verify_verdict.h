@@ -31,7 +31,8 @@ QString judgedVerifySummary(const QString& program, const QString& eeprom, const
 // The verdict of a verify that went through its compares: the failed exchange
 // (reportVerifyExchangeFailure), "ベリファイは正常終了しました。", or the red status and the
 // "ベリファイエラー" box with the report; each says when the EEPROM was skipped for its
-// protection (eepromSkippedForProtection). The port is looked at first: a board gone after its last
+// protection (eepromSkippedForProtection). Only every area matching, none skipped, ends the Verify
+// well (RunState::EndedWell). The port is looked at first: a board gone after its last
 // reply is found there, and the Verify ends on its loss with no verdict.
 void tellVerifyVerdict(ModuleContext& ctx, bool allMatched, const QString& mismatchReport);
 

@@ -171,10 +171,10 @@ void Pic12C5xxx::BlankCheckDevice() {
 
     QString program, config, cpFlag = result::Skipped;
     runBlankCheck(ctx_, {[&] { ReadForBlankCheck(program, config, cpFlag); }},
-                  [&] { tellBlankVerdict(program, config, cpFlag); });
+                  [&] { return tellBlankVerdict(program, config, cpFlag); });
 }
 
-void Pic12C5xxx::tellBlankVerdict(const QString& program, const QString& config,
+bool Pic12C5xxx::tellBlankVerdict(const QString& program, const QString& config,
                                   const QString& cpFlag) {
     OperatorUi& ui = ctx_.ui;
     const QString place = calibrationPlaceText(ctx_.s, calibrationRead());
@@ -183,6 +183,7 @@ void Pic12C5xxx::tellBlankVerdict(const QString& program, const QString& config,
         status(QStringLiteral("redブランクチェック中に通信エラーが発生しました。"));
     } else if (program + config == QLatin1String("OKOK")) {
         status(QStringLiteral("デバイスは消去されています。\r\n") + place);
+        return true;
     } else {
         status(QStringLiteral("redデバイスは消去されてません。。\r\n") + place);
         RunState& run = ctx_.s.run;
@@ -196,6 +197,7 @@ void Pic12C5xxx::tellBlankVerdict(const QString& program, const QString& config,
             MessageIcon::Exclamation, MessageButtons::Ok, QStringLiteral("ブランクチェック"),
             run.BlankReportText + configLine + (cpFlag == result::CP ? kProtected : QString()));
     }
+    return false;
 }
 
 void Pic12C5xxx::ReadDevice() {

@@ -69,8 +69,9 @@ class Pic12C5xxx {
     std::optional<std::uint16_t> scan(std::int32_t count, ScanCheck check, QString* failure);
     void scanProgramMemory(QString& programResult);
     std::optional<std::uint16_t> calibrationRead() const;
-    // What the Blank found, on the status line and, for a written chip, in a box.
-    void tellBlankVerdict(const QString& program, const QString& config, const QString& cpFlag);
+    // What the Blank found, on the status line and, for a written chip, in a box; true when the
+    // chip was found blank.
+    bool tellBlankVerdict(const QString& program, const QString& config, const QString& cpFlag);
 
     ModuleContext& ctx_;
     bool calibrationScanFailed_ = false;

@@ -41,8 +41,9 @@ struct AreaResults {
     const QString& config;
 };
 
-// What the three checks found, on the status line and, for a written chip, in a box.
-void tellVerdict(OperatorUi& ui, const AreaResults& r, const QString& cpFlag,
+// What the three checks found, on the status line and, for a written chip, in a box; true when the
+// chip was found blank.
+bool tellVerdict(OperatorUi& ui, const AreaResults& r, const QString& cpFlag,
                  bool eepromProtected) {
     if (failed(r.program) || failed(r.eeprom) || failed(r.config)) {
         ShowStatusMessage(ui, QStringLiteral("ブランクチェック中にエラーが発生しました。"));
@@ -50,6 +51,7 @@ void tellVerdict(OperatorUi& ui, const AreaResults& r, const QString& cpFlag,
         ShowStatusMessage(ui, QStringLiteral("このＰＩＣはコードプロテクトされています。"));
     } else if (r.program + r.eeprom + r.config == QLatin1String("YBYBYB")) {
         ShowStatusMessage(ui, QStringLiteral("このＰＩＣは消去されています。"));
+        return true;
     } else {
         ShowStatusMessage(ui, QStringLiteral("このＰＩＣには、コードが書き込まれています。"));
         // A protected EEPROM reads as zeros: what it holds is not known.
@@ -64,6 +66,7 @@ void tellVerdict(OperatorUi& ui, const AreaResults& r, const QString& cpFlag,
         ui.messageBox(MessageIcon::Exclamation, MessageButtons::Ok,
                       QStringLiteral("ブランクチェック"), text);
     }
+    return false;
 }
 
 } // namespace
@@ -186,8 +189,8 @@ void Pic12F683::BlankCheckDevice(QString& programResult, QString& eepromResult,
                    [&] { BlankCheckEepromMemory(eepromResult); },
                    [&] { BlankCheckConfigWords(configResult, cpFlag); }},
                   [&] {
-                      tellVerdict(ctx_.ui, {programResult, eepromResult, configResult}, cpFlag,
-                                  ctx_.s.run.EepromProtected);
+                      return tellVerdict(ctx_.ui, {programResult, eepromResult, configResult},
+                                         cpFlag, ctx_.s.run.EepromProtected);
                   });
 }
 

@@ -142,22 +142,24 @@ void Pic16F87xModule::BlankCheckDevice(QString& programResult, QString& eepromRe
         ShowStatusMessage(ui(), QStringLiteral("ブランクチェック中.........."));
         programResult = eepromResult = configResult = result::Skipped;
         ui().refreshViews(ViewProgram);
-        runBlankCheck(ctx_,
-                      {[&] { BlankCheckProgramMemory(programResult); },
-                       [&] { BlankCheckEepromMemory(eepromResult); },
-                       [&] { BlankCheckConfigWords(configResult, cpFlag); }},
-                      [&] { tellBlankVerdict(programResult, eepromResult, configResult, cpFlag); });
+        runBlankCheck(
+            ctx_,
+            {[&] { BlankCheckProgramMemory(programResult); },
+             [&] { BlankCheckEepromMemory(eepromResult); },
+             [&] { BlankCheckConfigWords(configResult, cpFlag); }},
+            [&] { return tellBlankVerdict(programResult, eepromResult, configResult, cpFlag); });
     }
     ui().focusControl(Control::frmMain);
 }
 
-void Pic16F87xModule::tellBlankVerdict(const QString& p, const QString& e, const QString& c,
+bool Pic16F87xModule::tellBlankVerdict(const QString& p, const QString& e, const QString& c,
                                        const QString& cpFlag) {
     const QString joined = p + e + c;
     if (p == result::ER || e == result::ER || c == result::ER) {
         ShowStatusMessage(ui(), QStringLiteral("red通信エラーが発生しました。\r\n"));
     } else if (joined == QLatin1String("YB--YB") || joined == QLatin1String("YBYBYB")) {
         ShowStatusMessage(ui(), QStringLiteral("デバイスは消去されています。\r\n"));
+        return true;
     } else {
         ShowStatusMessage(ui(), QStringLiteral("redデバイスは消去されてません。。\r\n"));
         // A protected EEPROM reads as zeros: what it holds is not known.
@@ -169,6 +171,7 @@ void Pic16F87xModule::tellBlankVerdict(const QString& p, const QString& e, const
         ui().messageBox(MessageIcon::Exclamation, MessageButtons::Ok,
                         QStringLiteral("ブランクチェック"), report);
     }
+    return false;
 }
 
 } // namespace tavrin

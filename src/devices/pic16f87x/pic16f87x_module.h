@@ -80,8 +80,9 @@ class Pic16F87xModule {
     void singleErase(const QString& startText, std::uint8_t selector, QString& result);
     bool chipEraseStep(const QString& runningText, const QString& failedText, QString& stepResult,
                        void (Pic16F87xModule::*erase)(QString&));
-    // What the Blank found, on the status line and, for a written chip, in a box.
-    void tellBlankVerdict(const QString& p, const QString& e, const QString& c,
+    // What the Blank found, on the status line and, for a written chip, in a box; true when the
+    // chip was found blank.
+    bool tellBlankVerdict(const QString& p, const QString& e, const QString& c,
                           const QString& cpFlag);
     void readSummary();
     void reportVerify();

@@ -151,12 +151,12 @@ void Pic18Module::BlankCheckConfigWords(QString& result, QString& protectFlags) 
     if (!protection.isEmpty()) ShowStatusMessage(ui_, protection);
 }
 
-void Pic18Module::tellBlankVerdict() {
+bool Pic18Module::tellBlankVerdict() {
     RunState& run = s_.run;
     run.ChipEraseResult = run.ProgramStepResult + run.EepromStepResult + run.ConfigStepResult;
     if (run.ChipEraseResult == QLatin1String("OKOKOK")) {
         ShowStatusMessage(ui_, kBlank);
-        return;
+        return true;
     }
     ShowStatusMessage(ui_, kNotBlank);
     const QString crlf = QStringLiteral("\r\n");
@@ -167,6 +167,7 @@ void Pic18Module::tellBlankVerdict() {
         pic18ProtectionText(run.CodeProtectState);
     ui_.messageBox(MessageIcon::Exclamation, MessageButtons::Ok, QStringLiteral("ブランクチェック"),
                    text);
+    return false;
 }
 
 void Pic18Module::BlankCheckDevice() {
@@ -187,7 +188,7 @@ void Pic18Module::BlankCheckDevice() {
                    [&] {
                        if (fits) BlankCheckConfigWords(run.ConfigStepResult, run.CodeProtectState);
                    }},
-                  [&] { tellBlankVerdict(); });
+                  [&] { return tellBlankVerdict(); });
     finishOperation(ctx_, OperationKind::Blank, settings_);
     ui_.focusControl(Control::frmMain);
 }

@@ -69,8 +69,9 @@ class Pic18Module {
     bool receiveWholeMemory(std::vector<std::uint8_t>& into, QString& result);
     QString protectionFrom(std::int32_t config5);
     bool sizesFit();
-    // What the Blank found, on the status line and, for a written chip, in a box.
-    void tellBlankVerdict();
+    // What the Blank found, on the status line and, for a written chip, in a box; true when the
+    // chip was found blank.
+    bool tellBlankVerdict();
     void programRun(ProgramRunLine& line);
     bool programEraseStep(bool programOnly);
     static QString verifyReport(const RunState& run);

@@ -230,10 +230,9 @@ void Pic18Module::ReadDevice() {
         }
         const bool erased = !program && !eeprom && !config;
         const QString& state = run.CodeProtectState;
-        finishCompleteRead(ctx_,
-                           protectedAreasOf(readFinding(
-                               erased, state != QLatin1String("--") && state != QLatin1String("-D"),
-                               state == QLatin1String("-D"))));
+        finishCompleteRead(
+            ctx_, readFinding(erased, state != QLatin1String("--") && state != QLatin1String("-D"),
+                              state == QLatin1String("-D")));
     }
     s_.device.ConfigFromDevice = false;
     finishOperation(ctx_, OperationKind::Read, settings_);

@@ -129,7 +129,13 @@ bool loadWithTheFamilyLoader(MainContext& ctx, const QString& path,
     // is what the buffer holds of it as its grids show it.
     if (wordsFromGrids) RecomputeConfigFromGrid(s, ctx.ui, ctx.view.configTabShown() + 1);
     // Only a load that ended well holds the file: the log and the save name nothing else.
-    if (s.run.HexLoadResult == result::OK) bufferHoldsFile(s, path);
+    if (s.run.HexLoadResult == result::OK) {
+        bufferHoldsFile(s, path);
+        // Settings the person let the load change are no longer the file's: the buffer holds the
+        // file with its configuration changed, as an edit would leave it (the title's mark, the
+        // record's areas that differ, the question before the buffer is replaced).
+        if (s.run.HexLoadChangedSettings) bufferEdited(s, ConfigEdited);
+    }
     ctx.view.setWindowCaption(bufferCaption(s));
     rememberWhatTheLoadSkipped(ctx, path, told);
     return true;

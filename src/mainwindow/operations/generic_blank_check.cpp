@@ -48,8 +48,8 @@ struct AreaResults {
 };
 
 // What the three checks found, on the status line and, for a written chip, in a box that names
-// the written areas.
-void tellVerdict(OperatorUi& ui, const Session& s, const AreaResults& r, const QString& cpFlag) {
+// the written areas; true when the chip was found blank.
+bool tellVerdict(OperatorUi& ui, const Session& s, const AreaResults& r, const QString& cpFlag) {
     const QString joined = r.program + r.eeprom + r.config;
     if (joined.contains(result::ER)) {
         ShowStatusMessage(ui, QStringLiteral("red通信エラーが発生しました。"));
@@ -60,6 +60,7 @@ void tellVerdict(OperatorUi& ui, const Session& s, const AreaResults& r, const Q
         ShowStatusMessage(ui,
                           QStringLiteral("ブランクチェック終了。　デバイスは消去されています。") +
                               calibrationNote(s));
+        return true;
     } else {
         ShowStatusMessage(ui,
                           QStringLiteral("redデバイスは消去されてません。。") + calibrationNote(s));
@@ -75,6 +76,7 @@ void tellVerdict(OperatorUi& ui, const Session& s, const AreaResults& r, const Q
         ui.messageBox(MessageIcon::Exclamation, MessageButtons::Ok,
                       QStringLiteral("ブランクチェック"), report);
     }
+    return false;
 }
 
 } // namespace
@@ -99,7 +101,7 @@ void runGenericBlankCheck(OperationEnvironment& env) {
                            BlankCheckConfigWords(ch, cpFlag, config);
                    }},
                   [&] {
-                      tellVerdict(ui, s, {program, eeprom, config}, cpFlag);
+                      return tellVerdict(ui, s, {program, eeprom, config}, cpFlag);
                   });
     s.run.CodeProtectState = cpFlag;
 }

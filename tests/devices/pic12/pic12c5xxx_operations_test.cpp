@@ -185,9 +185,12 @@ TEST(Pic12C508ABlankCheck, ACommunicationFailureIsNotCalledAWrittenChipAndIsLogg
                   line(QStringLiteral("ブランクチェック中に通信エラーが発生しました。")));
         EXPECT_EQ(bench.ui.statusColor, StatusColor::Red);
         EXPECT_TRUE(bench.ui.messages.empty());
-        // The end line is written however the blank check ended.
-        EXPECT_EQ(bench.logText().toStdString(),
-                  QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t2026/03/04 12:34:56\r\n").toStdString());
+        // The end line is written however the blank check ended, with the failure in front.
+        EXPECT_EQ(
+            bench.logText().toStdString(),
+            QStringLiteral("ブランクチェック中に通信エラーが発生しました。\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t"
+                           "2026/03/04 12:34:56\r\n")
+                .toStdString());
         EXPECT_FALSE(bench.emu.port.isOpen());
         EXPECT_TRUE(bench.ui.enabled[Control::Combo_device]);
         EXPECT_FALSE(operationRunning(bench.s));

@@ -197,8 +197,9 @@ TEST(WrongPart, AnEmptyPlaceIsNotSeated) {
         EXPECT_EQ(bench.ui.statusText.contains(QStringLiteral("製作確認資料")), c.detail);
         EXPECT_EQ(bench.ui.statusColor, StatusColor::Red);
         EXPECT_TRUE(bench.ui.messages.empty());
-        // A Read that stopped at the check leaves its end line, as every Read does.
-        EXPECT_TRUE(bench.logText().startsWith(QStringLiteral("\tリード 操作終了\t")))
+        // A Read that stopped at the check leaves its end line, as every Read does, with why.
+        EXPECT_TRUE(bench.logText().startsWith(QString::fromUtf8(c.status) +
+                                               QStringLiteral("\tリード 操作終了\t")))
             << bench.logText().toStdString();
     }
 }

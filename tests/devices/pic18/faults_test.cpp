@@ -116,9 +116,11 @@ TEST(Faults, EachWaitEndsTheOperationCleanly) {
                 EXPECT_TRUE(bench.s.buffer.EepromImage == eepromBefore);
             }
             // Every read has been to the chip, one refused by the device check too: its end
-            // line, as a failed blank check's.
-            EXPECT_TRUE(bench.logText().startsWith(QStringLiteral("\tリード 操作終了\t")))
+            // line, as a failed blank check's, with what stopped it in front.
+            EXPECT_TRUE(bench.logText().startsWith(bench.ui.lastStatusMessage().trimmed() +
+                                                   QStringLiteral("\tリード 操作終了\t")))
                 << bench.logText().toStdString();
+            EXPECT_FALSE(bench.logText().startsWith(QLatin1Char('\t')));
             EXPECT_FALSE(status.contains(QStringLiteral("リード終了"))) << status.toStdString();
         }
         if (c.op == Op::Program) {

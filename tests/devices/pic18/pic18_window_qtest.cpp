@@ -143,9 +143,11 @@ void Pic18Window::theWrongPart() {
                                             "の種類が違います。 "));
     QCOMPARE(bench.boxes.size(), std::size_t(1));
     QCOMPARE(bench.boxes[0].title, QStringLiteral("書込みマイコンの種類の確認"));
-    // A Read refused at the check leaves its end line, as every Read does.
-    QVERIFY2(bench.log().startsWith(QStringLiteral("\tリード 操作終了\t")),
-             qPrintable(bench.log()));
+    // A Read refused at the check leaves its end line, as every Read does, with why.
+    QVERIFY2(
+        bench.log().startsWith(QStringLiteral("指定しているマイコンとソケットにセットしている"
+                                              "マイコンの種類が違います。\tリード 操作終了\t")),
+        qPrintable(bench.log()));
     QCOMPARE(bench.log().count(QStringLiteral("\r\n")), 1);
     QVERIFY(bench.controlsBack());
 }
@@ -213,9 +215,10 @@ void Pic18Window::aWrongEndCodeAfterTheProgramBytes() {
     bench.click("Command_read");
     QCOMPARE(bench.status(), status);
     QVERIFY(bench.boxes.empty());
-    // A read that went to the chip leaves its end line, as a failed blank check does.
+    // A read that went to the chip leaves its end line, as a failed blank check does, with the
+    // failure in front.
     QVERIFY2(bench.log().endsWith(QStringLiteral("\r\n")) &&
-                 bench.log().startsWith(QStringLiteral("\tリード 操作終了\t")),
+                 bench.log().startsWith(status.trimmed() + QStringLiteral("\tリード 操作終了\t")),
              qPrintable(bench.log()));
     QCOMPARE(bench.programView(), viewBefore); // the buffer keeps what it held
     QVERIFY(bench.controlsBack());
