@@ -1,5 +1,6 @@
 #include "buffer_origin.h"
 
+#include "calibration_types.h"
 #include "id_word_bits.h"
 #include "program_type.h"
 #include "session.h"
@@ -115,9 +116,9 @@ struct BufferImages {
         if (now.size() != program.size()) return false;
         const std::uint16_t bits = programWordBits(d.ProgramType);
         std::size_t words = now.size() / 2;
-        if (!d.CalibrationInstruction.isEmpty() && d.ProgramWordCount > 0 &&
-            std::size_t(d.ProgramWordCount) <= words)
-            words = std::size_t(d.ProgramWordCount) - 1;
+        if (const std::optional<CalibrationWord> calibration = calibrationWordOf(d);
+            calibration && std::size_t(calibration->address) < words)
+            words = std::size_t(calibration->address);
         for (std::size_t k = 0; k < words; ++k)
             if ((word(program, k) ^ word(now, k)) & bits) return false;
         return true;

@@ -1,5 +1,8 @@
 #include "calibration_types.h"
 
+#include "session.h"
+#include "utilities.h"
+
 namespace tavrin {
 
 namespace {
@@ -104,16 +107,35 @@ std::uint8_t calibrationInstructionHigh(const QString& t) {
     return 0;
 }
 
-QString calibrationKeyOf(const QString& t) {
-    switch (opcodeOf(t)) {
+namespace {
+// The instruction's name as the device file's key and the record's text spell it.
+QString mnemonicOf(CalibrationOpcode opcode) {
+    switch (opcode) {
     case Movlw:
-        return QStringLiteral("CALIB(movlw)");
+        return QStringLiteral("movlw");
     case Retlw:
-        return QStringLiteral("CALIB(retlw)");
+        return QStringLiteral("retlw");
     case NoWord:
         break;
     }
     return QString();
+}
+} // namespace
+
+QString calibrationKeyOf(const QString& t) {
+    const QString mnemonic = mnemonicOf(opcodeOf(t));
+    return mnemonic.isEmpty() ? QString() : QStringLiteral("CALIB(") + mnemonic + u')';
+}
+
+std::optional<CalibrationWord> calibrationWordOf(const DeviceRecord& device) {
+    const CalibrationOpcode opcode = opcodeOf(device.ProgramType);
+    if (opcode == NoWord || device.ProgramWordCount <= 0) return std::nullopt;
+    return CalibrationWord{device.ProgramWordCount - 1, opcode,
+                           calibrationInstructionHigh(device.ProgramType)};
+}
+
+QString calibrationInstructionText(CalibrationOpcode opcode, std::uint8_t value) {
+    return mnemonicOf(opcode) + QStringLiteral(" 0x") + hex2(value);
 }
 
 } // namespace tavrin

@@ -9,8 +9,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace tavrin {
+
+struct DeviceRecord;
 
 // The high bytes of the instructions whose literal is the calibration value: MOVLW, the 12-bit
 // core's calibration word, and RETLW, the 14-bit core's, which the board's single-word write
@@ -60,5 +63,21 @@ std::uint8_t calibrationInstructionHigh(const QString& programType);
 // The device file's key that holds the calibration value of the type's parts ("CALIB(movlw)",
 // "CALIB(retlw)"); empty for a type without a calibration word.
 QString calibrationKeyOf(const QString& programType);
+
+// The calibration word of a part: where it lies and which instruction carries the value.
+struct CalibrationWord {
+    std::int32_t address;         // program word address: the last program word
+    CalibrationOpcode opcode;     // Movlw or Retlw
+    std::uint8_t instructionHigh; // kMovlwHigh, kRetlwHigh
+};
+
+// The one question every place asks of a part: does it have a calibration word, where, with which
+// instruction. Its type's row answers; the device file's CALIB key only gives the value, and a
+// block of a calibrated type without the row's key is refused when the part is chosen
+// (device_required_keys). Nothing for a type without the word or a part without program memory.
+std::optional<CalibrationWord> calibrationWordOf(const DeviceRecord& device);
+
+// The instruction with its value as the device record keeps it: "movlw 0x5A", "retlw 0x5A".
+QString calibrationInstructionText(CalibrationOpcode opcode, std::uint8_t value);
 
 } // namespace tavrin

@@ -21,8 +21,9 @@ namespace {
 //  CP_MASK_CF5  the PIC18 types: which CONFIG5 bits protect the chip; without it a protected chip
 //               is never reported so.
 //  CALIB(..)    the types whose calibration row says their parts keep the oscillator calibration
-//               in the last program word, with the row's instruction (calibrationKeyOf); without
-//               it that word is read, checked and written as program data.
+//               in the last program word, in the form of the row's instruction (calibrationKeyOf):
+//               the row decides where the word is and which instruction it is, so a block that
+//               names the other instruction describes a part the program does not handle.
 struct TypeKeys {
     const char* type; // "18F" stands for every keyword beginning so
     const char* keys;
@@ -51,16 +52,15 @@ constexpr TypeKeys kRequiredKeys[] = {
 // for, but a block of any type needs its program size.
 constexpr const char* kUnknownTypeKeys = "PGM";
 
-const QString kCalibration = QStringLiteral("CALIB");
-
-// The keys the rows hold, as they compare: upper case, both calibration forms as "CALIB".
+// The keys the rows hold, as they compare: upper case, but the calibration keys as the reader
+// knows them, each form apart: a part must carry the form of its type's instruction.
 QSet<QString> keysPresent(const std::vector<BlockRow>& rows) {
     QSet<QString> present;
     for (const BlockRow& row : rows) {
         switch (blockKeyOf(row[0])) {
         case BlockKey::CalibRetlw:
         case BlockKey::CalibMovlw:
-            present.insert(kCalibration);
+            present.insert(row[0]);
             break;
         case BlockKey::Option:
         case BlockKey::SettingComment:
@@ -92,10 +92,8 @@ QStringList requiredKeysOf(const QString& programType) {
 std::optional<QString> missingRequiredKey(const DeviceRecord& record) {
     if (record.ProgramType.isEmpty()) return QStringLiteral("PGM_TYPE");
     const QSet<QString> present = keysPresent(record.DeviceBlock);
-    for (const QString& key : requiredKeysOf(record.ProgramType)) {
-        const QString compared = key.startsWith(kCalibration) ? kCalibration : key;
-        if (!present.contains(compared)) return key;
-    }
+    for (const QString& key : requiredKeysOf(record.ProgramType))
+        if (!present.contains(key)) return key;
     return std::nullopt;
 }
 

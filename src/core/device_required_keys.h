@@ -13,8 +13,8 @@
 namespace tavrin {
 
 // The keys the programming type reads, in the order a missing one is reported ("PGM_TYPE" is
-// needed by every block and is not listed). A calibration key is satisfied by either form,
-// CALIB(retlw) or CALIB(movlw); the form listed is the one the type's parts carry.
+// needed by every block and is not listed). A calibration key is satisfied only by the form of the
+// type's instruction, CALIB(movlw) or CALIB(retlw) (calibrationKeyOf).
 QStringList requiredKeysOf(const QString& programType);
 
 // The first needed key that the record's block rows lack; nothing when the block is complete.

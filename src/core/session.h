@@ -91,7 +91,9 @@ struct DeviceRecord {
     QString PackageType;
     QString Jumper2;
     float RequiredFirmware = 0;
-    QString CalibrationInstruction; // "retlw 0x.." / "movlw 0x.."; empty = no calibration word
+    // "retlw 0x.." / "movlw 0x..": the file's CALIB value, then the word a read found. Whether the
+    // part has the word is its type's row's answer (calibrationWordOf), not this text's.
+    QString CalibrationInstruction;
     std::int32_t CpMaskCf5 = 0;
     std::int32_t CodeProtectMask = 0;
     std::array<std::int16_t, 21> ConfigWordDefined{};

@@ -32,8 +32,8 @@ struct ProgramBlankRow {
     const char* letters; // after the power letter: "bs", "b8", "Xbs", ...
     ScanCount count;
     bool configFirst; // the reply starts with the configuration word (low byte first)
-    std::int32_t erased;
 };
+// An erased chip's summary is the type's (erasedProgramSummary, blank_judgement.h).
 
 // The scan of the programming type; nullptr for "12C5", whose check is three summaries of its own
 // (BlankCheckProgramMemory), and for a type the blank check does not serve.

@@ -50,9 +50,7 @@ void judgeArea14(BoardChannel& channel, const std::vector<std::uint8_t>& reply,
     const std::int32_t andWord = idConfigAnd14(words, idConfigRule14Of(command));
     s.run.ConfigAndHigh = andWord >> 8;
     s.run.ConfigAndLow = andWord & 0xFF;
-    const bool erased = idConfigAnd14Erased(andWord, s.device.ConfigMask[1]) &&
-                        idWords14Erased(words, QString::fromLatin1(command.programType));
-    result = erased ? result::OK : result::NG;
+    result = idConfigArea14Erased(words, command, s.device.ConfigMask[1]) ? result::OK : result::NG;
 }
 
 void blankCheck14(BoardChannel& channel, const ConfigAreaCommand& command, QString& cpFlag,

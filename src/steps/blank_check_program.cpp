@@ -1,5 +1,6 @@
 #include "blank_check.h"
 
+#include "blank_judgement.h"
 #include "core/session.h"
 #include "core/status.h"
 #include "link/board_channel.h"
@@ -13,23 +14,22 @@ namespace tavrin {
 namespace {
 
 constexpr std::array<ProgramBlankRow, 14> Variants{{
-    {"5X18", "bps", ScanCount::StreamWords, true, 0x0FFF},
-    {"5X28", "bpl", ScanCount::StreamWords, true, 0x0FFF},
-    {"12C6", "bs", ScanCount::LeaveLastOut, false, 0x3FFF},
-    {"12F6", "bs", ScanCount::LeaveLastOut, false, 0x3FFF},
-    {"EPROM", "bs", ScanCount::AllWords, false, 0x3FFF},
-    {"FLASH0", "bs", ScanCount::AllWords, false, 0x3FFF},
-    {"FLASH1", "bs", ScanCount::AllWords, false, 0x3FFF},
-    {"FLASH2", "bs", ScanCount::AllWords, false, 0x3FFF},
-    {"FLASH4", "bs", ScanCount::AllWords, false, 0x3FFF},
-    {"FLASH4.9", "bs", ScanCount::AllWords, false, 0x3FFF},
-    {"FLASH8", "bs", ScanCount::AllWords, false, 0x3FFF},
-    {"EPROM2", "bS", ScanCount::AllWords, false, 0xFFFF},
-    {"WRT400", "b8", ScanCount::AllWords, false, 0x3FFF},
-    {"18F_00", "Xbs", ScanCount::Pic18Words, false, 0xFFFF},
+    {"5X18", "bps", ScanCount::StreamWords, true},
+    {"5X28", "bpl", ScanCount::StreamWords, true},
+    {"12C6", "bs", ScanCount::LeaveLastOut, false},
+    {"12F6", "bs", ScanCount::LeaveLastOut, false},
+    {"EPROM", "bs", ScanCount::AllWords, false},
+    {"FLASH0", "bs", ScanCount::AllWords, false},
+    {"FLASH1", "bs", ScanCount::AllWords, false},
+    {"FLASH2", "bs", ScanCount::AllWords, false},
+    {"FLASH4", "bs", ScanCount::AllWords, false},
+    {"FLASH4.9", "bs", ScanCount::AllWords, false},
+    {"FLASH8", "bs", ScanCount::AllWords, false},
+    {"EPROM2", "bS", ScanCount::AllWords, false},
+    {"WRT400", "b8", ScanCount::AllWords, false},
+    {"18F_00", "Xbs", ScanCount::Pic18Words, false},
 }};
 
-constexpr std::int32_t Erased12 = 0x0FFF;
 constexpr int CalibratedStreamExtra = 1; // the calibration word after the program words
 constexpr int IdWords = 4;
 
@@ -90,7 +90,7 @@ void blankCheck12C5(BoardChannel& channel, QString& result) {
     if (!programSummary) return;
     s.run.ProgramAndHigh = *programSummary >> 8;
     s.run.ProgramAndLow = *programSummary & 0xFF;
-    if (*programSummary != Erased12) {
+    if (*programSummary != erasedProgramSummary(s.device.ProgramType)) {
         result = result::NG;
         return;
     }
@@ -150,7 +150,8 @@ void scanProgram(BoardChannel& channel, const ProgramBlankRow& v, QString& resul
         s.run.ProgramAndHigh = value >> 8;
         s.run.ProgramAndLow = value & 0xFF;
     }
-    result = value == v.erased ? result::OK : result::NG;
+    result =
+        value == erasedProgramSummary(QString::fromLatin1(v.programType)) ? result::OK : result::NG;
 }
 } // namespace
 

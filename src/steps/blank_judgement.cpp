@@ -4,6 +4,7 @@
 
 #include "core/calibration_types.h"
 #include "core/id_word_bits.h"
+#include "core/program_type.h"
 
 #include <QStringList>
 
@@ -17,7 +18,21 @@ constexpr std::int32_t Erased14 = 0x3FFF;
 // The 16C5x keep bits 1:0 of their configuration word out of the erased state.
 constexpr std::int32_t OscillatorBits16C5x = 0x3;
 constexpr std::int32_t BandgapBits = 0x3000;
+constexpr std::int32_t BlankCell16 = 0xFFFF; // a PIC18 word; an EPROM2 cell with its parity bits
 } // namespace
+
+std::int32_t erasedProgramSummary(const QString& programType) {
+    switch (coreGroupOf(programType)) {
+    case CoreGroup::Bit12:
+        return Erased12;
+    case CoreGroup::Pic18:
+        return BlankCell16;
+    case CoreGroup::Bit14:
+    case CoreGroup::None:
+        break;
+    }
+    return programType == QLatin1String("EPROM2") ? BlankCell16 : Erased14;
+}
 
 std::int32_t implementedConfigBits(const DeviceRecord& device, int k) {
     const auto i = std::size_t(k);
@@ -73,6 +88,12 @@ bool idWords14Erased(const IdConfigWords14& words, const QString& programType) {
                        [&programType](std::int32_t id) { return idWordErased(programType, id); });
 }
 
+bool idConfigArea14Erased(const IdConfigWords14& words, const ConfigAreaCommand& command,
+                          std::int32_t configMask1) {
+    return idConfigAnd14Erased(idConfigAnd14(words, idConfigRule14Of(command)), configMask1) &&
+           idWords14Erased(words, QString::fromLatin1(command.programType));
+}
+
 bool pic18GenericConfigErased(const DeviceRecord& device, const Pic18ConfigWords& words) {
     for (int k = 1; k <= limits::ConfigWords; ++k) {
         const auto i = std::size_t(k);
@@ -81,6 +102,39 @@ bool pic18GenericConfigErased(const DeviceRecord& device, const Pic18ConfigWords
         if (!configWordMatches(words[i], mask, mask)) return false;
     }
     return true;
+}
+
+namespace {
+constexpr std::size_t IdWords = 4;
+constexpr std::size_t Config1High = 14; // ConfigIdImage byte of configuration word 1, high
+constexpr std::size_t Pic18IdBytes = 8;
+} // namespace
+
+bool idConfigReadErased(const DeviceRecord& device, const PcBuffer& buffer) {
+    const QString& type = device.ProgramType;
+    const auto& area = buffer.ConfigIdImage;
+    switch (coreGroupOf(type)) {
+    case CoreGroup::Bit12:
+        for (std::size_t k = 0; k < IdWords; ++k)
+            if (!idWordErased(type, area[2 * k] * 256 + area[2 * k + 1])) return false;
+        return configWord12Erased(device, area[Config1High] * 256 + area[Config1High + 1]);
+    case CoreGroup::Bit14: {
+        const ConfigAreaCommand* command = configAreaCommandOf(type);
+        return command &&
+               idConfigArea14Erased(idConfigWords14Of(area), *command, device.ConfigMask[1]);
+    }
+    case CoreGroup::Pic18: {
+        for (std::size_t i = 0; i < Pic18IdBytes; ++i)
+            if (!idWordErased(type, buffer.Id18Image[i])) return false;
+        Pic18ConfigWords words{};
+        for (std::size_t k = 1; k <= limits::ConfigWords; ++k)
+            words[k] = buffer.Config18Bytes[2 * k - 1] * 256 + buffer.Config18Bytes[2 * k - 2];
+        return pic18GenericConfigErased(device, words);
+    }
+    case CoreGroup::None:
+        break;
+    }
+    return false;
 }
 
 } // namespace tavrin

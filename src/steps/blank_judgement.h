@@ -16,6 +16,13 @@ namespace tavrin {
 
 struct ConfigAreaCommand;
 
+// What the board's summary of program words (the AND of the words scanned) reads on an erased chip
+// of the programming type: the erased word of its core; on "EPROM2" 0xFFFF, the blank cell, whose
+// two parity bits are unwritten like the rest (the parity bits are written with the word, so the
+// image's erased word 0x7FFF is a written cell). The blank checks judge their summaries by it, and
+// the Read the AND of the words it read, the calibration word left out.
+std::int32_t erasedProgramSummary(const QString& programType);
+
 // The bits of configuration word k the part implements: the device file's mask, or every bit when
 // the file does not describe the word.
 std::int32_t implementedConfigBits(const DeviceRecord& device, int k);
@@ -65,11 +72,21 @@ bool idConfigAnd14Erased(std::int32_t andWord, std::int32_t configMask1);
 // word whose cleared bits are only those a configuration word may read 0 for erased.
 bool idWords14Erased(const IdConfigWords14& words, const QString& programType);
 
+// The 14-bit words erased as the check of the area command judges them: the AND of the counted
+// words (idConfigAnd14Erased) and every ID word (idWords14Erased).
+bool idConfigArea14Erased(const IdConfigWords14& words, const ConfigAreaCommand& command,
+                          std::int32_t configMask1);
+
 // PIC18 configuration words 1..7 as a chip reads them (CONFIGkL + 256 x CONFIGkH).
 using Pic18ConfigWords = std::array<std::int32_t, limits::ConfigWords + 1>;
 
 // The generic PIC18 check: every word the part defines has all the bits of its mask set; the
 // others do not matter.
 bool pic18GenericConfigErased(const DeviceRecord& device, const Pic18ConfigWords& words);
+
+// The ID and configuration words a read has put into the buffer (ConfigIdImage; PIC18: Id18Image
+// and Config18Bytes) are erased, judged as the generic blank check judges them read from the chip.
+// False for a type the generic steps do not serve.
+bool idConfigReadErased(const DeviceRecord& device, const PcBuffer& buffer);
 
 } // namespace tavrin

@@ -77,15 +77,18 @@ std::int32_t wordAt(const std::vector<std::uint8_t>& bytes, std::size_t i) {
     return bytes[i] * 256 + bytes[i + 1];
 }
 
+std::int64_t calibrationAddressOf(const DeviceRecord& device) {
+    const std::optional<CalibrationWord> calibration = calibrationWordOf(device);
+    return calibration ? calibration->address : -1;
+}
+
 // The word compared at program word w: the image's, except at the calibration address when the
 // caller expects another word there (or none: then the chip's own word is taken as it is).
 class ExpectedProgram {
   public:
     ExpectedProgram(const Session& s, const ExpectedCalibration& calibration)
         : image_(s.buffer.ProgramImage), calibration_(calibration),
-          calibrationAddress_(s.device.CalibrationInstruction.isEmpty()
-                                  ? -1
-                                  : std::int64_t(s.device.ProgramWordCount) - 1) {}
+          calibrationAddress_(calibrationAddressOf(s.device)) {}
 
     std::int32_t at(std::int64_t address, std::size_t imageIndex, std::int32_t read) const {
         if (address == calibrationAddress_ && !calibration_.fromImage)

@@ -45,10 +45,21 @@ void storeWords(std::vector<std::uint8_t>& image, const std::vector<std::uint8_t
     }
 }
 
+// The calibration word that came with the program memory, at reply byte `at`: kept as the chip's
+// and shown with the instruction the part's calibration row names.
+void takeCalibrationWord(BoardChannel& ch, const CalibrationWord& calibration,
+                         const std::vector<std::uint8_t>& reply, std::size_t at) {
+    RunState& run = ch.session().run;
+    run.CalibWordHigh = reply[at];
+    run.CalibWordLow = reply[at + 1];
+    ch.session().device.CalibrationInstruction =
+        calibrationInstructionText(calibration.opcode, run.CalibWordLow);
+    ch.ui().setControlText(Control::Text_Calib_Data, hex2(run.CalibWordLow));
+}
+
 // The 12-bit stream: configuration word, program words, four ID words.
 void readProgram12(BoardChannel& ch, const ReadCommands& cmd, QString& result) {
     Session& s = ch.session();
-    DeviceRecord& dev = s.device;
     RunState& run = s.run;
     auto& image = s.buffer.ProgramImage;
     auto& config = s.buffer.ConfigIdImage;
@@ -59,17 +70,12 @@ void readProgram12(BoardChannel& ch, const ReadCommands& cmd, QString& result) {
     if (wait != WaitResult::Complete) return failWait(ch, result, wait, kProgramShort);
     const auto& r = s.link.ReceiveBuffer;
 
-    const bool calibrated = !dev.CalibrationInstruction.isEmpty();
+    const std::optional<CalibrationWord> calibration = calibrationWordOf(s.device);
     const std::int32_t S2 = 2 * stream;
-    run.ReadDataLastIndex = S2 - (calibrated ? 11 : 9);
+    run.ReadDataLastIndex = S2 - (calibration ? 11 : 9);
     if (!endCodeAt(r, std::size_t(S2))) return failStep(ch, result, kProgramEndMissing12);
 
-    if (calibrated) {
-        run.CalibWordHigh = r[S2 - 10];
-        run.CalibWordLow = r[S2 - 9];
-        dev.CalibrationInstruction = QStringLiteral("movlw 0x") + hex2(run.CalibWordLow);
-        ch.ui().setControlText(Control::Text_Calib_Data, hex2(run.CalibWordLow));
-    }
+    if (calibration) takeCalibrationWord(ch, *calibration, r, S2 - 10);
     run.ProgramAndHigh = 255;
     run.ProgramAndLow = 255;
     storeWords(image, r, 2, run.ReadDataLastIndex - 1, run.ProgramAndHigh, run.ProgramAndLow);
@@ -102,7 +108,7 @@ void readProgram12(BoardChannel& ch, const ReadCommands& cmd, QString& result) {
 
 void readProgram14(BoardChannel& ch, const ReadCommands& cmd, QString& result) {
     Session& s = ch.session();
-    DeviceRecord& dev = s.device;
+    const DeviceRecord& dev = s.device;
     RunState& run = s.run;
     auto& image = s.buffer.ProgramImage;
     const std::int32_t words = dev.ProgramWordCount;
@@ -113,17 +119,12 @@ void readProgram14(BoardChannel& ch, const ReadCommands& cmd, QString& result) {
     if (wait != WaitResult::Complete) return failWait(ch, result, wait, kProgramShort);
     const auto& r = s.link.ReceiveBuffer;
 
-    const bool calibrated = !dev.CalibrationInstruction.isEmpty();
+    const std::optional<CalibrationWord> calibration = calibrationWordOf(dev);
     const std::int32_t P2 = 2 * words;
-    run.ReadDataLastIndex = P2 - (calibrated ? 3 : 1);
+    run.ReadDataLastIndex = P2 - (calibration ? 3 : 1);
     if (!endCodeAt(r, std::size_t(P2))) return failStep(ch, result, kProgramEndMissing);
 
-    if (calibrated && words > 0) {
-        run.CalibWordHigh = r[P2 - 2];
-        run.CalibWordLow = r[P2 - 1];
-        dev.CalibrationInstruction = QStringLiteral("retlw 0x") + hex2(run.CalibWordLow);
-        ch.ui().setControlText(Control::Text_Calib_Data, hex2(run.CalibWordLow));
-    }
+    if (calibration) takeCalibrationWord(ch, *calibration, r, P2 - 2);
     run.ProgramAndHigh = 255;
     run.ProgramAndLow = 255;
     storeWords(image, r, 0, run.ReadDataLastIndex + 1, run.ProgramAndHigh, run.ProgramAndLow);

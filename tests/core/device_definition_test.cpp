@@ -613,8 +613,12 @@ TEST(RequiredKeys, KeysCountAsTheReaderReadsThem) {
     };
     const Case cases[] = {
         {{"pgm_type FLASH0", "pgm 0x3FF", "Eeprom 0", "config1 0x3FFF 0 0 0x3FFF"}, ""},
-        // Either calibration form will do: the chip's own word decides what is kept.
-        {{"PGM_TYPE 12C5", "PGM 0x1FF", "CALIB(retlw) FF", "CONFIG1 0xFFF 0xFE0 0xFE0 0xFFF"}, ""},
+        // The calibration key names the instruction of the type's word; the other form describes
+        // a part the program does not handle.
+        {{"PGM_TYPE 12C5", "PGM 0x1FF", "CALIB(retlw) FF", "CONFIG1 0xFFF 0xFE0 0xFE0 0xFFF"},
+         "CALIB(movlw)"},
+        {{"PGM_TYPE 12C6", "PGM 0x3FF", "CALIB(movlw) FF", "CONFIG1 0x3FFF 0 0 0x3FFF"},
+         "CALIB(retlw)"},
         {{"PGM_TYPE", "PGM 0x3FF", "CONFIG1 0x3FFF 0 0 0x3FFF"}, "PGM_TYPE"},
         // An option row or a comment named like a key is not that key.
         {{"PGM_TYPE FLASH2", "PGM 0x7FF", "K1 CONFIG1 ON 0x1 0x1"}, "CONFIG1"},

@@ -6,6 +6,7 @@
 #include "support/shipped_parts.h"
 
 #include "core/program_type.h"
+#include "core/utilities.h"
 #include "devices/common/device_modules.h"
 #include "devices/common/module_config_blank.h"
 #include "devices/pic18/pic18_module.h"
@@ -84,7 +85,34 @@ IdConfigWords14 erasedIdWith(const ChipConfig& words) {
     return area;
 }
 
-// Runs every blank check that serves the part on the words: the generic check of its
+// The buffer as the generic Read leaves it after reading erased ID words and these configuration
+// words (an "EPROM2" read gives the ID words and configuration word 1 their parity bits).
+PcBuffer readBuffer(const DeviceRecord& d, const ChipConfig& words) {
+    PcBuffer buffer;
+    auto put = [&buffer](std::size_t at, std::int32_t word) {
+        buffer.ConfigIdImage[at] = std::uint8_t(word >> 8);
+        buffer.ConfigIdImage[at + 1] = std::uint8_t(word & 0xFF);
+    };
+    const std::int32_t erasedId = coreGroupOf(d.ProgramType) == CoreGroup::Bit12 ? 0x0FFF : 0x3FFF;
+    for (std::size_t at = 0; at < 8; at += 2)
+        put(at, erasedId);
+    put(14, words[1]);
+    put(16, words[2]);
+    if (d.ProgramType == QLatin1String("EPROM2")) {
+        for (std::size_t at = 0; at < 8; at += 2)
+            SetWordParityBits(buffer.ConfigIdImage[at], buffer.ConfigIdImage[at + 1]);
+        buffer.ConfigIdImage[14] |= 0xC0;
+    }
+    buffer.Id18Image.fill(0xFF);
+    for (std::size_t k = 1; k <= limits::ConfigWords; ++k) {
+        buffer.Config18Bytes[2 * k - 2] = words[k] & 0xFF;
+        buffer.Config18Bytes[2 * k - 1] = words[k] >> 8;
+    }
+    return buffer;
+}
+
+// Runs every blank check that serves the part on the words, and the judgement of the generic
+// Read on the buffer it leaves with them: the generic check of its
 // programming type and the judgement the module that serves it calls; the failures as text.
 std::string blankCheckFailures(const DeviceRecord& d, const ChipConfig& words) {
     std::string failures;
@@ -125,6 +153,8 @@ std::string blankCheckFailures(const DeviceRecord& d, const ChipConfig& words) {
     case CoreGroup::None:
         failures += " unknown programming type;";
     }
+    if (generic && !moduleServed && !idConfigReadErased(d, readBuffer(d, words)))
+        failures += " read: not erased;";
     return failures;
 }
 
@@ -177,7 +207,8 @@ TEST(ErasedConfiguration, AProgrammedWordFailsTheChecks) {
               " generic 14-bit check: not blank; module 14-bit check: not blank;");
     // Bits 13:12 are the factory's only on the parts that keep their band-gap calibration there.
     const DeviceRecord& p628 = loaded("PIC16F628A").device;
-    EXPECT_EQ(blankCheckFailures(p628, chipWords({0x2FFF})), " generic 14-bit check: not blank;");
+    EXPECT_EQ(blankCheckFailures(p628, chipWords({0x2FFF})),
+              " generic 14-bit check: not blank; read: not erased;");
     const DeviceRecord& p18 = loaded("PIC18F452").device;
     const ChipConfig cpOn = chipWords({0x2700, 0x0F0F, 0x0100, 0x0085, 0x400E, 0xE00F, 0x400F});
     EXPECT_EQ(blankCheckFailures(p18, cpOn), " generic PIC18 check: not blank; module blank check: "

@@ -128,6 +128,9 @@ TEST(StepTypeTables, TheCalibrationRowsAgreeWithThePartsOfTheirType) {
         const QString& instruction = part.device.CalibrationInstruction;
         EXPECT_EQ(isCalibratedType(type), !instruction.isEmpty());
         calibrated += !instruction.isEmpty();
+        // The one question every place asks: the row's answer, the last program word.
+        const std::optional<CalibrationWord> word = calibrationWordOf(part.device);
+        EXPECT_EQ(word.has_value(), isCalibratedType(type));
         if (!isCalibratedType(type)) {
             EXPECT_EQ(calibrationInstructionHigh(type), 0);
             EXPECT_TRUE(calibrationKeyOf(type).isEmpty());
@@ -139,6 +142,11 @@ TEST(StepTypeTables, TheCalibrationRowsAgreeWithThePartsOfTheirType) {
         EXPECT_EQ(calibrationKeyOf(type), QStringLiteral("CALIB(%1)").arg(keyword));
         EXPECT_TRUE(instruction.startsWith(keyword + QLatin1Char(' ')))
             << instruction.toStdString();
+        ASSERT_TRUE(word);
+        EXPECT_EQ(word->address, part.device.ProgramWordCount - 1);
+        EXPECT_EQ(word->instructionHigh, calibrationInstructionHigh(type));
+        EXPECT_EQ(calibrationInstructionText(word->opcode, 0x5A),
+                  keyword + QStringLiteral(" 0x5A"));
     }
     EXPECT_GT(calibrated, 0) << "no part of the shipped device file has a calibration word";
 }

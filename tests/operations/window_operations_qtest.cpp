@@ -23,6 +23,8 @@ class WindowOperations : public QObject {
     void overwritesOnlyAfterYes();
     void verifyListsTheDifferencesAndReadFillsTheBuffer();
     void blankCheckOfAnErasedChip();
+    void readOfAnErasedChipSaysWhatBlankSays_data();
+    void readOfAnErasedChipSaysWhatBlankSays();
     void nothingElseRunsWhileTheBoardIsWaitedFor();
     void extendedWindowWorksOneAreaOfAFlashPart();
 };
@@ -150,6 +152,29 @@ void WindowOperations::blankCheckOfAnErasedChip() {
              QStringLiteral("ブランクチェック終了。　デバイスは消去されています。 "));
     QVERIFY(bench.boxes.empty());
     QVERIFY(bench.log().startsWith(QStringLiteral("\tﾌﾞﾗﾝｸﾁｪｯｸ操作終了\t")));
+}
+
+// The parts whose erased chip keeps something of the factory's (a calibration word in the last
+// program word, band-gap bits) or whose blank cells carry unwritten parity bits: the Read calls
+// the chip erased as the Blank does.
+void WindowOperations::readOfAnErasedChipSaysWhatBlankSays_data() {
+    QTest::addColumn<QString>("part");
+    for (const char* part : {"PIC12F675", "PIC12F629", "PIC16C715"})
+        QTest::newRow(part) << QString::fromLatin1(part);
+}
+
+void WindowOperations::readOfAnErasedChipSaysWhatBlankSays() {
+    QFETCH(QString, part);
+    Bench bench({"--part", part.toStdString()});
+    QVERIFY(bench.started);
+    bench.select(part);
+    bench.click("Command_blank");
+    QCOMPARE(bench.status(),
+             QStringLiteral("ブランクチェック終了。　デバイスは消去されています。 "));
+    bench.click("Command_read");
+    QCOMPARE(bench.status(), QStringLiteral("読み出し完了。　デバイスは消去されています。 "));
+    QVERIFY(bench.boxes.empty());
+    QVERIFY(bench.log().contains(QStringLiteral("\tリード 操作終了\t")));
 }
 
 // The chip erase gets no answer and waits its 3 s: meanwhile a second Program, a buffer fill, a

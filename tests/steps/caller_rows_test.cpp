@@ -30,7 +30,7 @@ QByteArray power(const StepBench& bench) {
 
 TEST(CallerRows, ScansWithTheFamilyLetterOfTheRow) {
     StepBench bench(QStringLiteral("PIC16F877"), "QZ-WRT400"); // the module slot
-    const ProgramBlankRow row{"FLASH8", "b8", ScanCount::AllWords, false, 0x3FFF};
+    const ProgramBlankRow row{"FLASH8", "b8", ScanCount::AllWords, false};
     bench.recordFromHere();
     QString result = QStringLiteral("--");
     BlankCheckProgramMemoryWith(bench.channel(), row, result);

@@ -112,14 +112,15 @@ QString calibrationReadLabel(std::optional<std::uint16_t> word) {
 }
 
 QString calibrationPlaceText(const Session& s, std::optional<std::uint16_t> word) {
+    const std::optional<CalibrationWord> calibration = calibrationWordOf(s.device);
     return QStringLiteral("キャリブレーションデータ格納アドレス(0x") +
-           hex4(s.device.ProgramWordCount - 1) + QStringLiteral(")のデータは0x") +
-           calibrationWordText(word) + QStringLiteral(" です。");
+           hex4(calibration ? calibration->address : s.device.ProgramWordCount - 1) +
+           QStringLiteral(")のデータは0x") + calibrationWordText(word) + QStringLiteral(" です。");
 }
 
 void showCalibrationRead(OperatorUi& ui, const Session& s, bool keepChip,
                          std::optional<std::uint16_t> found) {
-    if (s.device.CalibrationInstruction.isEmpty()) return;
+    if (!calibrationWordOf(s.device)) return;
     const QString nothing = QStringLiteral("--");
     ui.setControlText(Control::Lbl_Calib_ReadWrite_Data,
                       found ? calibrationReadLabel(found) : nothing);

@@ -222,7 +222,7 @@ void Pic12C5xxx::ReadDevice() {
     // then the operation frame shows none.
     showCalibrationOfProgramRead(ui, s, ctx_.currentSettings().keepChipCalibration, program);
     if (program == result::OK && !boardLost(ctx_)) {
-        run.CalibWordRead = !s.device.CalibrationInstruction.isEmpty();
+        run.CalibWordRead = calibrationWordOf(s.device).has_value();
         const auto& config = s.buffer.ConfigIdImage;
         QString about = QStringLiteral("READ");
         for (int k = 0; k < 8; k += 2)

@@ -8,18 +8,16 @@
 #include "operation_environment.h"
 
 #include "core/config_grids.h"
-#include "core/id_word_bits.h"
 #include "core/operator_ui.h"
 #include "core/program_type.h"
 #include "core/session.h"
 #include "core/status.h"
 #include "core/utilities.h"
 #include "link/board_link.h"
+#include "steps/blank_judgement.h"
 #include "steps/pic18_protection.h"
 #include "steps/read.h"
 #include "steps/socket_check.h"
-
-#include <algorithm>
 
 namespace tavrin {
 
@@ -29,47 +27,16 @@ bool readFine(const QString& r) {
     return r == result::OK || r == result::Skipped;
 }
 
-std::int32_t erasedProgramWord(const QString& type) {
-    switch (coreGroupOf(type)) {
-    case CoreGroup::Bit12:
-        return 0x0FFF;
-    case CoreGroup::Pic18:
-        return 0xFFFF;
-    case CoreGroup::Bit14:
-    case CoreGroup::None:
-        break;
-    }
-    return 0x3FFF;
-}
-
-// The eight PIC18 ID locations; the image holds one byte more.
-constexpr std::ptrdiff_t kPic18IdBytes = 8;
-
-// The ID words (the PIC18 ID bytes) the read put into the buffer all read erased.
-bool readIdsErased(const Session& s) {
-    const QString& type = s.device.ProgramType;
-    if (isPic18Type(type))
-        return std::all_of(s.buffer.Id18Image.begin(), s.buffer.Id18Image.begin() + kPic18IdBytes,
-                           [&type](std::uint8_t b) { return idWordErased(type, b); });
-    const auto& config = s.buffer.ConfigIdImage;
-    for (std::size_t at = 0; at < 8; at += 2)
-        if (!idWordErased(type, config[at] * 256 + config[at + 1])) return false;
-    return true;
-}
-
-// Every word ANDed together reads erased, and so do the ID words; an absent EEPROM does not
-// count, and configuration bits the part does not implement may read 0.
+// The chip reads erased as the blank check would find it: the AND of the program words read (the
+// calibration word left out, as the blank scan leaves it out) is the erased summary of the type,
+// the data EEPROM reads 0xFF where the part has one, and the ID and configuration words are erased
+// by the blank check's own judgement.
 bool readPartIsErased(const Session& s, const QString& eeprom) {
     const RunState& run = s.run;
-    const QString& type = s.device.ProgramType;
-    if (run.ProgramAndHigh * 256 + run.ProgramAndLow != erasedProgramWord(type)) return false;
+    if (run.ProgramAndHigh * 256 + run.ProgramAndLow != erasedProgramSummary(s.device.ProgramType))
+        return false;
     if (eeprom == result::OK && run.EepromAndLow != 0xFF) return false;
-    if (!readIdsErased(s)) return false;
-    if (isPic18Type(type)) return true;
-    const auto& config = s.buffer.ConfigIdImage;
-    const std::int32_t word = config[14] * 256 + config[15];
-    const std::int32_t implemented = s.device.ConfigMask[1];
-    return (word & implemented) == implemented;
+    return idConfigReadErased(s.device, s.buffer);
 }
 
 } // namespace
