@@ -106,8 +106,15 @@ BoardRest BoardChannel::beginIdentification() {
             pumpEvents();
         },
         [this] { return portUsable(); });
-    if (rest == BoardRest::AtRest) heldBack_ = false;
+    if (rest == BoardRest::AtRest || rest == BoardRest::Restarted) heldBack_ = false;
     return rest;
+}
+
+bool BoardChannel::reopenAfterRestart() {
+    port_.close();
+    if (openPort().ok()) return true;
+    reportLoss();
+    return false;
 }
 
 void BoardChannel::noteLateBytes() {

@@ -140,6 +140,10 @@ class BoardChannel {
     // Nothing is sent meanwhile. Without an overdue answer nothing waits. From AtRest on the
     // letters go out whatever came before; their own wait decides whether the board answered.
     [[nodiscard]] BoardRest beginIdentification();
+    // After Restarted: the board came back as a new device behind the same port name, and the
+    // port is opened on it again without a word. One that does not open again is reported as the
+    // loss it is; false then.
+    bool reopenAfterRestart();
     static constexpr int LateAnswerMs = OwedAnswer::LateAnswerMs;
     static constexpr int RestMarginMs = OwedAnswer::RestMarginMs;
 

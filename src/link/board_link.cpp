@@ -68,17 +68,27 @@ bool BoardLink::openForIdentification() {
             reportOpenFailure(ui_, portName(), status);
             return false;
         }
-        // The port forgets its lines when it closes: the choice made at detection holds for
-        // every later opening.
-        port.setRequestToSend(rtsAtDetection_.value_or(!session_.app.ComMode1Checked));
+        setLines();
     }
     return true;
+}
+
+void BoardLink::setLines() {
+    // The port forgets its lines when it closes: the choice made at detection holds for every
+    // later opening.
+    channel_.port().setRequestToSend(rtsAtDetection_.value_or(!session_.app.ComMode1Checked));
 }
 
 bool BoardLink::letBoardComeToRest(Answer& answer) {
     switch (channel_.beginIdentification()) {
     case BoardRest::AtRest:
         return true;
+    case BoardRest::Restarted:
+        if (channel_.reopenAfterRestart()) {
+            setLines();
+            return true;
+        }
+        break;
     case BoardRest::StillTalking:
         answer = Answer::NeverAtRest;
         return false;

@@ -44,9 +44,12 @@ class BoardLink {
     // Declined: the overdue answer never came and the person did not say to go on.
     enum class Answer { Identified, TimedOut, NeverAtRest, Declined, PortGone };
     bool openForIdentification();
+    // The lines of a port just opened: RTS as detection chose it.
+    void setLines();
     Answer awaitIdentification(int limitMs);
     bool attemptIdentification(int limitMs, Answer& answer);
-    // False, with NeverAtRest or PortGone, when the board is not to be identified now.
+    // False, with NeverAtRest or PortGone, when the board is not to be identified now. A board
+    // turned off and on whose port went with it is identified on the port opened again.
     bool letBoardComeToRest(Answer& answer);
     // Keeps the identification reply in FirmwareReply. False when it is not the board's: then no
     // board counts as detected and the status line says so.

@@ -97,6 +97,11 @@ bool OwedAnswer::personSaysGoOn() {
                           questionText(), MessageDefault::Second) == MessageAnswer::Yes;
 }
 
+bool OwedAnswer::portWentAway() {
+    port_.waitForData(0);
+    return !port_.isOpen() || port_.status().error == PortError::Lost;
+}
+
 BoardRest OwedAnswer::awaitRest(const Tell& tell, const Usable& usable) {
     if (!owed()) return BoardRest::AtRest;
     OwedAnswerState& o = state();
@@ -129,6 +134,10 @@ BoardRest OwedAnswer::awaitRest(const Tell& tell, const Usable& usable) {
             // A board that never answered cannot be told from one still writing: only the person,
             // who can turn it off and on, may let anything go out.
             if (!personSaysGoOn()) return BoardRest::Declined;
+            if (portWentAway()) {
+                clear();
+                return BoardRest::Restarted;
+            }
             if (!usable()) return BoardRest::PortGone;
             if (port_.bytesWaiting() <= 0) {
                 clear();

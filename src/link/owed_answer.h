@@ -47,6 +47,11 @@ enum class BoardRest {
     StillTalking, // the line did not fall silent within the bound: a board not found
     Declined,     // no answer came within the bound and the person did not say to go on
     PortGone,     // the port went away meanwhile (already reported)
+    // The person turned the board off and on, and its port went away with it: a USB serial
+    // adapter on the board comes back as a new device behind the same port name, and the port
+    // open on the old one is dead. Nothing was reported; the board is at rest once the port's
+    // owner has opened the port again.
+    Restarted,
 };
 
 class OwedAnswer {
@@ -76,7 +81,8 @@ class OwedAnswer {
     // Before anything is sent on the line: without an owed answer at once AtRest. Else waits for
     // the answer and the silence after it, telling the person so once; a line that keeps talking
     // past the bound is StillTalking; an answer that does not come within LateAnswerMs of the
-    // time-out asks the person (Declined unless they answer yes). Nothing is sent meanwhile.
+    // time-out asks the person (Declined unless they answer yes; Restarted when the port went away
+    // with the board they turned off and on). Nothing is sent meanwhile.
     [[nodiscard]] BoardRest awaitRest(const Tell& tell, const Usable& usable);
 
     // Until this long after the time-out the board's late answer may still come (the longest
@@ -101,6 +107,9 @@ class OwedAnswer {
     OwedAnswerState& state() const { return state_; }
     void clear();
     bool personSaysGoOn();
+    // Looks at the port now (a hang-up is noticed only when the port is used): true when it is
+    // closed or lost.
+    bool portWentAway();
 
     OwedAnswerState& state_;
     OperatorUi& ui_;

@@ -4,7 +4,8 @@
 // write before it identifies it. The Read succeeds and leaves its one record, the chip is as the
 // failed run left it, and the board is sent nothing it could take for data of the abandoned write.
 // A board still silent past the bound is sent nothing at all: the Read asks the person, and Enter
-// ends it with its one record.
+// ends it with its one record; はい after the board was turned off and on, its port gone and back
+// with it, reads.
 #include "program_stop_checks.h"
 
 #include "link/owed_answer.h"
@@ -76,6 +77,7 @@ class LateBoardWindow : public QObject {
     void theNextOperationLetsTheBoardFinish();
     void aBoardLaterThanTheBoundIsSentNothing_data();
     void aBoardLaterThanTheBoundIsSentNothing();
+    void aYesAfterTheBoardWasTurnedOffAndOnReads();
 
   private:
     // Program pressed, its failure answered with Enter: the chip as the run left it.
@@ -217,6 +219,50 @@ void LateBoardWindow::aBoardLaterThanTheBoundIsSentNothing() {
     const std::optional<std::string> afterRead = bench.emu->dumpText();
     QVERIFY(afterRead);
     QCOMPARE(QString::fromStdString(*afterRead), QString::fromStdString(*failedRunLeft));
+}
+
+// The board that never answered is turned off and on while the question is open, and its adapter
+// comes back as a new device behind the same port name (the emulator restarted on the same link):
+// はい opens the port on it again, and the Read goes on to its verdict with its one record.
+void LateBoardWindow::aYesAfterTheBoardWasTurnedOffAndOnReads() {
+    Bench bench({"--part", "PIC16F84A", "--fault", "delay=600000@wef#1"},
+                QString::fromLatin1(kCounter14Bit));
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC16F84A"));
+    FailureShown failure;
+    QVERIFY(programFails(bench, failure));
+
+    std::string firstBoardsViolations;
+    bool restarted = false;
+    bench.boxes.clear();
+    bench.window->setMessageBoxAnswer(
+        [&](MessageIcon, MessageButtons, const QString& title, const QString& text) {
+            bench.boxes.push_back({title, text});
+            if (title != OwedAnswer::questionTitle() || restarted) return MessageAnswer::Ok;
+            bench.emu->expectViolations();
+            bench.emu->stop();
+            firstBoardsViolations = bench.emu->violations();
+            restarted = bench.emu->start();
+            // The person takes a moment: window events run while the box is open.
+            QTest::qWait(300);
+            return MessageAnswer::Yes;
+        });
+    bench.click("Command_read");
+
+    QVERIFY(restarted);
+    QCOMPARE(int(bench.boxes.size()), 1);
+    QVERIFY2(readSucceeded(bench.status()), qPrintable(bench.status()));
+    const QStringList lines = bench.logLines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[1].contains(QStringLiteral("\tリード 操作終了\t")), qPrintable(lines[1]));
+    QVERIFY(bench.controlsBack());
+    for (const QString& v :
+         QString::fromStdString(firstBoardsViolations).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(
+            v.simplified().section(QLatin1Char(' '), 1).startsWith(QStringLiteral("missing-ack:")),
+            qPrintable(v));
+    bench.emu->stop();
+    QVERIFY2(bench.emu->violations().empty(), bench.emu->violations().c_str());
 }
 
 QTEST_MAIN(LateBoardWindow)

@@ -3,8 +3,9 @@
 // an answer that comes within the bound is waited for, and the line's silence after it, before
 // anything goes out; one that does not come is not waited for past the bound: nothing is sent and
 // the person is asked to turn the board off and on. Enter ends the Read with one record that says
-// why; a yes while the late answer comes in lets the board finish and then reads. The chip stays
-// as the failed run left it throughout.
+// why; a yes while the late answer comes in lets the board finish and then reads, and so does a
+// yes after the board's port went away and came back with it. The chip stays as the failed run
+// left it throughout.
 #include "operation_bench.h"
 
 #include "link/board_channel.h"
@@ -158,5 +159,49 @@ TEST_P(LateBoard, AReadAtOnceSendsNothingBeforeTheBoardFinishedOrThePersonSaysSo
 
 INSTANTIATE_TEST_SUITE_P(Rows, LateBoard, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A board with a USB serial adapter of its own that never answered, turned off and on while the
+// question is open: the adapter comes back as a new device behind the same port name, and the port
+// open on the old one is dead. The yes opens the port on it again without a word and the Read goes
+// on, with its one record.
+TEST(BoardTurnedOffAndOn, AYesReadsOnThePortTheBoardCameBackOn) {
+    OperationBench bench(QStringLiteral("PIC16F84A"));
+    bench.openHex(sourcePath(k84a));
+    bench.addFault("delay=25000@wef#1");
+    bench.ops.Command_pogram_Click();
+    ASSERT_EQ(bench.logText().count(QStringLiteral("\r\n")), 1) << bench.logText().toStdString();
+    const ChipWords failedRunLeft = wordsOf(bench.chip());
+    bench.ui.messages.clear();
+
+    EmulatedPort& port = bench.emu.port;
+    const int opensBefore = port.openCount();
+    bench.ui.answers = {MessageAnswer::Yes};
+    bench.ui.whileBoxOpen = [&](const QString& title) {
+        if (title != OwedAnswer::questionTitle()) return;
+        // Off and on: the board is at rest again, and its adapter went away and came back.
+        bench.emu.clock.advanceUs(40'000'000);
+        port.pullWhen([] { return true; });
+        port.bytesWaiting();
+        port.refuseOpen(PortError::None);
+    };
+    bench.ops.Command_read_Click();
+
+    ASSERT_EQ(bench.ui.messages.size(), 1u) << bench.ui.messages.back().text.toStdString();
+    EXPECT_EQ(bench.ui.messages[0].title, OwedAnswer::questionTitle());
+    EXPECT_TRUE(port.pulled());
+    EXPECT_EQ(port.openCount(), opensBefore + 2);
+    EXPECT_TRUE(bench.ui.statusText.startsWith(QStringLiteral("読み出し完了。")))
+        << bench.ui.statusText.toStdString();
+    const QStringList lines = bench.logText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("\tリード 操作終了\t"))) << lines[1].toStdString();
+    EXPECT_TRUE(bench.s.link.ProgrammerDetected);
+    EXPECT_EQ(wordsOf(bench.chip()), failedRunLeft);
+    EXPECT_FALSE(port.isOpen());
+}
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "emulator/faults.h"
 #include "emulator/intel_hex.h"
 #include "emusupport/emulated_board.h"
+#include "late_erase.h"
 #include "link/board_link.h"
+#include "link/owed_answer.h"
 #include "support/intel_hex.h"
 #include "support/recording_ui.h"
 #include "tools/logic/firmware_update.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -33,7 +36,10 @@ class RecordingView final : public FirmwareUpdateView {
   public:
     QString portText() const override { return port; }
     QString speedText() const override { return speed; }
-    void showStatus(const QString& text) override { status = text; }
+    void showStatus(const QString& text) override {
+        status = text;
+        statuses << text;
+    }
     void showIdentification(const QString& text) override { identification = text; }
     void showFileName(const QString& path) override { file = path; }
     void showGuidance(const QString& text, bool failure) override {
@@ -66,6 +72,7 @@ class RecordingView final : public FirmwareUpdateView {
     QString speed = QStringLiteral("57600");
     QString answer;
     QString status, identification, file, guidance, dialogTitle, dialogFolder;
+    QStringList statuses;
     bool red = false;
     int progressMin = -1, progressMax = -1, progress = -1, progressSets = 0;
     bool updateEnabled = false, versionEnabled = true, closed = false, choicesEnabled = true;
@@ -535,4 +542,86 @@ TEST_F(FirmwareUpdateTest, AnUnansweredVersionQueryIsReportedAfterOneSecond) {
                              "　　　　　　\r\n　"));
     EXPECT_LT(bench.clock.nowUs() - before, 1'200'000);
     EXPECT_TRUE(view.identification.isEmpty());
+}
+
+// A board that owes the main link an answer (an erase it answers late, or never) gets nothing from
+// the window either: the version read and the update's "U" wait for the answer and the silence
+// after it, or, when it does not come within the bound, ask the person and send nothing on Enter.
+// Turned off and on with its adapter, the board comes back behind the same port name: the yes
+// opens the window's port on it again.
+TEST_F(FirmwareUpdateTest, TheWindowWaitsForTheAnswerTheBoardOwes) {
+    struct Row {
+        const char* name;
+        int lateMs;          // after the erase code; the main link gave up after 3 s
+        bool update;         // "U" rather than the version read
+        bool turnedOffAndOn; // the person answers yes, the port having gone and come back
+    };
+    constexpr int kNever = 600000;
+    const Row rows[] = {
+        {"version after a late board", 8000, false, false},
+        {"update after a late board", 8000, true, false},
+        {"version after a board that never answers", kNever, false, false},
+        {"update after a board that never answers", kNever, true, false},
+        {"version after the board was turned off and on", 25000, false, true},
+    };
+    const QString path = writeFile(intelHexWordsText({{0, 0x2805}, {1, 0x0000}}));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EmulatedBoard board("PIC16F877A");
+        EmulatedPort mainPort{board.clock, board.board};
+        EmulatedPort windowPort{board.clock, board.board};
+        Session session;
+        session.link.ComPortName = QStringLiteral("/dev/ttyUSB0");
+        ClickingUi rowUi;
+        BoardLink mainLink(session, rowUi, mainPort, board.clock);
+        RecordingView rowView;
+        FirmwareUpdate window(session, rowUi, settings, mainLink, windowPort, board.clock,
+                              dir.path());
+        window.attach(rowView);
+        board.board.options().faults.add(
+            *emu::parseFault("delay=" + std::to_string(r.lateMs) + "@bd#1"));
+        mainLinkGivesUpOnAnErase(mainLink, 10);
+        const auto heard = board.board.stats().bytesToBoard;
+        if (r.turnedOffAndOn) {
+            rowUi.answers = {MessageAnswer::Yes};
+            rowUi.whileBoxOpen = [&](const QString&) {
+                board.clock.advanceUs(40'000'000);
+                windowPort.pullWhen([] { return true; });
+                windowPort.bytesWaiting();
+                windowPort.refuseOpen(PortError::None);
+            };
+        }
+        if (r.update) {
+            rowView.answer = path;
+            window.CmdOpen_Click();
+            window.CmdUpdate_Click();
+        } else {
+            window.CmdVersion_Click();
+        }
+
+        const bool asked = r.lateMs == kNever || r.turnedOffAndOn;
+        const auto questions =
+            std::count_if(rowUi.messages.begin(), rowUi.messages.end(),
+                          [](const auto& m) { return m.title == OwedAnswer::questionTitle(); });
+        EXPECT_EQ(questions, asked ? 1 : 0);
+        EXPECT_TRUE(rowView.statuses.contains(OwedAnswer::waitingStatus()));
+        if (r.lateMs == kNever) {
+            EXPECT_EQ(rowView.status, OwedAnswer::declinedText());
+            EXPECT_EQ(board.board.stats().bytesToBoard, heard);
+            EXPECT_TRUE(rowView.identification.isEmpty());
+            if (r.update) {
+                EXPECT_EQ(window.lastOutcome(), FirmwareUpdate::Outcome::BoardBusy);
+            }
+            EXPECT_FALSE(board.board.bootLoader().active());
+            continue;
+        }
+        if (r.update) {
+            EXPECT_EQ(window.lastOutcome(), FirmwareUpdate::Outcome::Completed);
+            EXPECT_EQ(board.board.bootLoader().image().word(0), 0x2805);
+        } else {
+            EXPECT_EQ(rowView.identification, QStringLiteral("QZ-WRT400  V6.50"));
+            EXPECT_EQ(rowView.status, QStringLiteral("ファームウエアバージョンをリードしました。"));
+        }
+        EXPECT_EQ(windowPort.pulled(), r.turnedOffAndOn);
+    }
 }

@@ -151,12 +151,18 @@ void FirmwareUpdate::closePort() {
 }
 
 BoardRest FirmwareUpdate::boardRest() {
-    const BoardRest rest = owed_.awaitRest(
+    BoardRest rest = owed_.awaitRest(
         [this](const QString& text) {
             view_->showStatus(text);
             ui_.pumpEvents();
         },
         [this] { return port_.isOpen() && port_.status().error != PortError::Lost; });
+    // The board came back as a new device behind the same port name: the window's port is opened
+    // on it again.
+    if (rest == BoardRest::Restarted) {
+        port_.close();
+        rest = openPort() ? BoardRest::AtRest : BoardRest::PortGone;
+    }
     if (rest == BoardRest::Declined) view_->showStatus(OwedAnswer::declinedText());
     if (rest == BoardRest::PortGone) view_->showStatus(kPortNotOpened);
     return rest;

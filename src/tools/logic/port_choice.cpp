@@ -38,13 +38,19 @@ QString PortChoice::load() {
     return s_.link.ComPortName;
 }
 
-PortChoice::Outcome PortChoice::choose(const QString& portName) {
+PortChoice::Outcome PortChoice::choose(const QString& portName,
+                                       const WhileChoosing& whileChoosing) {
     if (choosing_) return Outcome::Busy;
     choosing_ = true;
+    if (whileChoosing) whileChoosing(true);
     struct Ends {
         bool& flag;
-        ~Ends() { flag = false; }
-    } ends{choosing_};
+        const WhileChoosing& whileChoosing;
+        ~Ends() {
+            flag = false;
+            if (whileChoosing) whileChoosing(false);
+        }
+    } ends{choosing_, whileChoosing};
     failureDetail_.clear();
     SerialPort& port = link_.channel().port();
     s_.link.ComPortName.clear();
@@ -76,13 +82,14 @@ PortChoice::Outcome PortChoice::choose(const QString& portName) {
     return Outcome::Chosen;
 }
 
-void PortChoice::cancel() {
-    if (choosing_) return;
-    if (!s_.link.ComPortName.isEmpty()) return;
+bool PortChoice::cancel() {
+    if (choosing_) return false;
+    if (!s_.link.ComPortName.isEmpty()) return true;
     ShowStatusMessage(ui_, QStringLiteral("通信ポートを選択しませんでした。"), QString());
     // Leaving without a port would leave every operation and the board search without one
     // until the program starts again: the port in use before the window is kept.
     s_.link.ComPortName = portBefore_;
+    return true;
 }
 
 void PortChoice::reportFailure(const QString& name) {

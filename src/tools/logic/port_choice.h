@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tavrin {
 
 struct Session;
@@ -27,12 +29,15 @@ class PortChoice {
     QString load();
 
     enum class Outcome { Chosen, Failed, Busy };
+    // What the window holds while a choice runs: called with true as it begins, false as it ends.
+    using WhileChoosing = std::function<void(bool choosing)>;
     // Command_Ok_Click. The board search lets window events run: a choice asked for while one
-    // runs is not taken (Busy), nor is the window left meanwhile.
-    Outcome choose(const QString& portName);
-    bool choosing() const { return choosing_; }
+    // runs is not taken (Busy, and whileChoosing is not called for it), nor is the window left
+    // meanwhile.
+    Outcome choose(const QString& portName, const WhileChoosing& whileChoosing = {});
     // Command1_Click and Escape. A port that failed to open leaves the one in use before it.
-    void cancel();
+    // False while a choice runs: the window stays, and nothing changes.
+    bool cancel();
 
     // Why the last choice failed, in the person's words ("" when it did not fail).
     QString failureDetail() const { return failureDetail_; }

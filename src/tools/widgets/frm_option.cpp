@@ -72,22 +72,25 @@ void frmOption::refreshPorts() {
 }
 
 void frmOption::Command_Ok_Click() {
-    if (choice_.choosing()) return;
-    Label_Status->clear();
     // The board is looked for with window events running: nothing in the window is taken until
     // the choice ends.
-    const std::initializer_list<QWidget*> controls{Option_Com, Command_Ok, Command1,
-                                                   Command_Refresh};
-    for (QWidget* w : controls)
-        w->setEnabled(false);
-    const PortChoice::Outcome outcome = choice_.choose(Option_Com->currentText());
-    for (QWidget* w : controls)
-        w->setEnabled(true);
-    if (outcome == PortChoice::Outcome::Chosen) {
+    const auto hold = [this](bool choosing) {
+        if (choosing) Label_Status->clear();
+        const std::initializer_list<QWidget*> controls{Option_Com, Command_Ok, Command1,
+                                                       Command_Refresh};
+        for (QWidget* w : controls)
+            w->setEnabled(!choosing);
+    };
+    switch (choice_.choose(Option_Com->currentText(), hold)) {
+    case PortChoice::Outcome::Chosen:
         accept();
         return;
+    case PortChoice::Outcome::Failed:
+        Label_Status->setText(choice_.failureDetail());
+        return;
+    case PortChoice::Outcome::Busy:
+        return;
     }
-    Label_Status->setText(choice_.failureDetail());
 }
 
 void frmOption::Command1_Click() {
@@ -96,9 +99,7 @@ void frmOption::Command1_Click() {
 
 // CANCEL, Escape and the close box all leave the same way.
 void frmOption::reject() {
-    if (choice_.choosing()) return;
-    choice_.cancel();
-    QDialog::reject();
+    if (choice_.cancel()) QDialog::reject();
 }
 
 } // namespace tavrin
