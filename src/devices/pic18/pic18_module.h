@@ -71,8 +71,17 @@ class Pic18Module {
     bool sizesFit();
     // What the Blank found, on the status line and, for a written chip, in a box.
     void tellBlankVerdict();
+    // The Program run and its steps, in their order; each step false when the run ends there,
+    // having told why.
     void programRun(ProgramRunLine& line);
+    bool programBlankCheckAllowsWriting(bool programOnly);
     bool programEraseStep(bool programOnly);
+    bool programWriteMemories(bool programOnly);
+    bool programVerifyMemories(bool programOnly);
+    bool programConfiguration();
+    void tellProgramMemoryOnlyEnd(ProgramRunLine& line);
+    // Ends the run on this text.
+    void programStop(const QString& text);
     static QString verifyReport(const RunState& run);
 
     const Pic18Variant& v_;
