@@ -182,7 +182,13 @@ class OperatorUi {
     // What ShowStatusMessage last put on the status line, without its colour prefix and detail:
     // a program run that stops names in its log line what the person was last told.
     const QString& lastStatusMessage() const { return lastStatusMessage_; }
-    void keepStatusMessage(const QString& message) { lastStatusMessage_ = message; }
+    // Its detail (an address, a hint), shown after it: a run that stops short adds to the status
+    // line as it shows, detail and all.
+    const QString& lastStatusDetail() const { return lastStatusDetail_; }
+    void keepStatusMessage(const QString& message, const QString& detail = {}) {
+        lastStatusMessage_ = message;
+        lastStatusDetail_ = detail;
+    }
 
     // Once an operation has told the person that the board went away, nothing more it says
     // reaches them until the port is opened again: no status, verdict, failure, box or question.
@@ -211,6 +217,7 @@ class OperatorUi {
 
   private:
     QString lastStatusMessage_;
+    QString lastStatusDetail_;
     bool inOperation_ = false;
     bool lossTold_ = false;
 };

@@ -25,7 +25,7 @@ void ShowStatusMessage(OperatorUi& ui, const QString& message, const QString& de
     if (ui.quietAfterLoss()) return;
     const bool red =
         message.startsWith(QStringLiteral("<<注意>>")) || colourPrefixLength(message) > 0;
-    ui.keepStatusMessage(statusLineText(message));
+    ui.keepStatusMessage(statusLineText(message), detail);
     ui.showStatusLine(statusLineText(message) + QLatin1Char(' ') + detail,
                       red ? StatusColor::Red : StatusColor::Black);
 }

@@ -1,5 +1,6 @@
 #include "board_channel.h"
 
+#include "chip_changing_command.h"
 #include "core/clock.h"
 #include "core/operator_ui.h"
 #include "core/session.h"
@@ -51,6 +52,7 @@ PortStatus BoardChannel::openPort() {
     if (status.ok()) {
         lossReported_ = false;
         chipChanging_ = false;
+        endCommandLetters();
         ui_.boardPortOpened();
         owed_.portOpened();
         trickled_ = false;
@@ -92,14 +94,26 @@ void BoardChannel::reportLoss() {
     port_.close();
     session_.link.ProgrammerDetected = false;
     showFirmwareLabelNoBoard(ui_, session_.link.ComPortName);
-    QStringList notes;
-    if (chipChanging_) notes << chipPartlyChangedNote();
-    if (!lossNote_.isEmpty()) notes << lossNote_;
-    reportPortLost(ui_, session_.link.ComPortName, lossStatus_, notes);
+    lossNotes_.clear();
+    if (const QString chip = chipChangeNote(); !chip.isEmpty()) lossNotes_ << chip;
+    if (!lossNote_.isEmpty()) lossNotes_ << lossNote_;
+    reportPortLost(ui_, session_.link.ComPortName, lossStatus_, lossNotes_);
     ui_.boardLossTold();
 }
 
+QString BoardChannel::chipChangeNote() const {
+    return chipChanging_ ? chipPartlyChangedNote() : QString();
+}
+
+void BoardChannel::commandLetter(char letter) {
+    if (!lettersOpen_) return;
+    commandLetters_ += letter;
+    // Marked before the letter leaves: a loss found on its way out finds the change begun.
+    if (changesChip(commandLetters_)) chipChanging_ = true;
+}
+
 BoardRest BoardChannel::beginIdentification() {
+    endCommandLetters();
     const BoardRest rest = owed_.awaitRest(
         [this](const QString& text) {
             ShowStatusMessage(ui_, text);
@@ -190,6 +204,7 @@ bool BoardChannel::pumpEventsIfDue() {
 }
 
 void BoardChannel::sendLetterNoPause(char letter) {
+    commandLetter(letter);
     writeRequestByte(QByteArray(1, letter));
 }
 
@@ -204,10 +219,15 @@ void BoardChannel::sendLetters(const char* letters) {
 }
 
 void BoardChannel::sendPowerLetter() {
+    endCommandLetters();
     sendLetter(powerLetter(session_.device.PowerMode));
+    // Every command starts with it: the letters that follow name the command.
+    commandLetters_.clear();
+    lettersOpen_ = true;
 }
 
 void BoardChannel::sendByteNoPause(std::uint8_t value) {
+    endCommandLetters();
     session_.link.SendBuffer.assign(1, value);
     writeRequestByte(QByteArray(1, char(value)));
 }
@@ -234,11 +254,13 @@ void BoardChannel::sendCount24(std::int32_t value) {
 }
 
 void BoardChannel::sendData(const QByteArray& bytes) {
+    endCommandLetters();
     session_.link.SendBuffer.assign(bytes.begin(), bytes.end());
     write(bytes);
 }
 
 void BoardChannel::acknowledge() {
+    endCommandLetters();
     pauseMs(wire::LetterPauseMs);
     write(QByteArray(1, char(wire::Acknowledge)));
 }

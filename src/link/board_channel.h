@@ -9,9 +9,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -112,16 +114,21 @@ class BoardChannel {
     bool lostOnLooking();
     // What the port said when it went away (its system text is for the record, not the box).
     const PortStatus& lossStatus() const { return lossStatus_; }
+    // What the loss's box said of the chip after the port's own words (perhaps partly written,
+    // the values owed): a program run's record says the same.
+    const QStringList& lossNotes() const { return lossNotes_; }
     // Every byte written to the board so far: a run that sent any has reached the board.
     std::uint64_t bytesSent() const { return bytesSent_; }
     // What the person must know should the board go away from here on (an erased chip's
     // calibration values, known then nowhere else): told with the loss. Empty: nothing.
     void setLossNote(QString note) { lossNote_ = std::move(note); }
-    // The chip is being erased or written from here until the port is closed: a loss from now on
-    // leaves it partly so, and the person is told to program it again.
-    void chipChangeBegins() { chipChanging_ = true; }
-    // An erase or write began since the port was opened: what a run lost from then on records.
+    // An erase or write command went out since the port was opened (chip_changing_command.h): the
+    // channel sees it in the command's letters, so no step has to say so.
     bool chipChangeBegun() const { return chipChanging_; }
+    // What the person is told of the chip when the board goes away or a run stops short from
+    // here on: that it may be partly written once an erase or write went out; empty before. The
+    // loss's box and a stopped run's status line and record all take it from here.
+    QString chipChangeNote() const;
 
     // --- a board that did not answer --------------------------------------------------------
     // A wait that ended without the board's answer leaves the board perhaps still inside that
@@ -207,6 +214,10 @@ class BoardChannel {
     // A byte of a request after discardInput(): what came in meanwhile is left over.
     void writeRequestByte(const QByteArray& bytes);
     void reportLoss();
+    // A letter of the command being sent: marks the chip change once the letters name an erase
+    // or write. Its first argument byte ends the letters.
+    void commandLetter(char letter);
+    void endCommandLetters() { lettersOpen_ = false; }
     // What a board whose answer is overdue sends meanwhile: the line is not silent then.
     // noteLateBytes() looks whether any waits; lateBytesCame() records some just taken.
     void noteLateBytes();
@@ -228,8 +239,13 @@ class BoardChannel {
     Clock& clock_;
     bool lossReported_ = false;
     PortStatus lossStatus_;
+    QStringList lossNotes_;
     QString lossNote_;
     bool chipChanging_ = false;
+    // The letters of the command being sent, from its power letter on, until its first argument
+    // byte: what tells an erase or write apart.
+    std::string commandLetters_;
+    bool lettersOpen_ = false;
     OwedAnswerState owedState_;
     OwedAnswer owed_;
     // Bytes were held back since the board last answered: nothing will answer them.

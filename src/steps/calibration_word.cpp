@@ -82,7 +82,6 @@ void WriteCalibrationWord(BoardChannel& channel, QString& result, CalibrationSou
         return;
     }
     channel.sendPowerLetter();
-    channel.chipChangeBegins();
     channel.sendLetters("bw");
     channel.sendCount16(s.device.ProgramWordCount);
     channel.sendByte(kRetlwHigh);

@@ -90,7 +90,6 @@ void WriteConfigAreaWords(BoardChannel& channel, QString& result, CalibrationSou
         return;
     }
     channel.sendPowerLetter();
-    channel.chipChangeBegins();
     channel.sendLetters("wec");
     channel.sendCount16(AreaWords);
     PacedWriteRules rules;

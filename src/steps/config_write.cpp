@@ -241,7 +241,6 @@ void WriteConfigWords(BoardChannel& ch, QString& result) {
 void WriteConfigWordsWith(BoardChannel& ch, const ConfigWriteRow& row, QString& result) {
     ch.discardInput();
     ch.sendPowerLetter();
-    ch.chipChangeBegins();
     switch (row.layout) {
     case ConfigLayout::Word12:
         ch.sendLetters(row.letters);

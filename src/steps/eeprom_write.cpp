@@ -92,7 +92,6 @@ void writeEeprom(BoardChannel& ch, const EepromWriteRow* v, QString& result) {
     ch.sendPowerLetter();
     if (!v) return;
     ch.discardInput();
-    ch.chipChangeBegins();
     ch.sendLetters(v->letters);
 
     const auto& image = s.buffer.EepromImage;

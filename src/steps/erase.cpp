@@ -103,7 +103,6 @@ void eraseWithOptionalCode(BoardChannel& channel, const EraseCode* erase, const 
     channel.discardInput();
     channel.sendPowerLetter();
     if (erase) {
-        channel.chipChangeBegins();
         channel.sendLetters(erase->letters);
         channel.sendByteNoPause(erase->code);
     }

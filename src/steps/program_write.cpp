@@ -264,7 +264,6 @@ void WriteProgramMemory(BoardChannel& ch, QString& result) {
 void WriteProgramMemoryWith(BoardChannel& ch, const ProgramWriteRow& row, QString& result) {
     ch.discardInput();
     ch.sendPowerLetter();
-    ch.chipChangeBegins();
     switch (row.stream) {
     case Stream::Bit12:
         ch.sendLetters(row.letters);

@@ -1,3 +1,5 @@
+#include "link/chip_changing_command.h"
+#include "link/port_messages.h"
 #include "link/program_size.h"
 #include "link_fixture.h"
 
@@ -57,6 +59,48 @@ TEST(EndCode, IsTestedAtItsPositionOnly) {
     EXPECT_TRUE(endCodeAt(reply, 1));
     EXPECT_FALSE(endCodeAt(reply, 2));
     EXPECT_FALSE(endCodeAt(reply, 3));
+}
+
+// The letters after the power letter tell an erase or a write from every other command, the PIC18
+// commands' "X" before them or not.
+TEST(ChipChangingCommand, TheLettersOfAnEraseOrAWriteAreKnown) {
+    for (const char* letters : {"w", "wps", "wpl", "wsp", "we8", "wef", "wGe", "wec", "wed", "wId",
+                                "w84", "w7e", "Xwep", "Xwed", "Xwec", "bd", "bD", "Xbd", "bw"})
+        EXPECT_TRUE(changesChip(letters)) << letters;
+    for (const char* letters : {"",   "b",   "X",   "Xb",  "bs",  "bps",  "bpl",  "bS", "b8", "Xbs",
+                                "br", "rsc", "rsp", "rSc", "r8c", "Xrsp", "Xrsc", "*",  "?",  "U"})
+        EXPECT_FALSE(changesChip(letters)) << letters;
+}
+
+// The channel marks the change when an erase or write command goes out, and nothing else marks
+// it: not a read, not argument or data bytes that happen to be those letters, not the
+// identification; the port opened again starts unmarked.
+TEST_F(Framing, AnEraseOrWriteCommandMarksTheChipChangeAsItGoesOut) {
+    channel.sendPowerLetter();
+    channel.sendLetters("rsc");
+    channel.sendCount16(8);
+    channel.sendPowerLetter();
+    channel.sendLetters("bs");
+    channel.sendByte('d');
+    channel.sendData(QByteArray("wd"));
+    channel.acknowledge();
+    channel.sendLetter('w');
+    channel.sendPowerLetter();
+    channel.sendLetter('X');
+    channel.sendLetter('b');
+    EXPECT_FALSE(channel.chipChangeBegun());
+    EXPECT_TRUE(channel.chipChangeNote().isEmpty());
+
+    channel.sendLetter('d');
+    EXPECT_TRUE(channel.chipChangeBegun());
+    EXPECT_EQ(channel.chipChangeNote(), chipPartlyChangedNote());
+
+    channel.closePort();
+    ASSERT_TRUE(channel.openPort().ok());
+    EXPECT_FALSE(channel.chipChangeBegun());
+    channel.sendPowerLetter();
+    channel.sendLetters("wps");
+    EXPECT_TRUE(channel.chipChangeBegun());
 }
 
 TEST_F(Framing, LettersAndArgumentBytesAreSpacedByOneMillisecond) {

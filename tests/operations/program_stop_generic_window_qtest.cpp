@@ -2,8 +2,8 @@
 // programming type it serves, pressed in the real main window on the emulator over a pty
 // (program_stop_checks.h): a failed program-memory write is told in its box and logged as this
 // run's line, an erase that fails or goes unanswered is told on the red status line and logged,
-// both saying the chip may be partly written, and a lost board ends the run at once with the loss
-// logged.
+// both saying the chip may be partly written (a write the board stops answering too, on the status
+// line as well), and a lost board ends the run at once with the loss logged.
 #include "program_stop_checks.h"
 
 using namespace tavrin;
@@ -47,6 +47,7 @@ class ProgramStopGenericWindow : public QObject {
     void aLostBoardEndsTheRunAtOnce() { checkLostBoardEndsTheRunAtOnce(); }
     void anEraseThatFailsIsLogged_data();
     void anEraseThatFailsIsLogged();
+    void aWriteThatTimesOutSaysTheChipMayBePartlyWritten();
 };
 
 void ProgramStopGenericWindow::anEraseThatFailsIsLogged_data() {
@@ -82,6 +83,36 @@ void ProgramStopGenericWindow::anEraseThatFailsIsLogged() {
     QCOMPARE(lines[0].count(chipPartlyChangedNote()), 1);
     QCOMPARE(bench.session.run.AttemptCount, 0);
     QCOMPARE(bench.session.run.LastResultText, kEarlierResult);
+    QVERIFY(!operationRunning(bench.session));
+    QVERIFY(bench.controlsBack());
+}
+
+// The board stops asking for words at the first one: the status line keeps the write's own words
+// and adds, once, that the chip may be partly written, as the box and the record say.
+void ProgramStopGenericWindow::aWriteThatTimesOutSaysTheChipMayBePartlyWritten() {
+    const QString part = QStringLiteral("PIC16F84A");
+    Bench bench({"--part", part.toStdString(), "--fault", "stall=0@wef#1"}, kCounter14Bit);
+    QVERIFY(bench.started);
+    bench.select(part);
+    bench.click("Cmd_open");
+    bench.boxes.clear();
+
+    bench.click("Command_pogram");
+
+    const QString status = bench.status();
+    QVERIFY2(status.startsWith(
+                 QStringLiteral("プログラムメモリのプログラミングに失敗しました。  "
+                                "0x0アドレスでタイムアウトが発生しました。" PARTLY_WRITTEN)),
+             qPrintable(status));
+    QCOMPARE(status.count(chipPartlyChangedNote()), 1);
+    QCOMPARE(bench.find<QLabel>("LabelCmt")->palette().color(QPalette::WindowText),
+             QColor(Qt::red));
+    QCOMPARE(bench.boxes.size(), std::size_t(1));
+    QCOMPARE(bench.boxes[0].text,
+             QStringLiteral("プログラムメモリのプログラミングに失敗しました。" PARTLY_WRITTEN));
+    const QStringList lines = bench.logLines();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0].count(chipPartlyChangedNote()), 1);
     QVERIFY(!operationRunning(bench.session));
     QVERIFY(bench.controlsBack());
 }

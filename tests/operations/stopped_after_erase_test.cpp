@@ -65,6 +65,57 @@ TEST(StoppedAfterErase, TheStatusAndTheRecordSayTheChipMayBePartlyWritten) {
     }
 }
 
+// A program-memory write the board stops answering, in the generic sequences and the modules that
+// end a failed write with its box: the status line keeps the write's own words, its address or its
+// hint, and says after them, once, that the chip may be partly written, as the box and the record
+// do.
+TEST(StoppedAfterErase, AWriteThatTimesOutSaysItOnTheStatusLineToo) {
+    const QString hex12 =
+        QStringLiteral(TAVRIN_SOURCE_DIR "/tests/devices/pic12/data/blink508a.hex");
+    const QString hex14 = testDataPath(QStringLiteral("counter84a.hex"));
+    const QString hex18 = testDataPath(QStringLiteral("two_pic18_bytes.hex"));
+    const QString boxed = QStringLiteral("プログラムメモリのプログラミングに失敗しました。");
+    struct Row {
+        const char* part;
+        QString hex; // empty: none opened
+        const char* fault;
+        QString shown; // the write's own words on the status line
+    };
+    const Row rows[] = {
+        {"PIC16C54", hex12, "stall=0@wps#1", QStringLiteral("(TMO) \r\n念のため")},
+        {"PIC12C508A", hex12, "stall=0@wsp#1", QStringLiteral("(TMO) \r\n念のため")},
+        {"PIC16F84A", hex14, "stall=0@wef#1",
+         QStringLiteral("0x0アドレスでタイムアウトが発生しました。")},
+        // No file: the erased buffer (the counter's EEPROM data does not fit a part without).
+        {"PIC16C711", QString(), "stall=0@wsp#1",
+         QStringLiteral("0x0アドレスでタイムアウトが発生しました。")},
+        {"PIC16F877A", hex14, "stall=0@wGe#1", QStringLiteral("タイムアウトが発生しました。")},
+        {"PIC18F242", hex18, "stall=0@Xwep#1",
+         QStringLiteral("コマンド送信後、タイムアウトが発生しました。")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.part) + " " + row.fault);
+        OperationBench bench(QString::fromLatin1(row.part));
+        if (!row.hex.isEmpty()) bench.openHex(row.hex);
+        bench.addFault(row.fault);
+        bench.ops.Command_pogram_Click();
+
+        const QString note = kCrLf + chipPartlyChangedNote();
+        const QString status = bench.ui.statusText;
+        EXPECT_TRUE(status.contains(row.shown)) << status.toStdString();
+        EXPECT_TRUE(status.endsWith(note + QLatin1Char(' '))) << status.toStdString();
+        EXPECT_EQ(status.count(chipPartlyChangedNote()), 1);
+        EXPECT_EQ(bench.ui.statusColor, StatusColor::Red);
+        ASSERT_EQ(bench.ui.messages.size(), std::size_t(1));
+        EXPECT_EQ(bench.ui.messages[0].text, boxed + note);
+        const QString log = bench.logText();
+        EXPECT_EQ(log.count(kCrLf), 1) << log.toStdString();
+        EXPECT_TRUE(log.startsWith(boxed + QStringLiteral("　") + chipPartlyChangedNote() +
+                                   QStringLiteral("  ")))
+            << log.toStdString();
+    }
+}
+
 // The extended window's writes of one area: a write that fails stops the run short and is noted
 // as above; a run that got through its writes ends on its verdict, and a verdict is no stop.
 TEST(StoppedAfterErase, TheExtendedWindowsWritesNoteOnlyAStop) {

@@ -34,8 +34,7 @@ ProgramRunLine::ProgramRunLine(ModuleContext& ctx, OperationSettings settings)
 
 QString ProgramRunLine::settleCalibration() {
     if (!guard_ || !guard_->owed()) return {};
-    calibrationNote_ = guard_->settle();
-    return calibrationNote_;
+    return guard_->settle();
 }
 
 void ProgramRunLine::judge(bool passed, const QString& failureReport) {
@@ -66,44 +65,46 @@ void ProgramRunLine::logResult(const QString& resultText) {
 }
 
 void ProgramRunLine::writeFailed(const QString& title, const QString& text) {
-    const QString calibration = settleCalibration();
-    QString told = text;
-    // The chip is erased or half written now, as after a loss: the person must program it again.
-    if (ctx_.link.channel().chipChangeBegun()) told += kLineBreak + chipPartlyChangedNote();
-    if (!calibration.isEmpty()) {
-        told += kLineBreak + calibration;
-        // The write-back's own texts are not what ended the run.
-        ShowStatusMessage(ctx_.ui, QStringLiteral("red") + told);
-    }
-    stop(told);
-    close();
-    ctx_.ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, title, told);
+    told_ = text;
+    const QString told = finish();
+    ctx_.ui.messageBox(MessageIcon::Critical, MessageButtons::Ok, title,
+                       told.isEmpty() ? text : told);
 }
 
-void ProgramRunLine::close() {
+QString ProgramRunLine::finish() {
     const BoardChannel& channel = ctx_.link.channel();
-    if (written_ || channel.bytesSent() == sentBefore_) return;
-    const QString told = told_.isEmpty() ? ctx_.ui.lastStatusMessage() : told_;
+    if (written_ || channel.bytesSent() == sentBefore_) return {};
     // Asked before the calibration goes back: its write-back is no part of the run's own change.
-    const bool changeBegun = channel.chipChangeBegun();
+    // A run that reached its verdict has its chip written whole.
+    const QString chip = verdict_ ? QString() : channel.chipChangeNote();
+    const QString message = ctx_.ui.lastStatusMessage();
+    const QString detail = ctx_.ui.lastStatusDetail();
     const QString calibration = settleCalibration();
     if (boardLost(ctx_)) {
-        // What the loss's box said of the chip: perhaps partly written, and the values owed then.
-        QStringList record{portLostRecord(ctx_.s.link.ComPortName, channel.lossStatus())};
-        if (changeBegun) record << chipPartlyChangedNote();
-        if (!calibrationNote_.isEmpty()) record << calibrationNote_;
-        write(record.join(kLineBreak), ctx_.now());
-        return;
+        writeLoss();
+        return {};
     }
-    // Whatever stopped the run, an erase that failed or a step the board did not answer, the chip
-    // is erased or half written now, as after a loss: the person must program it again.
+    const QString told = told_.isEmpty() ? message : told_;
     QStringList notes;
-    if (changeBegun && !verdict_ && !told.contains(chipPartlyChangedNote()))
-        notes << chipPartlyChangedNote();
+    if (!chip.isEmpty()) notes << chip;
     if (!calibration.isEmpty()) notes << calibration;
     const QString noted = notes.isEmpty() ? QString() : kLineBreak + notes.join(kLineBreak);
-    if (!noted.isEmpty()) ShowStatusMessage(ctx_.ui, QStringLiteral("red") + told + noted);
+    if (!noted.isEmpty()) {
+        // The status line keeps what stopped the run as it showed it, its detail too, unless the
+        // calibration's write-back has said its own texts there since: then the run's words.
+        const QString shown =
+            calibration.isEmpty() ? message + (detail.isEmpty() ? QString() : u' ' + detail) : told;
+        ShowStatusMessage(ctx_.ui, QStringLiteral("red") + shown + noted);
+    }
     write(told + noted, ctx_.now());
+    return told + noted;
+}
+
+void ProgramRunLine::writeLoss() {
+    const BoardChannel& channel = ctx_.link.channel();
+    QStringList record{portLostRecord(ctx_.s.link.ComPortName, channel.lossStatus())};
+    record << channel.lossNotes();
+    write(record.join(kLineBreak), ctx_.now());
 }
 
 void ProgramRunLine::write(const QString& resultText, const QDateTime& when) {

@@ -4,11 +4,13 @@
 // lost record, and a refused erase, a wrong part in the socket, a cancelled overwrite or a blank
 // check that failed may all have touched it.
 //
-// What stopped the run is named as the person was told it: the text given to stop(), else the
-// status line as the run left it, with the note that the chip may be partly written when the
-// run stopped after an erase or write began; the loss of the port when the board went away (every
+// What stopped the run is named as the person was told it: the text of a failed write's box,
+// else the status line as the run left it; the loss of the port when the board went away (every
 // further step would only fail on the closed port and bury the loss), with what its box said of the
-// chip: that it may be partly written, once an erase or write had begun, and the calibration owed.
+// chip. A run stopped after an erase or write went out, short of its verdict, has left the chip
+// erased or partly written: close() alone adds that note, to its red status line, its record and
+// a failed write's box, once. The channel knows whether the change began (it sees the commands go
+// out), so no step and no run has to say it.
 // LastResultText belongs to the last run that was judged, and is never used for a stopped run.
 // The ID text is the window's at the click, the calibration label as the run left it.
 #pragma once
@@ -41,8 +43,6 @@ class ProgramRunLine {
     ProgramRunLine(const ProgramRunLine&) = delete;
     ProgramRunLine& operator=(const ProgramRunLine&) = delete;
 
-    // The run ends on this text (a box's, where the status line says something else).
-    void stop(const QString& told) { told_ = told; }
     // The calibration the run's erase took off the chip: whatever it still owes is settled
     // before the line is written, on every way out, and what it tells goes with the run's own
     // words (status line, box, line). The guard outlives this line.
@@ -58,25 +58,28 @@ class ProgramRunLine {
     // its verdict on a chip written whole, not a stop, and its line carries no partly-written
     // note. For a run whose verdict is its last status (close() writes it).
     void reachedVerdict() { verdict_ = true; }
-    // A write after the erase failed: the run ends on this text, with the note that the chip may
-    // be partly written once an erase or write had begun, as a loss's box has it; its line first,
-    // then the box with the title. After a told loss the box reaches nobody and the line records
-    // the loss.
+    // A write after the erase failed: the run ends on this text, its line first (close()), then
+    // the box with the title, both with what close() adds. After a told loss the box reaches
+    // nobody and the line records the loss.
     void writeFailed(const QString& title, const QString& text);
     // Writes the stop line now, unless a line was written or the run never reached the board;
     // later calls do nothing. For a run that gives the controls back itself. A run stopped
-    // after its erase or a write began, short of its verdict, has left the chip erased or partly
-    // written: its red status line and its line say so once, as a loss's box and writeFailed do.
-    void close();
+    // after its erase or a write went out, short of its verdict, has left the chip erased or
+    // partly written: its red status line and its line say so, after what stopped it.
+    void close() { finish(); }
 
   private:
+    // close(): what the run ended on, with the notes added; empty when nothing was written.
+    QString finish();
+    // The line of a run that ended on the loss of the board: the port's words and what the box
+    // said of the chip.
+    void writeLoss();
     void write(const QString& resultText, const QDateTime& when);
     // Settles the guard: what it tells now; empty without one or when nothing was owed.
     QString settleCalibration();
 
     ModuleContext& ctx_;
     ErasedCalibrationGuard* guard_ = nullptr;
-    QString calibrationNote_; // what the guard told when it settled
     const OperationSettings settings_;
     const std::uint64_t sentBefore_;
     QString told_;

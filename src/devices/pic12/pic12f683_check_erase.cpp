@@ -95,7 +95,6 @@ void Pic12F683::erase(std::uint8_t code, bool eeprom, QString& result) {
     status(t.running);
     ch.discardInput();
     ch.sendPowerLetter();
-    ch.chipChangeBegins();
     ch.sendLetters(kPic12F683.erase);
     ch.sendByteNoPause(code);
     const WaitResult wait = ch.waitForBytes(1, WaitLimit::total(kEraseLimitMs));

@@ -21,7 +21,6 @@ void Pic16F87xModule::singleErase(const QString& startText, std::uint8_t selecto
     ShowStatusMessage(ui(), startText);
     ch.discardInput();
     startCommand();
-    ch.chipChangeBegins();
     ch.sendLetter('b');
     ch.sendLetter(v_.eraseLetter);
     ch.sendByteNoPause(selector);

@@ -97,6 +97,14 @@ class Pic16F87xModule {
     // A module other than the variant's: named when it is the sibling module, else unknown.
     void tellOtherModule(int kind);
     bool isSiblingModule(int kind) const;
+    // The steps of ProgramDevice, in their order; each false when the run ends there, having
+    // told why (a failed write through the run's line, with its box).
+    bool programSocketChecked();
+    bool programBlankCheckAllowsWriting();
+    bool programErase();
+    bool programWriteMemories(ProgramRunLine& line);
+    bool programVerifyMemories();
+    bool programConfiguration(ProgramRunLine& line);
     void programVerdict(ProgramRunLine& line);
 
     ModuleContext& ctx_;

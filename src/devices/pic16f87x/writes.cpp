@@ -63,7 +63,6 @@ void Pic16F87xModule::WriteProgramMemory(QString& result) {
     ch.pumpEvents();
     ch.discardInput();
     startCommand();
-    ch.chipChangeBegins();
     ch.sendLetters(v_.programWrite);
     const std::int32_t words = sendProgramSize(ch);
     const auto& image = ss.buffer.ProgramImage;
@@ -115,7 +114,6 @@ void Pic16F87xModule::WriteEepromMemory(QString& result) {
         return;
     }
     startCommand();
-    ch.chipChangeBegins();
     ch.sendLetters(v_.eepromWrite);
     ch.sendCount16(count);
     const auto& image = ss.buffer.EepromImage;
@@ -162,7 +160,6 @@ void Pic16F87xModule::WriteConfigWords(QString& result) {
     ch.pumpEvents();
     ch.discardInput();
     startCommand();
-    ch.chipChangeBegins();
     ch.sendLetters(v_.configWrite);
     ch.sendCount16(8); // start offset 0, eight words
     // Each word on the bits the core holds, whatever the buffer holds; the marks go on after.

@@ -35,7 +35,6 @@ QString blockName(int block) {
 }
 
 EraseAnswer sendErase(BoardChannel& ch, std::uint8_t code) {
-    ch.chipChangeBegins();
     ch.sendLetters("Xbd");
     ch.sendByte(code);
     const WaitResult wait = ch.waitForBytes(1, WaitLimit::total(EraseLimitMs));

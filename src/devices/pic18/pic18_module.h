@@ -72,8 +72,17 @@ class Pic18Module {
     // What the Blank found, on the status line and, for a written chip, in a box; true when the
     // chip was found blank.
     bool tellBlankVerdict();
+    // The Program run and its steps, in their order; each step false when the run ends there,
+    // having told why.
     void programRun(ProgramRunLine& line);
+    bool programBlankCheckAllowsWriting(bool programOnly);
     bool programEraseStep(bool programOnly);
+    bool programWriteMemories(bool programOnly);
+    bool programVerifyMemories(bool programOnly);
+    bool programConfiguration();
+    void tellProgramMemoryOnlyEnd(ProgramRunLine& line);
+    // Ends the run on this text.
+    void programStop(const QString& text);
     static QString verifyReport(const RunState& run);
 
     const Pic18Variant& v_;

@@ -16,6 +16,8 @@
 #include "devices/common/program_run_line.h"
 #include "link/board_channel.h"
 
+#include <utility>
+
 namespace tavrin {
 
 namespace {
@@ -130,106 +132,129 @@ void Pic18Module::ProgramDevice(ProgramRunLine& line) {
 void Pic18Module::programRun(ProgramRunLine& line) {
     RunState& run = s_.run;
     const bool programOnly = run.ProgramMemoryOnlyMode;
-    const bool withConfig = !programOnly || run.IncludeConfigInPartial;
     run.OperationStartTimeUs = clock_.nowUs();
     ui_.setControlText(Control::Lbl_Calib_ReadWrite_Data, QStringLiteral("--"));
     ui_.refreshViews(ViewProgram | ViewEeprom);
     run.ProgramVerifyResult = run.EepromVerifyResult = run.ConfigVerifyResult = result::OK;
     ui_.pumpEvents();
 
-    auto lost = [&] { return boardLost(ctx_); };
-    // Ends the run on this text.
-    auto stop = [&](const QString& text) { ShowStatusMessage(ui_, kHead + text); };
-
     run.ConfigStepResult.clear();
     CheckDeviceId(run.ConfigStepResult);
-    if (lost() || run.ConfigStepResult == result::NG || !sizesFit()) return;
-
-    if (!settings_.skipBlankCheck) {
-        ShowStatusMessage(ui_, kHead + kBlankChecking);
-        ui_.pumpEvents();
-        run.ProgramStepResult = run.EepromStepResult = run.ConfigStepResult = result::Skipped;
-        run.CodeProtectState = result::Skipped;
-        // A board that went away has had its last word: nothing more is asked or told.
-        BlankCheckProgramMemory(run.ProgramStepResult);
-        if (programOnly)
-            run.EepromStepResult = result::OK;
-        else if (!lost())
-            BlankCheckEepromMemory(run.EepromStepResult);
-        if (!lost()) BlankCheckConfigWords(run.ConfigStepResult, run.CodeProtectState);
-        if (lost()) return;
-        if (run.ProgramStepResult == result::ER) {
-            clock_.sleepMs(100);
-            return stop(kProgramNoAnswer);
-        }
-        if (run.EepromStepResult == result::ER) {
-            clock_.sleepMs(100);
-            return stop(kEepromNoAnswer);
-        }
-        if (run.ConfigStepResult == result::ER) {
-            clock_.sleepMs(100);
-            return stop(kConfigNoAnswer);
-        }
-        if (run.ProgramStepResult + run.EepromStepResult + run.ConfigStepResult ==
-            QLatin1String("OKOKOK")) {
-            ShowStatusMessage(ui_, kHead + kBlank);
-        } else {
-            ShowStatusMessage(ui_, kHead + kWritten);
-            if (!overwriteAgreed(ctx_, kWrittenLine, kHead)) return;
-        }
-    }
-
-    if (!programEraseStep(programOnly) || lost()) return;
+    if (boardLost(ctx_) || run.ConfigStepResult == result::NG || !sizesFit()) return;
+    if (!settings_.skipBlankCheck && !programBlankCheckAllowsWriting(programOnly)) return;
+    if (!programEraseStep(programOnly) || boardLost(ctx_)) return;
     // An attempt is counted where the verdict will count a pass or a failure.
     if (!programOnly) ++run.AttemptCount;
+    if (!programWriteMemories(programOnly)) return;
+    if (!programVerifyMemories(programOnly)) return;
+    if ((!programOnly || run.IncludeConfigInPartial) && !programConfiguration()) return;
+    if (programOnly) return tellProgramMemoryOnlyEnd(line);
+    line.judge(
+        programRunPassed(run.ProgramVerifyResult, run.EepromVerifyResult, run.ConfigVerifyResult),
+        verifyReport(run));
+}
 
+void Pic18Module::programStop(const QString& text) {
+    ShowStatusMessage(ui_, kHead + text);
+}
+
+// A blank chip goes on; a written one only when the person agrees to overwrite it. A run of
+// program memory alone judges only what it writes: the data EEPROM counts as blank.
+bool Pic18Module::programBlankCheckAllowsWriting(bool programOnly) {
+    RunState& run = s_.run;
+    ShowStatusMessage(ui_, kHead + kBlankChecking);
+    ui_.pumpEvents();
+    run.ProgramStepResult = run.EepromStepResult = run.ConfigStepResult = result::Skipped;
+    run.CodeProtectState = result::Skipped;
+    // A board that went away has had its last word: nothing more is asked or told.
+    BlankCheckProgramMemory(run.ProgramStepResult);
+    if (programOnly)
+        run.EepromStepResult = result::OK;
+    else if (!boardLost(ctx_))
+        BlankCheckEepromMemory(run.EepromStepResult);
+    if (!boardLost(ctx_)) BlankCheckConfigWords(run.ConfigStepResult, run.CodeProtectState);
+    if (boardLost(ctx_)) return false;
+    const std::pair<const QString*, const QString*> unanswered[] = {
+        {&run.ProgramStepResult, &kProgramNoAnswer},
+        {&run.EepromStepResult, &kEepromNoAnswer},
+        {&run.ConfigStepResult, &kConfigNoAnswer},
+    };
+    for (const auto& [stepResult, text] : unanswered) {
+        if (*stepResult != result::ER) continue;
+        clock_.sleepMs(100);
+        programStop(*text);
+        return false;
+    }
+    if (run.ProgramStepResult + run.EepromStepResult + run.ConfigStepResult ==
+        QLatin1String("OKOKOK")) {
+        ShowStatusMessage(ui_, kHead + kBlank);
+        return true;
+    }
+    ShowStatusMessage(ui_, kHead + kWritten);
+    return overwriteAgreed(ctx_, kWrittenLine, kHead);
+}
+
+// Program memory, then the data EEPROM unless only program memory is programmed. A write that
+// fails ends the run on its text.
+bool Pic18Module::programWriteMemories(bool programOnly) {
+    RunState& run = s_.run;
     ShowStatusMessage(ui_, kHead + kWritingProgram);
     pause(100);
     WriteProgramMemory(run.ProgramStepResult);
-    if (run.ProgramStepResult != result::OK) return stop(kProgramWriteFailed);
-    if (!programOnly) {
-        ShowStatusMessage(ui_, kHead + kWritingEeprom);
-        pause(100);
-        WriteEepromMemory(run.EepromStepResult);
-        if (run.EepromStepResult != result::OK && run.EepromStepResult != result::Skipped)
-            return stop(kEepromWriteFailed);
+    if (run.ProgramStepResult != result::OK) {
+        programStop(kProgramWriteFailed);
+        return false;
     }
+    if (programOnly) return true;
+    ShowStatusMessage(ui_, kHead + kWritingEeprom);
+    pause(100);
+    WriteEepromMemory(run.EepromStepResult);
+    if (run.EepromStepResult == result::OK || run.EepromStepResult == result::Skipped) return true;
+    programStop(kEepromWriteFailed);
+    return false;
+}
+
+// A verify that finds a difference goes on: the verdict tells it. False when the board went away.
+bool Pic18Module::programVerifyMemories(bool programOnly) {
+    RunState& run = s_.run;
     ShowStatusMessage(ui_, kHead + kVerifyingProgram);
     pause(100);
     VerifyProgramMemory(run.ProgramVerifyResult);
-    if (lost()) return;
+    if (boardLost(ctx_)) return false;
     if (run.ProgramVerifyResult != result::OK) ShowStatusMessage(ui_, kHead + kProgramVerifyFailed);
-    if (!programOnly) {
-        ShowStatusMessage(ui_, kHead + kVerifyingEeprom);
-        pause(100);
-        VerifyEepromMemory(run.EepromVerifyResult);
-        if (lost()) return;
-        if (run.EepromVerifyResult != result::OK)
-            ShowStatusMessage(ui_, kHead + kEepromVerifyFailed);
-    }
-    if (withConfig) {
-        ShowStatusMessage(ui_, kHead + kWritingConfig);
-        ui_.pumpEvents();
-        clock_.sleepMs(200);
-        WriteConfigWords(run.ConfigStepResult);
-        if (run.ConfigStepResult != result::OK) return stop(kConfigWriteFailed);
-        ShowStatusMessage(ui_, kHead + kVerifyingConfig);
-        ui_.pumpEvents();
-        clock_.sleepMs(200);
-        VerifyConfigWords(run.ConfigVerifyResult, run.CodeProtectState);
-        if (lost()) return;
-        if (run.ConfigVerifyResult != result::OK)
-            ShowStatusMessage(ui_, kHead + kConfigVerifyFailed);
-    }
+    if (programOnly) return true;
+    ShowStatusMessage(ui_, kHead + kVerifyingEeprom);
+    pause(100);
+    VerifyEepromMemory(run.EepromVerifyResult);
+    if (boardLost(ctx_)) return false;
+    if (run.EepromVerifyResult != result::OK) ShowStatusMessage(ui_, kHead + kEepromVerifyFailed);
+    return true;
+}
 
-    if (!programOnly) {
-        line.judge(programRunPassed(run.ProgramVerifyResult, run.EepromVerifyResult,
-                                    run.ConfigVerifyResult),
-                   verifyReport(run));
-        return;
+// The ID and configuration words written and verified; a write that fails ends the run.
+bool Pic18Module::programConfiguration() {
+    RunState& run = s_.run;
+    ShowStatusMessage(ui_, kHead + kWritingConfig);
+    ui_.pumpEvents();
+    clock_.sleepMs(200);
+    WriteConfigWords(run.ConfigStepResult);
+    if (run.ConfigStepResult != result::OK) {
+        programStop(kConfigWriteFailed);
+        return false;
     }
-    // The extended window's program: a short summary of its own, no counters. The line break
-    // between its two texts shows them on two lines of the status line.
+    ShowStatusMessage(ui_, kHead + kVerifyingConfig);
+    ui_.pumpEvents();
+    clock_.sleepMs(200);
+    VerifyConfigWords(run.ConfigVerifyResult, run.CodeProtectState);
+    if (boardLost(ctx_)) return false;
+    if (run.ConfigVerifyResult != result::OK) ShowStatusMessage(ui_, kHead + kConfigVerifyFailed);
+    return true;
+}
+
+// The extended window's program: a short summary of its own, no counters. The line break
+// between its two texts shows them on two lines of the status line.
+void Pic18Module::tellProgramMemoryOnlyEnd(ProgramRunLine& line) {
+    RunState& run = s_.run;
     run.LastResultText = run.ProgramVerifyResult == result::OK
                              ? QStringLiteral("プログラムメモリのプログラミング成功。")
                              : QStringLiteral("プログラムメモリのプログラミング失敗。");
