@@ -3,7 +3,9 @@
 // steady clock, run through the main window's operations as a click runs them. For the
 // PIC18F452 and the PIC18F8720 it prints each operation's time against the time the wire needs
 // for the bytes exchanged plus the pauses the protocol prescribes.
-// Options: --baud N paces the emulator at N (0: unpaced, the host's and the pty's own share).
+// Then it reads the chip back with the Read button, timed alike.
+// Options: --baud N paces the emulator at N (0: unpaced, the host's and the pty's own share);
+// --part NAME runs that part only.
 #include "core/app_paths.h"
 #include "core/buffer_fills.h"
 #include "core/clock.h"
@@ -32,6 +34,7 @@ using tavrin::bench::CountingPort;
 namespace {
 
 std::string g_baud = "57600";
+std::string g_part;
 
 bool runPart(const char* name) {
     test::EmulatorProcess emulator({"--part", name, "--baud", g_baud});
@@ -91,7 +94,9 @@ bool runPart(const char* name) {
         return false;
     }
     measure("verify", &MainOperations::Command_Vrify_Click);
-    return s.run.VerifySummary == QLatin1String("OKOKOK");
+    if (s.run.VerifySummary != QLatin1String("OKOKOK")) return false;
+    measure("read", &MainOperations::Command_read_Click);
+    return s.run.ProgramStepResult == QLatin1String("OK");
 }
 
 } // namespace
@@ -99,9 +104,12 @@ bool runPart(const char* name) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--baud") g_baud = argv[i + 1];
+        if (std::string(argv[i]) == "--baud")
+            g_baud = argv[i + 1];
+        else if (std::string(argv[i]) == "--part")
+            g_part = argv[i + 1];
     bool ok = true;
     for (const char* part : {"PIC18F452", "PIC18F8720"})
-        ok = runPart(part) && ok;
+        if (g_part.empty() || g_part == part) ok = runPart(part) && ok;
     return ok ? 0 : 1;
 }

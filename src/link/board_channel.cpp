@@ -56,6 +56,7 @@ PortStatus BoardChannel::openPort() {
         ui_.boardPortOpened();
         owed_.portOpened();
         trickled_ = false;
+        strayComing_ = false;
     }
     return status;
 }
@@ -151,8 +152,29 @@ void BoardChannel::write(const QByteArray& bytes) {
 
 void BoardChannel::writeRequestByte(const QByteArray& bytes) {
     waitOutLeftovers();
-    if (requestUnanswered_ && port_.isOpen()) port_.discardInput();
+    if (requestUnanswered_ && port_.isOpen()) {
+        if (port_.bytesWaiting() > 0) strayComing_ = true;
+        waitOutStrayBytes();
+        port_.discardInput();
+    }
     write(bytes);
+}
+
+bool BoardChannel::dropUntilSilent(std::int64_t quietUs, std::int64_t quietSinceUs,
+                                   std::int64_t giveUpUs) {
+    for (;;) {
+        if (!portUsable()) return true; // nothing goes out on a lost port anyway
+        if (port_.bytesWaiting() > 0) {
+            port_.readAll();
+            quietSinceUs = clock_.nowUs();
+        }
+        const std::int64_t nowUs = clock_.nowUs();
+        if (nowUs - quietSinceUs > quietUs) return true;
+        if (nowUs > giveUpUs) return false;
+        const bool pumped = pumpEventsIfDue();
+        port_.waitForData(int(std::clamp<std::int64_t>((quietSinceUs + quietUs - nowUs) / 1000 + 1,
+                                                       1, sliceMs(pumped, nowUs))));
+    }
 }
 
 void BoardChannel::waitOutLeftovers() {
@@ -161,24 +183,22 @@ void BoardChannel::waitOutLeftovers() {
     if (owed_.owed()) return; // nothing goes out anyway; the owed answer's rule waits
     const std::int64_t quietUs = std::int64_t(wire::BoardRestMs + RestMarginMs) * 1000;
     const std::int64_t giveUpUs = clock_.nowUs() + std::int64_t(LateAnswerMs) * 1000 + quietUs;
-    std::int64_t quietSinceUs = lastByteUs_;
-    for (;;) {
-        if (!portUsable()) return;
-        if (port_.bytesWaiting() > 0) {
-            port_.readAll();
-            quietSinceUs = clock_.nowUs();
-        }
-        const std::int64_t nowUs = clock_.nowUs();
-        if (nowUs - quietSinceUs > quietUs) return;
-        if (nowUs > giveUpUs) {
-            // A board that keeps sending is inside something still: it is sent nothing more.
-            owed_.timedOut();
-            return;
-        }
-        const bool pumped = pumpEventsIfDue();
-        port_.waitForData(int(std::clamp<std::int64_t>((quietSinceUs + quietUs - nowUs) / 1000 + 1,
-                                                       1, sliceMs(pumped, nowUs))));
-    }
+    // A board that keeps sending is inside something still: it is sent nothing more.
+    if (!dropUntilSilent(quietUs, lastByteUs_, giveUpUs)) owed_.timedOut();
+}
+
+void BoardChannel::waitOutStrayBytes() {
+    if (!strayComing_) return;
+    strayComing_ = false;
+    if (owed_.owed()) return;
+    const std::int64_t nowUs = clock_.nowUs();
+    if (dropUntilSilent(std::int64_t(SurplusSettleMs) * 1000, nowUs,
+                        nowUs + std::int64_t(StrayLimitMs) * 1000))
+        return;
+    // Not stray bytes behind a reply but a board that keeps talking: it is sent nothing more, and
+    // the next identification waits for its silence.
+    owed_.timedOut();
+    lateBytesCame();
 }
 
 void BoardChannel::pauseMs(int ms) {
@@ -269,6 +289,7 @@ void BoardChannel::discardInput() {
     noteLateBytes();
     port_.discardInput();
     requestUnanswered_ = true;
+    askedCount_ = -1;
 }
 
 void BoardChannel::discardOutput() {
@@ -277,6 +298,7 @@ void BoardChannel::discardOutput() {
 
 qint64 BoardChannel::bytesWaiting() {
     requestUnanswered_ = false;
+    askedCount_ = -1;
     if (!portUsable()) return 0;
     const qint64 n = port_.bytesWaiting();
     if (n > 0) lateBytesCame();
@@ -295,6 +317,7 @@ WaitResult BoardChannel::waitForBytes(qint64 count, WaitLimit limit, AckRule ack
         return WaitResult::TimedOut;
     }
     const WaitResult result = waitUnlessHeldBack(count, limit, limitUs, acks, onCount);
+    askedCount_ = result == WaitResult::Complete ? count : -1;
     if (result == WaitResult::Complete) owed_.settled();
     if (result == WaitResult::TimedOut && !limit.grace && !limit.identification) owed_.timedOut();
     return result;
@@ -356,6 +379,9 @@ const std::vector<std::uint8_t>& BoardChannel::takeReply() {
         reply.assign(bytes.begin(), bytes.end());
         portUsable();
     }
+    // Bytes beyond those the wait was for came with the reply: more may still be on their way.
+    if (askedCount_ >= 0 && qint64(reply.size()) > askedCount_) strayComing_ = true;
+    askedCount_ = -1;
     return reply;
 }
 

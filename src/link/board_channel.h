@@ -177,6 +177,12 @@ class BoardChannel {
     // it is emptied again before each further byte of the request leaves (power letter, letters,
     // argument bytes), so that it cannot pass for the start of the answer. Nothing more goes on
     // the wire.
+    // Stray bytes arrive at the line's pace: when some came in before a request byte, or came
+    // with the last reply beyond what its wait was for, more of them are still on the way and
+    // would come in after the request's last byte, where nothing tells them from the answer.
+    // So that byte waits until the line has been silent for SurplusSettleMs, dropping what comes
+    // (within StrayLimitMs; a line that keeps talking leaves the board owing, and nothing more
+    // goes out). A clean reply, with nothing behind it, waits for nothing.
     void discardInput();
     void discardOutput();
 
@@ -200,6 +206,11 @@ class BoardChannel {
     // A gap between the bytes of one reply longer than this is no line's or adapter's latency:
     // the board sends in trickles.
     static constexpr int TrickleGapMs = 200;
+    // Stray bytes behind a reply last as long as the board's output buffer takes on the wire; a
+    // line that has not fallen silent within this is a board still talking. It is also well
+    // within the board's own rest time, so a request whose remaining bytes waited this long is
+    // still one request to the board.
+    static constexpr int StrayLimitMs = wire::BoardRestMs / 2;
 
     // --- time -------------------------------------------------------------------------------
     void pauseMs(int ms);
@@ -227,6 +238,11 @@ class BoardChannel {
     // board's rest and its margin (as after an owed answer); a line that does not fall silent
     // within the owed answer's bound leaves the board owing, so nothing goes out.
     void waitOutLeftovers();
+    // Before a request byte, after stray bytes were seen (see discardInput).
+    void waitOutStrayBytes();
+    // Reads and drops what comes until the line has been silent for more than quietUs since
+    // quietSinceUs (or since the last byte dropped); false when that did not happen by giveUpUs.
+    bool dropUntilSilent(std::int64_t quietUs, std::int64_t quietSinceUs, std::int64_t giveUpUs);
     // How long a wait may sleep before window events are due: a whole slice right after they
     // ran (`pumped`), else until they are due.
     std::int64_t sliceMs(bool pumped, std::int64_t nowUs) const;
@@ -256,6 +272,10 @@ class BoardChannel {
     std::int64_t lastByteUs_ = 0;
     // From discardInput() until the host looks for a reply: the input holds nothing of it yet.
     bool requestUnanswered_ = false;
+    // Stray bytes came in behind a reply: the next request byte waits for the line's silence.
+    bool strayComing_ = false;
+    // The count the last completed wait was for, until its reply is taken (else -1).
+    qint64 askedCount_ = -1;
     std::uint64_t bytesSent_ = 0;
     std::int64_t lastPumpUs_ = 0;
     bool pumped_ = false;

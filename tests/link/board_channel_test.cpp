@@ -174,6 +174,83 @@ TEST_F(Framing, BytesLeftOverFromAnEarlierReplyAreNotTakenForTheAnswer) {
     EXPECT_EQ(channel.takeReply(), (std::vector<std::uint8_t>{0x00, '@'}));
 }
 
+// Stray bytes behind a reply come in at the line's pace, so the tail of them would come after the
+// next request's last byte, where nothing tells it from the answer. Once some are seen (with the
+// reply, beyond what its wait was for, or while the next request goes out) the next request byte
+// waits until the line has been silent for the settle time; a clean reply lets the next request
+// go at once, a letter a millisecond.
+TEST_F(Framing, StrayBytesBehindAReplyAreWaitedOutBeforeTheNextRequestGoesOn) {
+    constexpr int Stray = 40;
+    constexpr double ByteMs = 0.174; // 57600 baud
+    const struct {
+        const char* name;
+        int extraWithReply;    // stray bytes in the same read as the reply
+        double strayFromMs;    // < 0: none after the reply was taken
+        int lettersBeforeWait; // letters of "Xrsp" that go out before the line's silence
+    } cases[] = {
+        {"clean reply", 0, -1, 4},
+        {"stray bytes coming in while the request goes out", 0, 0.5, 1},
+        {"stray bytes with the reply and behind it", 3, 0.2, 0},
+        {"stray bytes only with the reply", 3, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        port.onWrite = {};
+        port.arrive(QByteArray("\x12\x34@") + QByteArray(c.extraWithReply, '\0'));
+        ASSERT_EQ(channel.waitForBytes(3, WaitLimit::perBlock(), AckRule::Every8),
+                  WaitResult::Complete);
+        channel.takeReply();
+        double lastStrayMs = nowMs();
+        if (c.strayFromMs >= 0) {
+            for (int k = 0; k < Stray; ++k)
+                port.arrive(QByteArray(1, '\0'), c.strayFromMs + k * ByteMs);
+            lastStrayMs += c.strayFromMs + (Stray - 1) * ByteMs;
+        }
+        port.onWrite = [&](const QByteArray& bytes) {
+            if (bytes == "p") port.arrive(QByteArray(8, 'a'), 0.3);
+            if (bytes == "@") port.arrive(QByteArray(8, 'b') + "@", 0.3);
+        };
+        const std::size_t first = port.writes.size();
+        const double startMs = nowMs();
+        channel.discardInput();
+        channel.sendLetters("Xrsp");
+        ASSERT_EQ(channel.waitForBytes(17, WaitLimit::perBlock(), AckRule::Every8),
+                  WaitResult::Complete);
+        EXPECT_EQ(channel.takeReply(),
+                  std::vector<std::uint8_t>({'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'b', 'b', 'b',
+                                             'b', 'b', 'b', 'b', 'b', '@'}));
+        // The letters, then the one "@" the answer's first block asks for.
+        ASSERT_EQ(port.writes.size(), first + 5);
+        EXPECT_EQ(port.writes.back().bytes, "@");
+        for (int i = 0; i < 4; ++i) {
+            const double atMs = double(port.writes[first + i].atUs) / 1000.0;
+            if (i < c.lettersBeforeWait) {
+                EXPECT_NEAR(atMs, startMs + i, 0.01) << "letter " << i;
+            } else {
+                const double silentFromMs = std::max(lastStrayMs, startMs);
+                EXPECT_GT(atMs, silentFromMs + BoardChannel::SurplusSettleMs) << "letter " << i;
+                EXPECT_LT(atMs, silentFromMs + BoardChannel::SurplusSettleMs + i + 2)
+                    << "letter " << i;
+            }
+        }
+        EXPECT_FALSE(channel.answerOverdue());
+    }
+}
+
+// A line that does not fall silent within the bound is no stray bytes but a board still talking:
+// the rest of the request is held back, and its wait ends at once, as after a time-out.
+TEST_F(Framing, ALineThatKeepsTalkingGetsNoMoreOfTheRequest) {
+    for (int k = 0; k < 1000; ++k)
+        port.arrive(QByteArray(1, '\0'), 0.5 + 5 * k);
+    channel.discardInput();
+    const double startMs = nowMs();
+    channel.sendLetters("Xrsp");
+    EXPECT_EQ(port.wire(), "X");
+    EXPECT_TRUE(channel.answerOverdue());
+    EXPECT_NEAR(nowMs() - startMs, BoardChannel::StrayLimitMs, 10.0);
+    EXPECT_EQ(channel.waitForBytes(1, WaitLimit::perBlock()), WaitResult::TimedOut);
+}
+
 // A reply that must be the board's whole answer: bytes with it or right behind it are too many;
 // what comes after the settle time is no part of it.
 TEST_F(Framing, SurplusAfterAReplyIsWhatCameWithItOrRightBehindIt) {

@@ -52,6 +52,7 @@ class Pic18Window : public QObject {
     void aBoardThatStopsAnswering();
     void aWrongEndCodeAfterTheProgramBytes_data();
     void aWrongEndCodeAfterTheProgramBytes();
+    void strayBytesBehindTheFirstPanel();
 };
 
 void Pic18Window::programVerifyReadAndSave_data() {
@@ -222,6 +223,30 @@ void Pic18Window::aWrongEndCodeAfterTheProgramBytes() {
              qPrintable(bench.log()));
     QCOMPARE(bench.programView(), viewBefore); // the buffer keeps what it held
     QVERIFY(bench.controlsBack());
+}
+
+// Stray bytes behind the first panel's end code, still coming in over the pty when the next
+// panel's request goes out: the Read brings back the chip itself, never the panel shifted behind
+// them, and the strict board saw no acknowledgement it did not ask for.
+void Pic18Window::strayBytesBehindTheFirstPanel() {
+    QTemporaryDir files;
+    const QString chipHex = files.filePath(QStringLiteral("chip.hex"));
+    writePic18Hex(randomPic18Image("PIC18F452", 75), chipHex);
+    // Paced as a real line, so that the stray bytes are still coming when the next request goes.
+    WindowBench bench({"--part", "PIC18F452", "--load", chipHex.toStdString(), "--fault",
+                       "extra=200@Xrsp#1", "--baud", "57600"});
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC18F452"));
+    bench.window->findChild<QAction*>(QStringLiteral("mnuPcBufferMemory_0"))->trigger();
+    bench.click("Command_read");
+    QCOMPARE(bench.status(), QStringLiteral("リード..........リード終了。　デバイスにコードが書き"
+                                            "込まれています。 "));
+    QCOMPARE(bench.log().count(QStringLiteral("\r\n")), 1);
+    bench.click("Cmd_save");
+    QCOMPARE(bench.emu->stop(), 0);
+    QString why;
+    QVERIFY2(srecEqual(bench.savePath(), QString::fromStdString(bench.dumpPath()), &why),
+             qPrintable(why));
 }
 
 QTEST_MAIN(Pic18Window)
