@@ -262,9 +262,11 @@ void AssemblerCommands::assembleAndReload() {
         previous.putBack();
         FillPcBuffer(ctx_, BufferFill::Erased);
         view_.withdrawToolErrors();
-        ShowStatusMessage(ui, kNotStartedStatus,
-                          QDir::toNativeSeparators(s.app.AsmToolPath) + QStringLiteral("　（") +
-                              startError + QStringLiteral("）"));
+        // The reason beside the text, the tool on a line of its own: a long path cut at the
+        // line's end leaves the reason readable.
+        ShowStatusMessage(ui, kNotStartedStatus + QStringLiteral("（") + startError +
+                                  QStringLiteral("）\r\n") +
+                                  QDir::toNativeSeparators(s.app.AsmToolPath));
         return;
     }
     if (end != ProcessWaitEnd::Finished) {
