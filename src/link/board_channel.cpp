@@ -100,8 +100,10 @@ void BoardChannel::reportLoss() {
 }
 
 BoardRest BoardChannel::beginIdentification() {
+    const BoardWaitLook look(ui_);
     const BoardRest rest = owed_.awaitRest(
         [this](const QString& text) {
+            ui_.boardWaitBegins();
             ShowStatusMessage(ui_, text);
             pumpEvents();
         },
