@@ -12,7 +12,8 @@ bool operationRunning(const Session& s) {
 
 bool refuseDuringOperation(const Session& s, OperatorUi& ui) {
     if (!operationRunning(s)) return false;
-    ShowStatusMessage(ui, kOperationRunningText);
+    // While the board's owed answer is awaited, the wait's own text says why nothing may start.
+    if (!ui.boardWaitShown()) ShowStatusMessage(ui, kOperationRunningText);
     return true;
 }
 

@@ -208,7 +208,27 @@ class OperatorUi {
     void boardPortOpened() { lossTold_ = false; }
     bool quietAfterLoss() const { return inOperation_ && lossTold_; }
 
+    // While the host waits for an answer the board still owes (link/owed_answer.h) before an
+    // operation may speak to it, the window looks as during the operation: it offers none of the
+    // operation controls, shows the busy pointer, and nothing replaces the wait's text until the
+    // wait ends (refuseDuringOperation says nothing meanwhile). A second begin counts once.
+    void boardWaitBegins() {
+        if (boardWait_) return;
+        boardWait_ = true;
+        holdForBoardWait(true);
+    }
+    void boardWaitEnds() {
+        if (!boardWait_) return;
+        boardWait_ = false;
+        holdForBoardWait(false);
+    }
+    bool boardWaitShown() const { return boardWait_; }
+
   protected:
+    // The window's side of the board wait: take the operation controls away and give back each
+    // as the engine last asked for it. A user interface without controls does nothing.
+    virtual void holdForBoardWait(bool held) { (void)held; }
+
     // What the window draws and shows; called only through the two above.
     virtual void displayStatusLine(const QString& text, StatusColor color) = 0;
     virtual MessageAnswer displayMessageBox(MessageIcon icon, MessageButtons buttons,
@@ -220,6 +240,19 @@ class OperatorUi {
     QString lastStatusDetail_;
     bool inOperation_ = false;
     bool lossTold_ = false;
+    bool boardWait_ = false;
+};
+
+// Ends the look of a board wait on every way out of the code that may begin it.
+class BoardWaitLook {
+  public:
+    explicit BoardWaitLook(OperatorUi& ui) : ui_(ui) {}
+    ~BoardWaitLook() { ui_.boardWaitEnds(); }
+    BoardWaitLook(const BoardWaitLook&) = delete;
+    BoardWaitLook& operator=(const BoardWaitLook&) = delete;
+
+  private:
+    OperatorUi& ui_;
 };
 
 // An OperatorUi that shows nothing and answers every question with its default button.

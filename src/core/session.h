@@ -241,6 +241,9 @@ struct RunState {
     std::int32_t ReadDataLastIndex = 0;
     std::uint8_t CalibWordHigh = 0, CalibWordLow = 0, BandgapBits = 0;
     bool CalibWordRead = false; // the calibration word above was read from the chip in this run
+    // What the last configuration write that failed on a one-time part says can help instead of
+    // writing again (steps/one_time_cell_advice.h); empty for any other outcome.
+    QString ConfigWriteAdvice;
     QString OscCalWordText, ConfigWordText, IdVerifyText, ConfigVerifyText, VerifyErrorAddressText;
     QString Pic18IdVerifyResult, Pic18ConfigVerifyResult;
     std::int32_t MaskedConfigWord = 0;

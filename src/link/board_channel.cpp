@@ -115,8 +115,10 @@ void BoardChannel::commandLetter(char letter) {
 
 BoardRest BoardChannel::beginIdentification() {
     endCommandLetters();
+    const BoardWaitLook look(ui_);
     const BoardRest rest = owed_.awaitRest(
         [this](const QString& text) {
+            ui_.boardWaitBegins();
             ShowStatusMessage(ui_, text);
             pumpEvents();
         },

@@ -8,6 +8,7 @@
 #include "link/board_channel.h"
 #include "link/paced_write.h"
 #include "link/reply_transfer.h"
+#include "one_time_cell_advice.h"
 
 #include <array>
 
@@ -31,6 +32,15 @@ const QString kPic18EndMissing = QStringLiteral(
 const QString kPic18TimedOut = QStringLiteral(
     "ＩＤ・ＣＯＮＦＩＧのプログラミングに失敗しました。  受信タイムアウトが発生しました。");
 const QString kPic18Written = QStringLiteral("ＩＤ・ＣＯＮＦＩＧのプログラミングに成功しました。");
+const QString kWriteFailedNotice =
+    QStringLiteral("コンフィグレーションのプログラミングに失敗しました。");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The advice after a word's detail, on a line of its own; kept for the run's failure box.
+QString withAdvice(Session& s, const QString& advice) {
+    s.run.ConfigWriteAdvice = advice;
+    return advice.isEmpty() ? QString() : kCrLf + advice;
+}
 
 using ConfigLayout = ConfigWriteLayout;
 
@@ -87,15 +97,24 @@ void writeWord12(BoardChannel& ch, QString& result) {
         result = result::OK;
         return;
     }
-    const QString written = hex2(std::uint8_t(word[0])) + hex2(std::uint8_t(word[1]));
+    const std::uint16_t writtenWord =
+        std::uint16_t(std::uint8_t(word[0]) << 8 | std::uint8_t(word[1]));
+    const QString written = hex4(writtenWord);
     // A lone byte carries no word read back; it is shown as unknown rather than guessed.
-    const QString read = r.size() >= 2 ? hex2(r[0]) + hex2(r[1]) : QStringLiteral("????");
-    ShowStatusMessage(ch.ui(), kConfigFailed + QStringLiteral("\r\n"),
-                      QStringLiteral("( Read = ") + read + QStringLiteral("  Write = ") + written +
-                          QStringLiteral(" )"));
+    const bool wordRead = r.size() >= 2;
+    const std::uint16_t readWord = wordRead ? std::uint16_t(r[0] << 8 | r[1]) : 0;
+    const QString read = wordRead ? hex4(readWord) : QStringLiteral("????");
     result = result::NG;
     // The bits above the low nibble may not exist on the part: a match below them is a pass.
-    if (r.size() >= 2 && r[1] == (config[15] & 0x0F)) result = result::OK;
+    if (wordRead && r[1] == (config[15] & 0x0F)) result = result::OK;
+    const QString advice =
+        wordRead && result == result::NG
+            ? oneTimeCellAdvice(s.device.ProgramType, configWord12Name(), writtenWord, readWord,
+                                programWordBits(s.device.ProgramType))
+            : QString();
+    ShowStatusMessage(ch.ui(), kConfigFailed + kCrLf,
+                      QStringLiteral("( Read = ") + read + QStringLiteral("  Write = ") + written +
+                          QStringLiteral(" )") + withAdvice(s, advice));
 }
 
 QString signOrBlank(int value) {
@@ -143,9 +162,24 @@ void writeArea14(BoardChannel& ch, const ConfigWriteRow& v, QString& result) {
     const bool anySent = out.itemsSent > 0 && sent.size() >= 2;
     const QString written = anySent ? hex2(sent[0]) + hex2(sent[1]) : QStringLiteral("????");
     const int index = anySent ? out.itemsSent - 1 : 0;
+    // A one-time part's report ("*", the word read back low and high, the item) is read: its word
+    // tells which bits the chip holds at 0. Other types show the word as unknown.
+    QString read = QStringLiteral("????");
+    QString advice;
+    // The report of the last word takes the place of the end code.
+    const bool reported = (out.kind == Kind::FailureReport || out.kind == Kind::EndCodeMissing) &&
+                          out.reply.size() >= 3 && out.reply[0] == '*';
+    if (anySent && reported && isOtpOrEpromType(s.device.ProgramType)) {
+        const std::uint16_t readWord = std::uint16_t(out.reply[2] << 8 | out.reply[1]);
+        const std::uint16_t writtenWord = std::uint16_t(sent[0] << 8 | sent[1]);
+        read = hex4(readWord);
+        advice = oneTimeCellAdvice(s.device.ProgramType, configAreaWordName(index), writtenWord,
+                                   readWord, bits);
+    }
     failStep(ch, result, kConfigFailed,
-             QStringLiteral("\r\n( Address = ") + signOrBlank(index) +
-                 QStringLiteral("  Read = ????  Write = ") + written + QStringLiteral(" )"));
+             QStringLiteral("\r\n( Address = ") + signOrBlank(index) + QStringLiteral("  Read = ") +
+                 read + QStringLiteral("  Write = ") + written + QStringLiteral(" )") +
+                 withAdvice(s, advice));
 }
 
 void writePic18(BoardChannel& ch, const ConfigWriteRow& v, QString& result) {
@@ -238,7 +272,13 @@ void WriteConfigWords(BoardChannel& ch, QString& result) {
     ch.sendPowerLetter();
 }
 
+QString configWriteFailedText(const Session& s) {
+    const QString& advice = s.run.ConfigWriteAdvice;
+    return advice.isEmpty() ? kWriteFailedNotice : kWriteFailedNotice + kCrLf + advice;
+}
+
 void WriteConfigWordsWith(BoardChannel& ch, const ConfigWriteRow& row, QString& result) {
+    ch.session().run.ConfigWriteAdvice.clear();
     ch.discardInput();
     ch.sendPowerLetter();
     switch (row.layout) {

@@ -9,6 +9,7 @@
 namespace tavrin {
 
 class BoardChannel;
+struct Session;
 
 // How the configuration is written.
 enum class ConfigWriteLayout {
@@ -36,5 +37,10 @@ void WriteConfigWords(BoardChannel& channel, QString& result);
 
 // The write with the caller's row.
 void WriteConfigWordsWith(BoardChannel& channel, const ConfigWriteRow& row, QString& result);
+
+// What a program run says when the configuration write failed: the failure, and for a one-time
+// part whose chip holds a 0 where a 1 was written, what can help instead (steps/
+// one_time_cell_advice.h).
+QString configWriteFailedText(const Session& s);
 
 } // namespace tavrin

@@ -2,6 +2,8 @@
 #include "link/firmware_version.h"
 #include "link_fixture.h"
 
+#include "core/operation_guard.h"
+
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -359,6 +361,40 @@ TEST_F(CheckProgrammer, WhatCameWhileThePortWasClosedCountsFromTheReopening) {
     link.CheckProgrammer(result);
     ASSERT_GT(port.writes.size(), sentBefore);
     EXPECT_GT(port.writes[sentBefore].atUs - reopenedUs, std::int64_t(wire::BoardRestMs) * 1000);
+}
+
+// While the host waits for the answer the board owes, the window is held as during an operation
+// and a command refused meanwhile leaves the wait's text: the wait is what the person sees until
+// it ends, and only then is the board asked who it is.
+TEST_F(CheckProgrammer, TheWaitForAnOwedAnswerHoldsTheWindowAndKeepsItsText) {
+    port.open();
+    BoardChannel& ch = link.channel();
+    ch.sendLetters("Nwef");
+    ASSERT_EQ(ch.waitForBytes(1, WaitLimit::total(10000)), WaitResult::TimedOut);
+    port.arrive("R", 500);
+    boardAnswers(GoodIdentification);
+    session.run.OperationRunning = true;
+    bool refused = false;
+    ui.onPump = [&] {
+        if (!ui.boardWaitShown() || refused) return;
+        refused = refuseDuringOperation(session, ui);
+    };
+    ui.calls.clear();
+
+    QString result;
+    link.CheckProgrammer(result);
+    EXPECT_EQ(result, QStringLiteral("OK"));
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(ui.boardWaitShown());
+    const QString waiting = QStringLiteral("status:ライターの応答を待っています..... ");
+    const qsizetype held = ui.calls.indexOf(QStringLiteral("board wait:held"));
+    const qsizetype ended = ui.calls.indexOf(QStringLiteral("board wait:ended"));
+    ASSERT_GE(held, 0);
+    EXPECT_EQ(ui.calls.value(held + 1), waiting);
+    // Nothing said between the wait's text and its end.
+    EXPECT_EQ(ended, held + 2) << ui.calls.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ui.calls.count(QStringLiteral("board wait:held")), 1);
+    EXPECT_EQ(ui.statusText, QStringLiteral("ライターを /dev/ttyUSB0に検出しました。 "));
 }
 
 TEST_F(CheckProgrammer, WrongPrefixOnlyRecoloursTheLabel) {

@@ -280,11 +280,12 @@ TEST(AssemblerRun, AToolThatCannotStartIsNamedWithTheReason) {
         f.commands.mnuASMwithRELOAD_Click();
 
         EXPECT_TRUE(f.ui.messages.empty());
-        EXPECT_TRUE(f.ui.statusText.startsWith(
-            QStringLiteral("<<注意>>アセンブラ・コンパイラを起動できませんでした。 ") + tool))
-            << f.ui.statusText.toStdString();
-        // The system's reason, in the words of the system's language.
-        EXPECT_TRUE(f.ui.statusText.contains(QRegularExpression(QStringLiteral("　（.+）$"))))
+        // The system's reason, in the words of the system's language, on the first line; the
+        // tool on the next.
+        EXPECT_TRUE(f.ui.statusText.contains(QRegularExpression(
+            QStringLiteral(
+                "^<<注意>>アセンブラ・コンパイラを起動できませんでした。（[^\r\n]+）\r\n") +
+            QRegularExpression::escape(tool))))
             << f.ui.statusText.toStdString();
         EXPECT_EQ(f.ui.statusColor, StatusColor::Red);
         EXPECT_EQ(readFile(f.hex), kOldHex);

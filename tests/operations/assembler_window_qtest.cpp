@@ -10,6 +10,7 @@
 
 #include "emusupport/emulator_process.h"
 #include "mainwindow/logic/tool_errors.h"
+#include "mainwindow/widgets/status_line.h"
 #include "support/app_bench.h"
 
 #include <QApplication>
@@ -306,12 +307,17 @@ void AssemblerWindow::aToolThatCannotStartIsNamedWithTheReason() {
     bench.fileAnswer = bench.source;
     bench.trigger("mnuASMwithRELOAD");
     QVERIFY2(bench.boxes.isEmpty(), qPrintable(bench.boxes.join(QLatin1Char('\n'))));
-    QVERIFY2(bench.status().startsWith(
-                 QStringLiteral("<<注意>>アセンブラ・コンパイラを起動できませんでした。 ") + tool),
+    // The system's reason, in the words of the system's language, drawn whole on the status
+    // line's first line; the tool named on the next.
+    const QStringList lines = bench.status().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].contains(QRegularExpression(
+                 QStringLiteral("^<<注意>>アセンブラ・コンパイラを起動できませんでした。（.+）$"))),
              qPrintable(bench.status()));
-    // The system's reason, in the words of the system's language.
-    QVERIFY2(bench.status().contains(QRegularExpression(QStringLiteral("　（.+）$"))),
-             qPrintable(bench.status()));
+    QCOMPARE(lines[1].trimmed(), tool);
+    auto* line = bench.app->window().findChild<StatusLine*>(QStringLiteral("LabelCmt"));
+    QVERIFY(line);
+    QCOMPARE(line->shownLines().value(0), lines[0]);
     QCOMPARE(readFile(bench.hex), previous);
     QVERIFY(!bench.app->session().app.AssembleSucceeded);
     QVERIFY(bench.opened.isEmpty());

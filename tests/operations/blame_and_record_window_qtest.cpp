@@ -6,6 +6,7 @@
 #include "option_chooser.h"
 #include "window_bench.h"
 
+#include "mainwindow/widgets/status_line.h"
 #include "support/intel_hex.h"
 
 #include <QLabel>
@@ -37,6 +38,7 @@ class BlameAndRecordWindow : public QObject {
     Q_OBJECT
   private slots:
     void partSelectionWithNoBoardKeepsTheNotFoundStatus();
+    void programWithNoBoardShowsTheReason();
     void anOperationWithNoPortSaysSoAndOpensNothing();
     void aMixedBufferIsRecordedWithEveryAreaTheFileDidNotGive();
     void aProtectedReadShowsTheWordItFoundInBothCalibrationFields();
@@ -54,6 +56,34 @@ void BlameAndRecordWindow::partSelectionWithNoBoardKeepsTheNotFoundStatus() {
         QCOMPARE(bench.session.device.SelectedDevice, QString::fromLatin1(part));
         QCOMPARE(bench.status(), notFound);
     }
+}
+
+// Program with no board, in a window with no height to spare: the three lines of the red status
+// do not fit the status line, and the first, the reason, is drawn at once, at its top, with "…"
+// where lines were left out; the whole text is the tooltip.
+void BlameAndRecordWindow::programWithNoBoardShowsTheReason() {
+    Bench bench({"--part", "PIC16F84A", "--fault", "silent"});
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC16F84A"));
+    bench.window->resize(bench.window->width(), bench.window->minimumSizeHint().height());
+    QCoreApplication::processEvents();
+    bench.click("Command_pogram");
+
+    auto* line = bench.find<QLabel>("LabelCmt");
+    const QString reason = QStringLiteral("ライターを検出できませんでした。");
+    QVERIFY2(line->text().startsWith(reason), qPrintable(line->text()));
+    const QRect room = line->contentsRect();
+    QVERIFY2(room.height() < 3 * line->fontMetrics().lineSpacing(), "the line has room to spare");
+    QCOMPARE(line->toolTip(), line->text());
+
+    // What the line draws: the reason first, and nothing beyond its height.
+    const QStringList shown = qobject_cast<StatusLine*>(line)->shownLines();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.first(), reason);
+    QVERIFY2(shown.size() * line->fontMetrics().lineSpacing() <=
+                 room.height() + line->fontMetrics().leading(),
+             qPrintable(shown.join(QLatin1Char('|'))));
+    QVERIFY2(shown.last().endsWith(QStringLiteral("…")), qPrintable(shown.last()));
 }
 
 void BlameAndRecordWindow::anOperationWithNoPortSaysSoAndOpensNothing() {

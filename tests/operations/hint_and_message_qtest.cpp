@@ -33,6 +33,8 @@ void HintAndMessage::answersByButton_data() {
     QTest::newRow("はい") << QStringList{"CmdOk"} << 1 << true << 0;
     QTest::newRow("キャンセル") << QStringList{"CmdCancel"} << 2 << false << 0;
     QTest::newRow("closed") << QStringList{"close"} << 2 << false << 0;
+    QTest::newRow("はい by its key") << QStringList{"Alt+Y"} << 1 << true << 0;
+    QTest::newRow("Enter") << QStringList{"Enter"} << 2 << false << 0;
     QTest::newRow("hint, はい") << QStringList{"CmdHint", "CmdOk"} << 1 << true << 1;
     QTest::newRow("hint, キャンセル") << QStringList{"CmdHint", "CmdCancel"} << 2 << false << 1;
     QTest::newRow("hint, closed") << QStringList{"CmdHint", "close"} << 3 << false << 1;
@@ -59,6 +61,15 @@ void HintAndMessage::answersByButton() {
         for (const QString& name : pressed) {
             if (name == QLatin1String("close"))
                 hint.close();
+            else if (name == QLatin1String("Alt+Y")) {
+                // A key works in the active window.
+                hint.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&hint));
+                QTest::keyClick(&hint, Qt::Key_Y, Qt::AltModifier);
+                // The key presses the button as a click would, shown pressed for a moment.
+                QTRY_VERIFY(!hint.isVisible());
+            } else if (name == QLatin1String("Enter"))
+                QTest::keyClick(&hint, Qt::Key_Return);
             else
                 QTest::mouseClick(hint.findChild<QPushButton*>(name), Qt::LeftButton);
         }

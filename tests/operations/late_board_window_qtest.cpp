@@ -78,6 +78,7 @@ class LateBoardWindow : public QObject {
     void aBoardLaterThanTheBoundIsSentNothing_data();
     void aBoardLaterThanTheBoundIsSentNothing();
     void aYesAfterTheBoardWasTurnedOffAndOnReads();
+    void theWaitForTheBoardLooksLikeAWait();
 
   private:
     // Program pressed, its failure answered with Enter: the chip as the run left it.
@@ -263,6 +264,59 @@ void LateBoardWindow::aYesAfterTheBoardWasTurnedOffAndOnReads() {
             qPrintable(v));
     bench.emu->stop();
     QVERIFY2(bench.emu->violations().empty(), bench.emu->violations().c_str());
+}
+
+// The board answers the abandoned write 7 s after the program gave up on it, and Read is pressed
+// 2 s after: the Read waits some 7 s for that answer and the silence after it. Meanwhile every
+// operation control is off, as during an operation, and a click on ベリファイ does nothing: the
+// waiting text stays until the wait ends, and the Read then goes on and reads the chip.
+void LateBoardWindow::theWaitForTheBoardLooksLikeAWait() {
+    Bench bench({"--part", "PIC16F84A", "--fault", "delay=17000@wef#1"}, kCounter14Bit);
+    QVERIFY(bench.started);
+    bench.select(QStringLiteral("PIC16F84A"));
+    FailureShown failure;
+    QVERIFY(programFails(bench, failure));
+    bench.recordBoxes();
+    QTest::qWait(std::max<int>(0, kReadAfterMs - int(failure.shown.elapsed())));
+
+    const char* const controls[] = {"Command_pogram", "Command_read", "Command_Vrify",
+                                    "Command_blank",  "Cmd_open",     "Cmd_save",
+                                    "Combo_device",   "Text_ID",      "SSTab_Config"};
+    auto* line = bench.find<QLabel>("LabelCmt");
+    const QString waiting = OwedAnswer::waitingStatus();
+    QStringList shown;   // every status text seen from the wait on, in order
+    QStringList offered; // controls offered while the wait's text showed
+    bool clicked = false;
+    QElapsedTimer waited;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        const QString now = line->text();
+        if (!now.startsWith(waiting) && shown.isEmpty()) return;
+        if (shown.isEmpty() || shown.last() != now) shown << now;
+        if (!now.startsWith(waiting)) return;
+        if (!waited.isValid()) waited.start();
+        for (const char* name : controls)
+            if (bench.find<QWidget>(name)->isEnabled() && !offered.contains(QLatin1String(name)))
+                offered << QLatin1String(name);
+        if (!clicked && waited.elapsed() > 500) {
+            clicked = true;
+            QTest::mouseClick(bench.find<QPushButton>("Command_Vrify"), Qt::LeftButton);
+        }
+    });
+    look.start(5);
+    bench.click("Command_read");
+    look.stop();
+
+    QVERIFY(clicked);
+    QVERIFY2(offered.isEmpty(), qPrintable(offered.join(QLatin1Char(' '))));
+    // The wait's text went only when the wait ended, after some seconds, to the Read's own.
+    QVERIFY2(waited.isValid() && shown.size() >= 2, qPrintable(shown.join(QLatin1Char('|'))));
+    QVERIFY2(!shown.join(QLatin1Char('|')).contains(kOperationRunningText),
+             qPrintable(shown.join(QLatin1Char('|'))));
+    QVERIFY2(readSucceeded(bench.status()), qPrintable(bench.status()));
+    QCOMPARE(bench.logLines().size(), 2);
+    QVERIFY(bench.controlsBack());
+    bench.emu->expectViolations();
 }
 
 QTEST_MAIN(LateBoardWindow)

@@ -24,17 +24,6 @@
 
 namespace tavrin::test {
 
-// The recording interface with a hook into the event pumps of the waits: what a person does
-// while an operation waits for the board.
-class PumpingUi : public RecordingUi {
-  public:
-    void pumpEvents() override {
-        RecordingUi::pumpEvents();
-        if (onPump) onPump();
-    }
-    std::function<void()> onPump;
-};
-
 inline const QDateTime kBenchNow(QDate(2026, 3, 4), QTime(12, 34, 56));
 
 class OperationBench : public EmulatedBench {
@@ -55,7 +44,7 @@ class OperationBench : public EmulatedBench {
     void setBufferWord(std::int32_t w, std::uint16_t value);
 
     Session s;
-    PumpingUi ui;
+    RecordingUi ui; // onPump: what a person does while an operation waits for the board
     FakeMainWindowView view;
     MemorySettingsStore settingsStore;
     QTemporaryDir dataDir;

@@ -383,3 +383,36 @@ TEST(ProgramFrame, NoWordLeavesTheHostWithBitsTheCoreLacks) {
 }
 
 } // namespace
+
+// A one-time part programmed a second time with a configuration word that needs a bit the first
+// run programmed to 0 back at 1: the run fails on that word, and the status and the box name the
+// word, the bit and the word the chip holds, and say what can help where writing again cannot.
+TEST(ProgramOneTime, AWordThatNeedsAZeroBackAtOneIsNamedWithWhatCanHelp) {
+    OperationBench bench{QStringLiteral("PIC16C711")};
+    auto& config = bench.s.buffer.ConfigIdImage;
+    bench.setBufferWord(0, 0x3001);
+    bench.setBufferWord(1, 0x2801);
+    config[14] = 0x3F;
+    config[15] = 0xF1;
+    bench.ops.Command_pogram_Click();
+    ASSERT_TRUE(bench.ui.statusText.startsWith(QStringLiteral("プログラミング成功。")))
+        << bench.ui.statusText.toStdString();
+    ASSERT_EQ(bench.chip().readConfig(0), 0x3FF1);
+
+    config[15] = 0xF5;
+    bench.ui.messages.clear();
+    bench.answer({MessageAnswer::Yes});
+    bench.ops.Command_pogram_Click();
+    EXPECT_EQ(bench.chip().readConfig(0), 0x3FF1);
+    EXPECT_TRUE(bench.ui.statusHistory.join(QLatin1Char('|'))
+                    .contains(QStringLiteral("( Address =  7  Read = 3FF1  Write = 3FF5 )\r\n"
+                                             "一度だけ書き込めるマイコン")))
+        << bench.ui.statusHistory.join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(bench.ui.messages.empty());
+    const QString box = bench.ui.messages.back().text;
+    EXPECT_TRUE(box.startsWith(QStringLiteral("コンフィグレーションのプログラミングに失敗しました。"
+                                              "\r\n一度だけ書き込めるマイコン")))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("コンフィギュレーションワード（0x2007）のビット 2 ")))
+        << box.toStdString();
+}

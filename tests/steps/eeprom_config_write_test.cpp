@@ -3,6 +3,7 @@
 #include "step_fixture.h"
 #include "steps/config_write.h"
 #include "steps/eeprom_write.h"
+#include "steps/one_time_cell_advice.h"
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -217,6 +218,56 @@ TEST_F(StepFixture, AreaWriteReportNamesTheWordSentLast) {
     EXPECT_EQ(merged[8] & 0x80, 0); // marks cleared on failure too
 }
 
+// A one-time part's report carries the word read back ("*", low, high, item): it is shown, and the
+// 1 bits the chip holds at 0 are named with what can help, in the status and in the text the
+// program run's box takes (a flash part's report stays undecoded: the test above). A later write
+// that passes leaves no advice behind.
+TEST_F(StepFixture, AreaWriteOfAOneTimePartNamesTheBitsItCannotSetAgain) {
+    part("EPROM", 1024, 0, "PIC16C711");
+    auto& merged = session.buffer.MergedConfigIdImage;
+    merged[14] = 0x3F;
+    merged[15] = 0xF5;
+    board.expectPaced(6, {8, 2, "R", {{8, "*" + bytes({0xF1, 0x3F, 7})}}});
+    WriteConfigWords(channel, result);
+    EXPECT_EQ(result, "NG");
+    const QString advice = session.run.ConfigWriteAdvice;
+    EXPECT_TRUE(
+        advice.contains(QStringLiteral("コンフィギュレーションワード（0x2007）のビット 2 ")))
+        << advice.toStdString();
+    EXPECT_TRUE(advice.contains(QStringLiteral("0 を 1 に戻せません"))) << advice.toStdString();
+    EXPECT_EQ(status(),
+              QStringLiteral("コンフィギュレーションワードのプログラミングに失敗しました。　　"
+                             " \r\n( Address =  7  Read = 3FF1  Write = 3FF5 )\r\n") +
+                  advice);
+    EXPECT_EQ(configWriteFailedText(session),
+              QStringLiteral("コンフィグレーションのプログラミングに失敗しました。\r\n") + advice);
+
+    board.items.clear();
+    board.expectPaced(6, {8, 2, "R", {}});
+    WriteConfigWords(channel, result);
+    EXPECT_EQ(result, "OK");
+    EXPECT_EQ(configWriteFailedText(session),
+              QStringLiteral("コンフィグレーションのプログラミングに失敗しました。"));
+}
+
+// Which bits a one-time cell cannot take again, by programming type from the device file.
+TEST(OneTimeCellAdvice, NamesEveryBitThatMustGoFromZeroToOneOnOneTimeTypesOnly) {
+    const QString word = configAreaWordName(7);
+    EXPECT_EQ(word, QStringLiteral("コンフィギュレーションワード（0x2007）"));
+    EXPECT_EQ(configAreaWordName(1), QStringLiteral("ＩＤワード（0x2001）"));
+    for (const char* type : {"EPROM", "EPROM2", "12C6", "12C5", "5X18", "5X28"})
+        EXPECT_TRUE(oneTimeCellAdvice(QLatin1String(type), word, 0x3FF5, 0x3FF1, 0x3FFF)
+                        .contains(QStringLiteral("のビット 2 がチップで 0")))
+            << type;
+    for (const char* type : {"FLASH1", "12F6", "FLASH4", "18F_00"})
+        EXPECT_TRUE(oneTimeCellAdvice(QLatin1String(type), word, 0x3FF5, 0x3FF1, 0x3FFF).isEmpty())
+            << type;
+    // Several bits, highest first; bits beyond the core's width and 1-to-0 failures are not named.
+    EXPECT_TRUE(oneTimeCellAdvice(QStringLiteral("EPROM"), word, 0xFFFF, 0x3FF2, 0x3FFF)
+                    .contains(QStringLiteral("のビット 3・2・0 がチップで 0")));
+    EXPECT_TRUE(oneTimeCellAdvice(QStringLiteral("EPROM"), word, 0x3FF1, 0x3FF5, 0x3FFF).isEmpty());
+}
+
 TEST_F(StepFixture, TwelveBitConfigurationWriteReadsBackTheWordOnFailure) {
     struct Case {
         QByteArray answer;
@@ -226,7 +277,10 @@ TEST_F(StepFixture, TwelveBitConfigurationWriteReadsBackTheWordOnFailure) {
         {"@", "OK", {}},
         // Bits the part lacks above the low nibble read 0: a pass, with the failure text shown.
         {bytes({0x00, 0x0B}), "OK", QStringLiteral("( Read = 000B  Write = 0FFB )")},
-        {bytes({0x00, 0x0A}), "NG", QStringLiteral("( Read = 000A  Write = 0FFB )")},
+        // A one-time part: the word's 1 bits the chip holds at 0 are named.
+        {bytes({0x00, 0x0A}), "NG",
+         QStringLiteral("( Read = 000A  Write = 0FFB )\r\n") +
+             oneTimeCellAdvice(QStringLiteral("12C5"), configWord12Name(), 0x0FFB, 0x000A, 0x0FFF)},
         {bytes({0x21}), "NG", QStringLiteral("( Read = ????  Write = 0FFB )")},
     };
     for (const Case& c : cases) {

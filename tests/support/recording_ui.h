@@ -38,13 +38,18 @@ class RecordingUi : public OperatorUi {
     void refreshViews(unsigned viewFlags) override;
     void setDeviceList(const QStringList& names) override;
     void setBusy(bool busy) override;
-    void pumpEvents() override { ++pumpCount; }
+    void pumpEvents() override {
+        ++pumpCount;
+        if (onPump) onPump();
+    }
 
     // Answers for the next message boxes, in order.
     std::deque<MessageAnswer> answers;
     // Runs while a box is open, before it is answered: what happens meanwhile (time passing,
     // the board sending).
     std::function<void(const QString& title)> whileBoxOpen;
+    // Runs where window events would run during a wait: what a person does meanwhile.
+    std::function<void()> onPump;
 
     // What was shown.
     QString statusText;
@@ -73,6 +78,9 @@ class RecordingUi : public OperatorUi {
     QStringList calls;
 
   protected:
+    void holdForBoardWait(bool held) override {
+        calls << (held ? QStringLiteral("board wait:held") : QStringLiteral("board wait:ended"));
+    }
     void displayStatusLine(const QString& text, StatusColor color) override;
     MessageAnswer displayMessageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
                                     const QString& text, MessageDefault defaultButton) override;

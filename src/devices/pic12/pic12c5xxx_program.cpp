@@ -180,8 +180,7 @@ bool TwelveBitProgram::writeAndVerify() {
     ch_.pauseMs(200);
     WriteConfigWords(ch_, run_.OperationResult);
     if (run_.OperationResult != result::OK) {
-        line_.writeFailed(QString(),
-                          QStringLiteral("コンフィグレーションのプログラミングに失敗しました。"));
+        line_.writeFailed(QString(), configWriteFailedText(s_));
         return false;
     }
     status(QStringLiteral("コンフィギュレーションワードのベリファイ中.........."));

@@ -301,9 +301,11 @@ void AssemblerCommands::toolDidNotFinish(const ToolRun& run, PreviousHex& previo
         // wrote none this time.
         FillPcBuffer(ctx_, BufferFill::Erased);
         view_.withdrawToolErrors();
-        ShowStatusMessage(ctx_.ui, kNotStartedStatus,
-                          QDir::toNativeSeparators(ctx_.s.app.AsmToolPath) +
-                              QStringLiteral("　（") + run.startError + QStringLiteral("）"));
+        // The reason beside the text, the tool on a line of its own: a long path cut at the
+        // line's end leaves the reason readable.
+        ShowStatusMessage(ctx_.ui, kNotStartedStatus + QStringLiteral("（") + run.startError +
+                                       QStringLiteral("）\r\n") +
+                                       QDir::toNativeSeparators(ctx_.s.app.AsmToolPath));
         return;
     }
     ShowStatusMessage(ctx_.ui,

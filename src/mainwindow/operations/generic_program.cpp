@@ -388,8 +388,7 @@ bool GenericProgram::writeAndVerifyConfiguration() {
     ch_.pauseMs(200);
     WriteConfigWords(ch_, run_.OperationResult);
     if (run_.OperationResult != result::OK)
-        return writeFailed(QString(),
-                           QStringLiteral("コンフィグレーションのプログラミングに失敗しました。"));
+        return writeFailed(QString(), configWriteFailedText(s_));
     calibrationOwed_.bandgapWritten();
     status(QStringLiteral("コンフィギュレーションワードのベリファイ中.........."));
     QString cpFlag = result::Skipped;

@@ -42,7 +42,8 @@ frmHint::frmHint(QWidget* mainWindow, const QString& caption, const QString& doc
         buttons->addWidget(b);
         return b;
     };
-    CmdOk = button(QStringLiteral("はい"), "CmdOk");
+    // はい carries its key as the toolkit's question boxes do; キャンセル is Enter's and Escape's.
+    CmdOk = button(QStringLiteral("はい(&Y)"), "CmdOk");
     CmdCancel = button(QStringLiteral("キャンセル"), "CmdCancel");
     CmdHint = button(QStringLiteral("ヒントを表示"), "CmdHint");
     // Enter must not overwrite a chip by accident: the safe answer is the default.

@@ -9,6 +9,7 @@
 #include "core/buffer_origin.h"
 #include "core/buffer_views.h"
 #include "core/config_grids.h"
+#include "core/operation_controls.h"
 #include "core/settings_store.h"
 #include "core/status.h"
 #include "core/utilities.h"
@@ -319,10 +320,51 @@ void frmMain::setControlEnabled(Control c, bool enabled) {
     QObject* o = control(c);
     if (o && o->property("pendingFeature").toBool()) enabled = false;
     if (heldByContinuousMode(c)) enabled = false;
+    if (boardWaitHeld_ && isOperationControl(c)) {
+        enabledAfterBoardWait_[c] = enabled;
+        enabled = false;
+    }
     if (auto* w = qobject_cast<QWidget*>(o))
         w->setEnabled(enabled);
     else if (auto* a = qobject_cast<QAction*>(o))
         a->setEnabled(enabled);
+}
+
+namespace {
+bool controlEnabled(const QObject* o) {
+    if (const auto* w = qobject_cast<const QWidget*>(o)) return w->isEnabled();
+    if (const auto* a = qobject_cast<const QAction*>(o)) return a->isEnabled();
+    return false;
+}
+void disableControl(QObject* o) {
+    if (auto* w = qobject_cast<QWidget*>(o))
+        w->setEnabled(false);
+    else if (auto* a = qobject_cast<QAction*>(o))
+        a->setEnabled(false);
+}
+} // namespace
+
+void frmMain::holdForBoardWait(bool held) {
+    if (held == boardWaitHeld_) return;
+    if (held) {
+        // What each control shows now is what it gets back, unless the engine asks otherwise
+        // meanwhile (setControlEnabled keeps that for the wait's end).
+        enabledAfterBoardWait_.clear();
+        for (const auto& [c, o] : controls_) {
+            if (!isOperationControl(c)) continue;
+            enabledAfterBoardWait_[c] = controlEnabled(o);
+            disableControl(o);
+        }
+        boardWaitHeld_ = true;
+        setBusy(true);
+        return;
+    }
+    boardWaitHeld_ = false;
+    const std::map<Control, bool> back = std::move(enabledAfterBoardWait_);
+    enabledAfterBoardWait_.clear();
+    for (const auto& [c, enabled] : back)
+        setControlEnabled(c, enabled);
+    setBusy(false);
 }
 
 void frmMain::setControlBackground(Control c, std::uint32_t rgb) {

@@ -119,6 +119,7 @@ class frmMain : public QMainWindow, public OperatorUi, public MainWindowView, pu
     void setDeviceList(const QStringList& names) override;
     void setBusy(bool busy) override;
     void pumpEvents() override;
+    void holdForBoardWait(bool held) override;
 
     // MainWindowView
     void applyDeviceLayout(const DeviceLayout& layout) override;
@@ -247,6 +248,9 @@ class frmMain : public QMainWindow, public OperatorUi, public MainWindowView, pu
     std::function<void()> closingHandler_;
     std::map<Control, QObject*> controls_;
     int busyDepth_ = 0;
+    // During a board wait: each operation control held off, with the state it gets back after.
+    bool boardWaitHeld_ = false;
+    std::map<Control, bool> enabledAfterBoardWait_;
     int chooserWord_ = 0;
     int chooserRow_ = -1;
     // The file the caption names as the buffer's; empty when it names none.
