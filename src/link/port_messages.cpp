@@ -144,9 +144,13 @@ QString portLossCauseText(const QString& portName, PortLossCause cause) {
                           "ポートのデバイスに異常があります。");
 }
 
-QString chipPartlyChangedNote() {
+QString chipPartlyChangedFact() {
     return QStringLiteral("チップは消去か書き込みの途中でした。一部だけ消去・書き込みされている"
-                          "可能性があります。もう一度書き込んでください。");
+                          "可能性があります。");
+}
+
+QString chipPartlyChangedNote() {
+    return chipPartlyChangedFact() + QStringLiteral("もう一度書き込んでください。");
 }
 
 void reportPortLost(OperatorUi& ui, const QString& portName, const PortStatus& status,

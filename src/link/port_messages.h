@@ -44,5 +44,7 @@ QString portLostText(const QString& portName);
 QString portLostRecord(const QString& portName, const PortStatus& status);
 // The note of a loss while the chip was being erased or written.
 QString chipPartlyChangedNote();
+// The same without its advice to write again, for a failure that says itself what can help.
+QString chipPartlyChangedFact();
 
 } // namespace tavrin

@@ -415,4 +415,10 @@ TEST(ProgramOneTime, AWordThatNeedsAZeroBackAtOneIsNamedWithWhatCanHelp) {
         << box.toStdString();
     EXPECT_TRUE(box.contains(QStringLiteral("コンフィギュレーションワード（0x2007）のビット 2 ")))
         << box.toStdString();
+    // The chip is partly written, but writing again is no advice for a cell that cannot go back.
+    EXPECT_TRUE(box.endsWith(chipPartlyChangedFact())) << box.toStdString();
+    const QString log = bench.logText();
+    EXPECT_TRUE(log.contains(chipPartlyChangedFact())) << log.toStdString();
+    for (const QString& told : {box, log, bench.ui.statusText})
+        EXPECT_FALSE(told.contains(chipPartlyChangedNote())) << told.toStdString();
 }

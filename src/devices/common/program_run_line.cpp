@@ -30,7 +30,9 @@ bool boardLostBeforeVerdict(ModuleContext& ctx) {
 }
 
 ProgramRunLine::ProgramRunLine(ModuleContext& ctx, OperationSettings settings)
-    : ctx_(ctx), settings_(std::move(settings)), sentBefore_(ctx.link.channel().bytesSent()) {}
+    : ctx_(ctx), settings_(std::move(settings)), sentBefore_(ctx.link.channel().bytesSent()) {
+    ctx.s.run.ConfigWriteAdvice.clear();
+}
 
 QString ProgramRunLine::settleCalibration() {
     if (!guard_ || !guard_->owed()) return {};
@@ -76,7 +78,10 @@ QString ProgramRunLine::finish() {
     if (written_ || channel.bytesSent() == sentBefore_) return {};
     // Asked before the calibration goes back: its write-back is no part of the run's own change.
     // A run that reached its verdict has its chip written whole.
-    const QString chip = verdict_ ? QString() : channel.chipChangeNote();
+    QString chip = verdict_ ? QString() : channel.chipChangeNote();
+    // Writing a one-time cell again cannot set a bit it holds at 0: the failure's own advice says
+    // what can help, and the note only that the chip is partly written.
+    if (!chip.isEmpty() && !ctx_.s.run.ConfigWriteAdvice.isEmpty()) chip = chipPartlyChangedFact();
     const QString message = ctx_.ui.lastStatusMessage();
     const QString detail = ctx_.ui.lastStatusDetail();
     const QString calibration = settleCalibration();
