@@ -18,20 +18,11 @@ constexpr std::int32_t Erased14 = 0x3FFF;
 // The 16C5x keep bits 1:0 of their configuration word out of the erased state.
 constexpr std::int32_t OscillatorBits16C5x = 0x3;
 constexpr std::int32_t BandgapBits = 0x3000;
-constexpr std::int32_t BlankCell16 = 0xFFFF; // a PIC18 word; an EPROM2 cell with its parity bits
 } // namespace
 
 std::int32_t erasedProgramSummary(const QString& programType) {
-    switch (coreGroupOf(programType)) {
-    case CoreGroup::Bit12:
-        return Erased12;
-    case CoreGroup::Pic18:
-        return BlankCell16;
-    case CoreGroup::Bit14:
-    case CoreGroup::None:
-        break;
-    }
-    return programType == QLatin1String("EPROM2") ? BlankCell16 : Erased14;
+    // A blank cell holds every bit the type's word has: on EPROM2 its parity bits unwritten too.
+    return programWordBits(programType);
 }
 
 std::int32_t implementedConfigBits(const DeviceRecord& device, int k) {

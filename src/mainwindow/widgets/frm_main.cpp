@@ -316,6 +316,16 @@ void frmMain::setControlVisible(Control c, bool visible) {
         a->setVisible(visible);
 }
 
+namespace {
+// A control is a widget or a menu action.
+void applyEnabled(QObject* o, bool enabled) {
+    if (auto* w = qobject_cast<QWidget*>(o))
+        w->setEnabled(enabled);
+    else if (auto* a = qobject_cast<QAction*>(o))
+        a->setEnabled(enabled);
+}
+} // namespace
+
 void frmMain::setControlEnabled(Control c, bool enabled) {
     QObject* o = control(c);
     if (o && o->property("pendingFeature").toBool()) enabled = false;
@@ -324,10 +334,7 @@ void frmMain::setControlEnabled(Control c, bool enabled) {
         enabledAfterBoardWait_[c] = enabled;
         enabled = false;
     }
-    if (auto* w = qobject_cast<QWidget*>(o))
-        w->setEnabled(enabled);
-    else if (auto* a = qobject_cast<QAction*>(o))
-        a->setEnabled(enabled);
+    applyEnabled(o, enabled);
 }
 
 namespace {
@@ -335,12 +342,6 @@ bool controlEnabled(const QObject* o) {
     if (const auto* w = qobject_cast<const QWidget*>(o)) return w->isEnabled();
     if (const auto* a = qobject_cast<const QAction*>(o)) return a->isEnabled();
     return false;
-}
-void disableControl(QObject* o) {
-    if (auto* w = qobject_cast<QWidget*>(o))
-        w->setEnabled(false);
-    else if (auto* a = qobject_cast<QAction*>(o))
-        a->setEnabled(false);
 }
 } // namespace
 
@@ -353,7 +354,7 @@ void frmMain::holdForBoardWait(bool held) {
         for (const auto& [c, o] : controls_) {
             if (!isOperationControl(c)) continue;
             enabledAfterBoardWait_[c] = controlEnabled(o);
-            disableControl(o);
+            applyEnabled(o, false);
         }
         boardWaitHeld_ = true;
         setBusy(true);
